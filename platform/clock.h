@@ -1,0 +1,10 @@
+// Current local date and time as the short texts the log file prints.
+#pragma once
+
+#include <string>
+
+// "mm/dd/yy", for example "01/13/99".
+std::string current_date_text();
+
+// "hh:mm:ss" on a 24-hour clock, for example "14:05:09".
+std::string current_time_text();

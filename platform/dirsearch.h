@@ -1,0 +1,35 @@
+// Directory search over a wildcard pattern, one entry at a time.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+// The attribute bit of a directory entry that is itself a directory.
+constexpr unsigned FIND_ATTR_DIRECTORY = 16;
+
+constexpr int FIND_NAME_SIZE = 260;
+
+// One entry found by a search.
+struct find_record {
+  unsigned attrib;        // FIND_ATTR_DIRECTORY for folders, 0 otherwise
+  std::time_t time_create;
+  std::time_t time_access;
+  std::time_t time_write;
+  std::uint64_t size;
+  char name[FIND_NAME_SIZE];  // the entry's name, without its folder
+};
+
+using find_search_handle = std::intptr_t;
+constexpr find_search_handle NO_FIND_SEARCH = -1;
+
+// Starts a search for spec, a path whose last component may hold the
+// wildcards * and ?; "." and ".." are never reported. Fills record with the
+// first match and returns the search's handle, or NO_FIND_SEARCH when nothing
+// matched (no search is left open then).
+find_search_handle start_find(const char* spec, find_record* record);
+
+// Fills record with the next match: 0, or -1 when there are no more.
+int continue_find(find_search_handle handle, find_record* record);
+
+// Ends a search: 0 on success, -1 on failure.
+int end_find(find_search_handle handle);

@@ -1,0 +1,3 @@
+#include "platform/heap.h"
+
+int check_heap() { return HEAP_OK; }
