@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "lib/fileutil.h"
@@ -42,6 +43,10 @@ constexpr seeded_error library_errors[] = {
     {ERR_STRING_BOUNDS, "String bounds overflow!"},
     {ERR_OVERFLOW, "Received input that would result in an overflow!"},
 };
+
+// The table must hold the library's rows, the runtime's and the codes the
+// two programs register (the savegame editor 3, the setup program 11).
+static_assert(std::size(library_errors) + RUNTIME_ERROR_COUNT + 11 <= MAX_ERRORS);
 
 // Seeds the global table during static initialisation, unless a program's
 // start-up routine has already done so through add_error.
