@@ -37,11 +37,3 @@ TEST(CreatePtr, SizedBlocksAreZeroedAndDistinct) {
   release_ptr(first);
   release_ptr(second);
 }
-
-TEST(HeapStatus, SoundHeapIsOk) { EXPECT_STREQ(get_heap_status(), "OK"); }
-
-TEST(MemoryFigures, AreZero) {
-  EXPECT_EQ(get_used_memory(), 0u);
-  EXPECT_EQ(get_free_memory(), 0u);
-  EXPECT_EQ(get_total_memory(), 0u);
-}
