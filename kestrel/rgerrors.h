@@ -1,0 +1,13 @@
+// The savegame's own error codes. register_savegame_errors enters them and
+// their messages in the error table; the savegame module runs it at start-up.
+#pragma once
+
+#include <cstdint>
+
+enum savegame_error : std::int32_t {
+  ERR_NOT_SAVEGAME = 801,      // the first record is not "SVGM"
+  ERR_TOO_MANY_RECORDS = 802,  // MAX_RECORDS read and no "END " among them
+  ERR_BAD_ITEM_LENGTH = 803,   // an item record whose length is not 1896
+};
+
+void register_savegame_errors();

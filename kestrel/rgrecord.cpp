@@ -1,0 +1,113 @@
+#include "kestrel/rgrecord.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "lib/fileutil.h"
+#include "lib/generr.h"
+
+namespace {
+
+// The bytes from the stream's position to its end, or -1 when the stream
+// cannot tell (a pipe, for one).
+long long bytes_left(std::FILE* stream) {
+  long here = std::ftell(stream);
+  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+  long end = std::ftell(stream);
+  if (std::fseek(stream, here, SEEK_SET) != 0 || end < here) return -1;
+  return static_cast<long long>(end) - here;
+}
+
+// A stream of unknown size is read in pieces, so that a damaged length field
+// costs no more memory than the bytes that really arrive.
+constexpr std::size_t PIECE_SIZE = std::size_t{1} << 20;
+
+bool read_in_pieces(std::FILE* stream, std::uint32_t length, std::vector<char>& bytes) {
+  while (bytes.size() < length) {
+    std::size_t done = bytes.size();
+    std::size_t piece = std::min<std::size_t>(length - done, PIECE_SIZE);
+    bytes.resize(done + piece);
+    if (std::fread(bytes.data() + done, 1, piece, stream) < piece) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool tag_matches(const char* tag, const char* name) {
+  for (int i = 0; i < TAG_LENGTH; ++i) {
+    auto a = static_cast<unsigned char>(tag[i]);
+    auto b = static_cast<unsigned char>(name[i]);
+    if (std::tolower(a) != std::tolower(b)) return false;
+    if (a == 0) return true;
+  }
+  return true;
+}
+
+CRGRecord::CRGRecord() : length(0), data(nullptr), tag{} {}
+
+CRGRecord::~CRGRecord() { CRGRecord::clear(); }
+
+void CRGRecord::clear() {
+  length = 0;
+  delete[] data;
+  data = nullptr;
+  tag[0] = '\0';
+}
+
+void CRGRecord::set_tag(const char* text) {
+  int i = 0;
+  for (; i < TAG_LENGTH && text[i] != '\0'; ++i) tag[i] = text[i];
+  for (; i <= TAG_LENGTH; ++i) tag[i] = '\0';
+}
+
+bool CRGRecord::is_end() const { return tag_matches(tag, END_TAG); }
+
+bool CRGRecord::read(std::FILE* stream) {
+  if (is_end()) return true;
+  error_code = 0;
+  length = static_cast<std::uint32_t>(read_motlong(stream));
+  if (error_code != 0) return false;
+
+  long long left = bytes_left(stream);
+  if (left >= 0 && left < length) {
+    error_code = ERR_READ_FILE;
+    return false;
+  }
+  std::vector<char> pieces;
+  if (left < 0 && !read_in_pieces(stream, length, pieces)) {
+    error_code = ERR_READ_FILE;
+    return false;
+  }
+
+  delete[] data;
+  data = new (std::nothrow) char[length];
+  if (data == nullptr) {
+    error_code = ERR_NO_MEMORY;
+    return false;
+  }
+  if (left < 0) {
+    if (length > 0) std::memcpy(data, pieces.data(), length);
+  } else if (std::fread(data, 1, length, stream) < length) {
+    error_code = ERR_READ_FILE;
+    return false;
+  }
+  return true;
+}
+
+bool CRGRecord::write(std::FILE* stream) {
+  if (std::fwrite(tag, 1, TAG_LENGTH, stream) < TAG_LENGTH) {
+    error_code = ERR_WRITE_FILE;
+    return false;
+  }
+  if (is_end()) return true;
+  if (!write_motlong(stream, static_cast<long>(length))) return false;
+  if (data != nullptr && std::fwrite(data, 1, length, stream) < length) {
+    error_code = ERR_WRITE_FILE;
+    return false;
+  }
+  return true;
+}
