@@ -2,8 +2,9 @@
 # (as root), configure with the CMake presets, build and run.
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run test asan clean
+.PHONY: all bootstrap build run test asan fuzz bench clean
 
 all: build
 
@@ -14,8 +15,9 @@ build: bootstrap
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
+# Lists the items of the savegame bundled in examples/.
 run: build
-	./build/default/demo/genlib-demo
+	./build/default/kestrel/cli/kestrel-cli list examples/redguard.sav
 
 test: build
 	ctest --preset default -j $(JOBS)
@@ -25,6 +27,16 @@ asan: bootstrap
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each.
+fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz-savegame build/fuzz $(FUZZ_SECONDS)
+
+# The benchmarks, each against its baseline measured in the same run.
+bench: build
+	./build/default/bench/savegame_bench
 
 clean:
 	rm -rf build

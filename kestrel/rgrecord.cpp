@@ -8,17 +8,18 @@
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/file_size.h"
 
 namespace {
 
-// The bytes from the stream's position to its end, or -1 when the stream
-// cannot tell (a pipe, for one).
+// The bytes from the stream's position to the end of its file, or -1 when
+// the stream cannot tell (a pipe, for one). It neither moves the stream nor
+// drops its buffer, so it costs next to nothing per record.
 long long bytes_left(std::FILE* stream) {
-  long here = std::ftell(stream);
-  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
-  long end = std::ftell(stream);
-  if (std::fseek(stream, here, SEEK_SET) != 0 || end < here) return -1;
-  return static_cast<long long>(end) - here;
+  long long size = stream_file_size(stream);
+  long here = size < 0 ? -1 : std::ftell(stream);
+  if (here < 0 || here > size) return -1;
+  return size - here;
 }
 
 // A stream of unknown size is read in pieces, so that a damaged length field

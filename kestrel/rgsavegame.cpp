@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "kestrel/rgerrors.h"
 #include "lib/fileutil.h"
@@ -23,6 +24,19 @@ CRGRecord* new_record(const char* tag) {
   }
   return record;
 }
+
+// Records are many small fields and payloads of a few kilobytes; a buffer
+// larger than the stream's own gathers them into few system calls. It must
+// outlive the stream.
+class stream_buffer {
+ public:
+  explicit stream_buffer(std::FILE* stream) : bytes_(64 * 1024) {
+    std::setvbuf(stream, bytes_.data(), _IOFBF, bytes_.size());
+  }
+
+ private:
+  std::vector<char> bytes_;
+};
 
 }  // namespace
 
@@ -45,6 +59,7 @@ bool CRGSaveGame::load(const char* path) {
   }
   std::FILE* stream = openfile(path, "rb", false);
   if (stream == nullptr) return false;
+  stream_buffer buffer(stream);
   // A fresh table, taken over only when the whole file was read: a failed
   // load must not leave a cut-off table that a later save would write out.
   CRGSaveGame loaded;
@@ -94,6 +109,7 @@ bool CRGSaveGame::save(const char* path) {
   }
   std::FILE* stream = openfile(replacement.write_path(), "wb", false);
   if (stream == nullptr) return false;
+  stream_buffer buffer(stream);
   if (!write_records(stream)) {
     replacement.discard(stream);
     return false;
