@@ -12,6 +12,9 @@ namespace {
 // Linux gives up on a chain of links at the same depth.
 constexpr int MAX_LINK_DEPTH = 40;
 
+// File names have at most 255 bytes; the temporary's dot and suffix need 8.
+constexpr std::size_t MAX_NAME_IN_TEMPORARY = 200;
+
 std::string folder_of(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -90,7 +93,10 @@ bool file_replacement::prepare(const char* target) {
     return false;
   }
 
-  std::string name = folder_of(target_) + "/." + name_of(target_) + ".XXXXXX";
+  // The temporary file is named after the target, so that one left by a
+  // crash can be told; a long name is cut to leave room for the suffix.
+  std::string name = folder_of(target_) + "/." +
+                     name_of(target_).substr(0, MAX_NAME_IN_TEMPORARY) + ".XXXXXX";
   std::vector<char> temporary(name.begin(), name.end());
   temporary.push_back('\0');
   int fd = mkstemp(temporary.data());
@@ -105,13 +111,14 @@ bool file_replacement::commit(std::FILE* stream) {
   bool written = std::fflush(stream) == 0;
   if (written && !in_place_) {
     int fd = fileno(stream);
-    // Bits and owner are carried over where the file system allows it; one
-    // that keeps neither (FAT, say) still gets the content.
-    fchmod(fd, static_cast<mode_t>(mode_));
-    // Only the superuser may hand a file to another owner; for anyone else
-    // the new file stays theirs, as after any save.
+    // Owner and bits are carried over where the file system allows it; one
+    // that keeps neither (FAT, say) still gets the content. Only the
+    // superuser may hand a file to another owner; anyone else keeps the new
+    // file, as after any save. The owner goes first: a change of owner
+    // clears the set-user and set-group bits.
     if (keep_owner_ && fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
       errno = 0;
+    fchmod(fd, static_cast<mode_t>(mode_));
     written = fsync(fd) == 0;
   }
   if (std::fclose(stream) != 0) written = false;

@@ -171,3 +171,15 @@ TEST(SafeSave, SymbolicLinkReplacesTheFileItPointsAt) {
   EXPECT_EQ(read_whole_file(folder.file("saves/to-be-made.sav")), example_savegame());
   EXPECT_EQ(names_in(folder.file("saves")), (std::set<std::string>{"real.sav", "to-be-made.sav"}));
 }
+
+TEST(SafeSave, LongestFileNameStillSaves) {
+  TempDir folder;
+  std::string target = folder.file(std::string(251, 'n') + ".sav");  // 255 bytes
+  write_whole_file(target, OLD_CONTENT);
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(target.c_str()));
+  savegame.records[0]->data[0] = 'N';
+  ASSERT_TRUE(savegame.save(target.c_str())) << error_code;
+  EXPECT_EQ(read_whole_file(target), SavegameBytes().record("SVGM", "Nld").end());
+  EXPECT_EQ(names_in(folder.path()).size(), 1u);
+}
