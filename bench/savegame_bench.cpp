@@ -33,7 +33,7 @@ struct bench_files {
   std::size_t size = 0;
 
   bench_files() {
-    folder = fs::temp_directory_path() / ("savegame-bench-" + std::to_string(std::rand()));
+    folder = fs::temp_directory_path() / ("savegame-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     source = (folder / "source.sav").string();
     copy = (folder / "copy.sav").string();
