@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap build run test asan clean
+.PHONY: all bootstrap build run test bench asan clean
 
 all: build
 
@@ -19,6 +19,12 @@ run: build
 
 test: build
 	ctest --preset default -j $(JOBS)
+
+# Every benchmark program of the build, one after the other.
+bench: build
+	@for program in build/default/bench/*; do \
+	  if [ -f "$$program" ] && [ -x "$$program" ]; then "$$program" || exit 1; fi; \
+	done
 
 # The whole suite again under AddressSanitizer and UBSan.
 asan: bootstrap
