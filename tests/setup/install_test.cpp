@@ -15,16 +15,6 @@ namespace {
 
 class InstallTest : public SetupTest {
  public:
-  const std::string apps = temp.file("Apps");
-  const std::string install = apps + "/Star Chart/";
-
-  // Loads a configuration that installs into install, with these lines.
-  void configure(const lines& more) {
-    lines config = {"apptitle = Star Chart", "installpath = " + install};
-    config.insert(config.end(), more.begin(), more.end());
-    ASSERT_TRUE(load(config));
-  }
-
   std::string log_file() const { return windows + "/UnInstal/Star Chart.log"; }
   lines logged() { return logged_after_opening(log_file()); }
 };

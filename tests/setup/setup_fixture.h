@@ -90,6 +90,8 @@ class SetupTest : public testing::Test {
   ScopedEnv windows_env{"SETUP_WINDOWS_DIR", windows.c_str()};
   ScopedEnv system_env{"SETUP_SYSTEM_DIR", system.c_str()};
   ScopedEnv programs_env{"SETUP_PROGRAMS_DIR", programs.c_str()};
+  const std::string apps = temp.file("Apps");
+  std::string install = apps + "/Star Chart/";
   std::filesystem::path saved_folder = std::filesystem::current_path();
   std::unique_ptr<SETUP_TYPE> setup;
 
@@ -117,6 +119,13 @@ class SetupTest : public testing::Test {
     for (const std::string& line : config) text += line + "\n";
     source_file("setup.ini", text);
     return setup->load_config("setup.ini");
+  }
+
+  // Loads the configuration of Star Chart into install, with these lines.
+  void configure(const lines& more) {
+    lines config = {"apptitle = Star Chart", "installpath = " + install};
+    config.insert(config.end(), more.begin(), more.end());
+    ASSERT_TRUE(load(config));
   }
 
   // Takes one of the folders away, as when the platform has none.

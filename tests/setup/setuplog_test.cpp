@@ -15,15 +15,13 @@ namespace {
 
 class SetupLogTest : public SetupTest {
  protected:
-  const std::string apps = temp.file("Apps");
-  const std::string install = apps + "/Star Chart";
+  const std::string install_folder = apps + "/Star Chart";
   const std::string log_folder = windows + "/UnInstal/";
 
   // The example: Star Chart, no e-mail, two files, a shortcut folder named
   // after the title.
   void install_star_chart() {
-    ASSERT_TRUE(load({"apptitle = Star Chart", "installpath = " + install,
-                      "file = chart.exe", "file = chartctl.dll,winsys_path"}));
+    configure({"file = chart.exe", "file = chartctl.dll,winsys_path"});
     source_file("chart.exe", "chart program");
     source_file("chartctl.dll", "chart control");
     ScriptedFrontend user;
@@ -32,7 +30,7 @@ class SetupLogTest : public SetupTest {
     setup->close_setup_log();
   }
 
-  lines script() { return file_lines(install + "/uninstal.sh"); }
+  lines script() { return file_lines(install + "uninstal.sh"); }
 
   std::set<std::string> files_below_temp() {
     std::set<std::string> found;
@@ -51,9 +49,9 @@ TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
                    "MkDir=" + log_folder,
                    "MkFile=" + log_folder + "Star Chart.log",
                    "MkDir=" + apps,
-                   "MkDir=" + install,
-                   "MkFile=" + install + "/uninstal.sh",
-                   "MkFile=" + install + "/chart.exe",
+                   "MkDir=" + install_folder,
+                   "MkFile=" + install + "uninstal.sh",
+                   "MkFile=" + install + "chart.exe",
                    "MkFile=" + system + "/chartctl.dll",
                    "MkDir=" + programs + "/Star Chart",
                    "MkFile=" + programs + "/Star Chart/Star Chart.desktop"}));
@@ -65,11 +63,11 @@ TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
   EXPECT_EQ(files_below_temp(),
             (std::set<std::string>{source + "/setup.ini", source + "/chart.exe",
                                    source + "/chartctl.dll", log_folder + "Star Chart.log",
-                                   install + "/uninstal.sh", install + "/chart.exe",
+                                   install + "uninstal.sh", install + "chart.exe",
                                    system + "/chartctl.dll",
                                    programs + "/Star Chart/Star Chart.desktop"}));
   // The script can be run as it is.
-  fs::perms mode = fs::status(install + "/uninstal.sh").permissions();
+  fs::perms mode = fs::status(install + "uninstal.sh").permissions();
   EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
@@ -91,7 +89,7 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
   write_whole_file(log_folder + "Star Chart.log", "old");
   for (char letter = 'a'; letter <= 'y'; ++letter)
     write_whole_file(log_folder + "Star Chart" + letter + ".log", "old");
-  ASSERT_TRUE(load({"apptitle = Star Chart", "installpath = " + install}));
+  configure({});
 
   char name[SETUP_LOG_NAME_SIZE];
   error_code = 0;
@@ -111,13 +109,13 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
 
 TEST_F(SetupLogTest, LogGoesIntoTheWindowsFolderWhenItsFolderCannotBeMade) {
   write_whole_file(windows + "/UnInstal", "in the way");
-  ASSERT_TRUE(load({"apptitle = Star Chart", "installpath = " + install}));
+  configure({});
   std::string log = open_log();
   EXPECT_EQ(log, windows + "/Star Chart.log");
   EXPECT_EQ(file_lines(log),
             (lines{"; Setup log file for Star Chart.  Required for the uninstall.",
                    "AppTitle=Star Chart", "EMail=none", "MkFile=" + windows + "/Star Chart.log"}));
-  ASSERT_TRUE(setup->create_path(install.c_str()));
+  ASSERT_TRUE(setup->create_path(install_folder.c_str()));
   EXPECT_TRUE(setup->write_uninstall("Star Chart.log"));
   EXPECT_EQ(script().back(), "'" + windows + "/uninstal' 'Star Chart.log'");
 }
@@ -183,15 +181,15 @@ TEST_F(SetupLogTest, ScriptStartsTheCopiedUninstallerWithTheLogName) {
   fs::permissions(source + "/uninstal", fs::perms(0755));
   ASSERT_TRUE(load({"apptitle = " + title, "installpath = " + install}));
   std::string log = open_log();
-  ASSERT_TRUE(setup->create_path(install.c_str()));
+  ASSERT_TRUE(setup->create_path(install_folder.c_str()));
   EXPECT_TRUE(setup->write_uninstall(("UnInstal/" + title + ".log").c_str()));
 
   EXPECT_EQ(read_whole_file(log_folder + "uninstal"), read_whole_file(source + "/uninstal"));
   EXPECT_EQ(fs::status(log_folder + "uninstal").permissions(), fs::perms(0755));
   // The uninstaller's copy has no line of its own.
   EXPECT_EQ(logged_after_opening(log),
-            (lines{"MkDir=" + apps, "MkDir=" + install, "MkFile=" + install + "/uninstal.sh"}));
-  std::string command = "'" + install + "/uninstal.sh'";
+            (lines{"MkDir=" + apps, "MkDir=" + install_folder, "MkFile=" + install + "uninstal.sh"}));
+  std::string command = "'" + install + "uninstal.sh'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(file_lines(arguments), lines{"UnInstal/" + title + ".log"});
 }
@@ -200,7 +198,7 @@ TEST_F(SetupLogTest, UninstallerThatCannotBeCopiedFailsWith905) {
   source_file("uninstal", "program");
   fs::create_directories(log_folder + "uninstal/in the way");
   ASSERT_TRUE(load({"installpath = " + install}));
-  ASSERT_TRUE(setup->create_path(install.c_str()));
+  ASSERT_TRUE(setup->create_path(install_folder.c_str()));
   error_code = 0;
   EXPECT_FALSE(setup->write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, SETUP_ERR_COPY);

@@ -106,14 +106,6 @@ std::string shell_word(const std::string& text) {
 
 class ShortcutTest : public SetupTest {
  protected:
-  std::string install = temp.file("Apps") + "/Star Chart/";
-
-  void configure(const lines& more) {
-    lines config = {"apptitle = Star Chart", "installpath = " + install};
-    config.insert(config.end(), more.begin(), more.end());
-    ASSERT_TRUE(load(config));
-  }
-
   // desktop-file-validate's verdict: empty when the entry is valid.
   std::string validation_errors(const std::string& file) {
     program_run run = run_program(DESKTOP_FILE_VALIDATE, shell_word(file));
