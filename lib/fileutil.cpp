@@ -78,17 +78,16 @@ std::FILE* openfile(const char* filename, const char* mode, bool critical) {
 
 namespace {
 
-// Reads width bytes in one buffered read; false (and error_code 52) when
-// fewer arrived. The caller checks the stream for null.
+// Reads width bytes in one buffered read. False, with error_code 58 for a
+// null stream or 52 when fewer bytes arrived; the bytes not read stay zero.
 bool read_field(std::FILE* stream, unsigned char* bytes, std::size_t width) {
+  if (stream == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
   if (std::fread(bytes, width, 1, stream) == 1) return true;
   error_code = ERR_READ_FILE;
   return false;
-}
-
-std::uint32_t little_endian_32(const unsigned char* b) {
-  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-         std::uint32_t{b[3]} << 24;
 }
 
 }  // namespace
@@ -96,34 +95,24 @@ std::uint32_t little_endian_32(const unsigned char* b) {
 int read_int(std::FILE* stream) { return static_cast<int>(read_long(stream)); }
 
 long read_long(std::FILE* stream) {
-  if (stream == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return 0;
-  }
-  unsigned char bytes[4] = {};
-  read_field(stream, bytes, sizeof bytes);
-  return static_cast<std::int32_t>(little_endian_32(bytes));
+  unsigned char b[4] = {};
+  read_field(stream, b, sizeof b);
+  std::uint32_t value = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                        std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+  return static_cast<std::int32_t>(value);
 }
 
 short read_short(std::FILE* stream) {
-  if (stream == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return 0;
-  }
-  unsigned char bytes[2] = {};
-  read_field(stream, bytes, sizeof bytes);
-  return static_cast<short>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+  unsigned char b[2] = {};
+  read_field(stream, b, sizeof b);
+  return static_cast<short>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
 }
 
 long read_motlong(std::FILE* stream) {
-  if (stream == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return 0;
-  }
-  unsigned char bytes[4] = {};
-  if (!read_field(stream, bytes, sizeof bytes)) return 0;
-  std::uint32_t value = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-                        std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+  unsigned char b[4] = {};
+  if (!read_field(stream, b, sizeof b)) return 0;
+  std::uint32_t value = std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 |
+                        std::uint32_t{b[2]} << 8 | std::uint32_t{b[3]};
   return static_cast<std::int32_t>(value);
 }
 
