@@ -370,10 +370,18 @@ void PrintTo(const CompareCase& c, std::ostream* out) {
 int sign(int value) { return (value > 0) - (value < 0); }
 
 class Strnicmp : public testing::TestWithParam<CompareCase> {};
+// A text in a block of its exact size, so that reading past its terminator
+// is caught by the sanitizer.
+std::vector<char> exact_copy(const char* text) {
+  return std::vector<char>(text, text + std::strlen(text) + 1);
+}
+
 TEST_P(Strnicmp, ComparesWithoutCaseUpToCount) {
   const CompareCase& c = GetParam();
-  EXPECT_EQ(sign(strnicmp(c.first, c.second, c.count)), c.sign);
-  EXPECT_EQ(sign(strnicmp(c.second, c.first, c.count)), -c.sign);
+  std::vector<char> first = exact_copy(c.first);
+  std::vector<char> second = exact_copy(c.second);
+  EXPECT_EQ(sign(strnicmp(first.data(), second.data(), c.count)), c.sign);
+  EXPECT_EQ(sign(strnicmp(second.data(), first.data(), c.count)), -c.sign);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, Strnicmp,
