@@ -1,6 +1,5 @@
 #include "lib/fileutil.h"
 
-#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>

@@ -58,28 +58,37 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
   *out << testing::PrintToString(std::string(c.input)) << " maxlen " << c.maxlen;
 }
 
+using TextReader = int (*)(std::FILE*, char*, unsigned);
+
+// One reader over one case: what it stores, returns, leaves and logs.
+class ReaderCases : public TextStreams, public testing::WithParamInterface<ReadCase> {
+ protected:
+  void expect_read(TextReader reader, const std::string& routine, const ReadCase& c) {
+    CapturedLog log;
+    std::FILE* stream = stream_of(c.input);
+    std::vector<char> buffer(c.maxlen + 1, 'X');
+    buffer.push_back('#');  // one byte beyond what the reader may touch
+
+    EXPECT_EQ(reader(stream, buffer.data(), c.maxlen), c.result);
+    EXPECT_STREQ(buffer.data(), c.stored);
+    EXPECT_EQ(buffer.back(), '#');
+    EXPECT_EQ(rest(stream), c.left);
+    EXPECT_EQ(error_code, UNTOUCHED);
+
+    std::vector<std::string> expected_log;
+    if (c.result == READ_TOO_LONG)
+      expected_log.push_back("FILEUTIL - " + routine + "(): Max string length exceeded, " +
+                             std::to_string(c.maxlen) + "!");
+    EXPECT_EQ(log.messages(), expected_log);
+  }
+};
+
 // ---- read_eol --------------------------------------------------------------
 
-class ReadEol : public TextStreams, public testing::WithParamInterface<ReadCase> {};
+class ReadEol : public ReaderCases {};
 
 TEST_P(ReadEol, StoresTheLineAndTellsHowItEnded) {
-  const ReadCase& c = GetParam();
-  CapturedLog log;
-  std::FILE* stream = stream_of(c.input);
-  std::vector<char> buffer(c.maxlen + 1, 'X');
-  buffer.push_back('#');  // one byte beyond what the reader may touch
-
-  EXPECT_EQ(read_eol(stream, buffer.data(), c.maxlen), c.result);
-  EXPECT_STREQ(buffer.data(), c.stored);
-  EXPECT_EQ(buffer.back(), '#');
-  EXPECT_EQ(rest(stream), c.left);
-  EXPECT_EQ(error_code, UNTOUCHED);
-
-  std::vector<std::string> expected_log;
-  if (c.result == READ_TOO_LONG)
-    expected_log.push_back("FILEUTIL - read_eol(): Max string length exceeded, " +
-                           std::to_string(c.maxlen) + "!");
-  EXPECT_EQ(log.messages(), expected_log);
+  expect_read(read_eol, "read_eol", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,26 +141,10 @@ TEST_F(TextStreams, NullStreamCountsAsEndOfFile) {
 
 // ---- read_word -------------------------------------------------------------
 
-class ReadWord : public TextStreams, public testing::WithParamInterface<ReadCase> {};
+class ReadWord : public ReaderCases {};
 
 TEST_P(ReadWord, StoresTheWordAndTellsHowItEnded) {
-  const ReadCase& c = GetParam();
-  CapturedLog log;
-  std::FILE* stream = stream_of(c.input);
-  std::vector<char> buffer(c.maxlen + 1, 'X');
-  buffer.push_back('#');
-
-  EXPECT_EQ(read_word(stream, buffer.data(), c.maxlen), c.result);
-  EXPECT_STREQ(buffer.data(), c.stored);
-  EXPECT_EQ(buffer.back(), '#');
-  EXPECT_EQ(rest(stream), c.left);
-  EXPECT_EQ(error_code, UNTOUCHED);
-
-  std::vector<std::string> expected_log;
-  if (c.result == READ_TOO_LONG)
-    expected_log.push_back("FILEUTIL - read_word(): Max string length exceeded, " +
-                           std::to_string(c.maxlen) + "!");
-  EXPECT_EQ(log.messages(), expected_log);
+  expect_read(read_word, "read_word", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
