@@ -356,7 +356,7 @@ class DirectorySearch : public testing::Test {
   }
   void TearDown() override { find_close(); }
 
-  std::string spec(const std::string& pattern) const { return folder_.file(pattern); }
+  std::string search_for(const std::string& pattern) const { return folder_.file(pattern); }
 
   TempDir folder_;
 };
@@ -371,7 +371,7 @@ TEST_F(DirectorySearch, WithoutASearchNextAndCloseFail) {
 TEST_F(DirectorySearch, StepsThroughTheMatches) {
   find_record record{};
   std::set<std::string> names;
-  ASSERT_EQ(find_first(spec("*.txt").c_str(), &record, 0), 0);
+  ASSERT_EQ(find_first(search_for("*.txt").c_str(), &record, 0), 0);
   do {
     names.insert(record.name);
   } while (find_next(&record) == 0);
@@ -385,18 +385,18 @@ TEST_F(DirectorySearch, StepsThroughTheMatches) {
 
 TEST_F(DirectorySearch, NoMatchLeavesNoSearch) {
   find_record record{};
-  EXPECT_EQ(find_first(spec("*.xyz").c_str(), &record, 0), -1);
+  EXPECT_EQ(find_first(search_for("*.xyz").c_str(), &record, 0), -1);
   EXPECT_EQ(find_handle, NO_FIND_SEARCH);
-  EXPECT_EQ(find_first(spec("missing/*").c_str(), &record, 0), -1);
+  EXPECT_EQ(find_first(search_for("missing/*").c_str(), &record, 0), -1);
   EXPECT_EQ(find_handle, NO_FIND_SEARCH);
 }
 
 TEST_F(DirectorySearch, FolderEntriesCarryTheDirectoryAttribute) {
   find_record record{};
-  ASSERT_EQ(find_first(spec("s?b").c_str(), &record, FIND_ATTR_DIRECTORY), 0);
+  ASSERT_EQ(find_first(search_for("s?b").c_str(), &record, FIND_ATTR_DIRECTORY), 0);
   EXPECT_STREQ(record.name, "sub");
   EXPECT_EQ(record.attrib, FIND_ATTR_DIRECTORY);
-  ASSERT_EQ(find_first(spec("c.dat").c_str(), &record, 0), 0);
+  ASSERT_EQ(find_first(search_for("c.dat").c_str(), &record, 0), 0);
   EXPECT_EQ(record.attrib, 0u);
 }
 
@@ -409,9 +409,9 @@ std::size_t open_descriptors() {
 TEST_F(DirectorySearch, NewSearchEndsTheOneStillOpen) {
   if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd";
   find_record record{};
-  ASSERT_EQ(find_first(spec("*").c_str(), &record, 0), 0);
+  ASSERT_EQ(find_first(search_for("*").c_str(), &record, 0), 0);
   const std::size_t with_one_search = open_descriptors();
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(find_first(spec("*").c_str(), &record, 0), 0);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(find_first(search_for("*").c_str(), &record, 0), 0);
   EXPECT_EQ(open_descriptors(), with_one_search);
   EXPECT_EQ(find_close(), 0);
   EXPECT_EQ(open_descriptors(), with_one_search - 1);
@@ -429,9 +429,9 @@ TEST_F(DirectorySearch, ExistenceTestsEndTheirSearch) {
       {"*.xyz", false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(find_file_exists(spec(c.pattern).c_str()), c.file_found) << c.pattern;
+    EXPECT_EQ(find_file_exists(search_for(c.pattern).c_str()), c.file_found) << c.pattern;
     EXPECT_EQ(find_handle, NO_FIND_SEARCH);
-    EXPECT_EQ(find_dir_exists(spec(c.pattern).c_str()), c.dir_found) << c.pattern;
+    EXPECT_EQ(find_dir_exists(search_for(c.pattern).c_str()), c.dir_found) << c.pattern;
     EXPECT_EQ(find_handle, NO_FIND_SEARCH);
   }
 }
