@@ -9,7 +9,7 @@
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genmem.h"
-#include "tests/support/captured_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -64,7 +64,7 @@ using TextReader = int (*)(std::FILE*, char*, unsigned);
 class ReaderCases : public TextStreams, public testing::WithParamInterface<ReadCase> {
  protected:
   void expect_read(TextReader reader, const std::string& routine, const ReadCase& c) {
-    CapturedLog log;
+    LogCapture log;
     std::FILE* stream = stream_of(c.input);
     std::vector<char> buffer(c.maxlen + 1, 'X');
     buffer.push_back('#');  // one byte beyond what the reader may touch
@@ -79,7 +79,7 @@ class ReaderCases : public TextStreams, public testing::WithParamInterface<ReadC
     if (c.result == READ_TOO_LONG)
       expected_log.push_back("FILEUTIL - " + routine + "(): Max string length exceeded, " +
                              std::to_string(c.maxlen) + "!");
-    EXPECT_EQ(log.messages(), expected_log);
+    EXPECT_EQ(log.lines_after_opening(), expected_log);
   }
 };
 
@@ -121,12 +121,12 @@ TEST_F(TextStreams, ReadEolWithoutBufferSkipsTheRestOfTheLine) {
 }
 
 TEST_F(TextStreams, ReadersWithoutBufferNeverReportALongText) {
-  CapturedLog log;
+  LogCapture log;
   EXPECT_EQ(read_eol(stream_of("a very long line\nx"), nullptr, 0), READ_OK);
   EXPECT_EQ(read_eol(stream_of("a very long line"), nullptr, 0), READ_EOF);
   EXPECT_EQ(read_word(stream_of("averylongword next"), nullptr, 0), READ_OK);
   EXPECT_EQ(read_word(stream_of("averylongword\n"), nullptr, 0), READ_NEWLINE);
-  EXPECT_TRUE(log.messages().empty());
+  EXPECT_TRUE(log.lines_after_opening().empty());
 }
 
 TEST_F(TextStreams, NullStreamCountsAsEndOfFile) {
@@ -216,11 +216,11 @@ TEST_F(WholeFiles, ReadFileOfAnEmptyFileGivesOneZeroByte) {
 }
 
 TEST_F(WholeFiles, ReadFileOfAMissingFileIsAnOpenFailure) {
-  CapturedLog log;
+  LogCapture log;
   std::string missing = file("missing");
   EXPECT_EQ(read_file(missing.c_str()), nullptr);
   EXPECT_EQ(error_code, ERR_OPEN_FILE);
-  std::vector<std::string> messages = log.messages();
+  std::vector<std::string> messages = log.lines_after_opening();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Attempting to open file '" + missing + "' in mode 'rb'");
 }
@@ -229,13 +229,13 @@ TEST_F(WholeFiles, ShortReadIsLoggedAndTheDataStillReturned) {
   // Files of the kernel's object folder claim 4096 bytes and hold fewer.
   const char* short_file = "/sys/kernel/uevent_seqnum";
   if (get_filesize(short_file) != 4096) GTEST_SKIP() << short_file << " does not fit";
-  CapturedLog log;
+  LogCapture log;
   char* buffer = read_textfile(short_file);
   ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(error_code, ERR_READ_FILE);
   std::size_t got = std::strlen(buffer);
   EXPECT_GT(got, 0u);
-  std::vector<std::string> messages = log.messages();
+  std::vector<std::string> messages = log.lines_after_opening();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "FILEUTIL - read_file(): Expected 4096 bytes but read only " +
                              std::to_string(got) + "!");
@@ -251,11 +251,11 @@ TEST_F(WholeFiles, FileBeyondFourGigabytesIsRefused) {
     const char* name;
   };
   for (Reader reader : {Reader{read_file, "read_file"}, Reader{read_textfile, "read_textfile"}}) {
-    CapturedLog log;
+    LogCapture log;
     error_code = UNTOUCHED;
     EXPECT_EQ(reader.read(huge.c_str()), nullptr);
     EXPECT_EQ(error_code, ERR_OVER_UINT_MAX);
-    std::vector<std::string> messages = log.messages();
+    std::vector<std::string> messages = log.lines_after_opening();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], std::string("FILEUTIL - ") + reader.name +
                                "(): File larger than 4294967295 in size specified!");
@@ -290,13 +290,13 @@ TEST_F(WholeFiles, GetFilesizeOfAStreamKeepsItsPosition) {
 
 TEST_F(WholeFiles, NamedFileTestsLogNothingAndLeaveErrorCodeAlone) {
   write_whole_file(file("ten"), "0123456789");
-  CapturedLog log;
+  LogCapture log;
   EXPECT_EQ(get_filesize(file("ten").c_str()), 10);
   EXPECT_EQ(get_filesize(file("missing").c_str()), -1);
   EXPECT_TRUE(file_exists(file("ten").c_str()));
   EXPECT_FALSE(file_exists(file("missing").c_str()));
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_TRUE(log.messages().empty());
+  EXPECT_TRUE(log.lines_after_opening().empty());
 }
 
 TEST_F(WholeFiles, WriteTextfileReplacesTheFile) {
@@ -319,22 +319,22 @@ TEST_F(WholeFiles, WriteTextfileReportsAFullDisk) {
   if (!file_exists(full)) GTEST_SKIP() << full << " is not there";
   {
     // Larger than the stream's buffer: the write itself comes up short.
-    CapturedLog log;
+    LogCapture log;
     std::string text(1 << 16, 'x');
     EXPECT_FALSE(write_textfile(full, text.c_str()));
     EXPECT_EQ(error_code, ERR_WRITE_FILE);
-    std::vector<std::string> messages = log.messages();
+    std::vector<std::string> messages = log.lines_after_opening();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].rfind("FILEUTIL - write_textfile(): Wrote only ", 0), 0u);
     EXPECT_NE(messages[1].find(" bytes but expected 65536!"), std::string::npos);
   }
   {
     // Small enough for the buffer: the failure shows only when it is closed.
-    CapturedLog log;
+    LogCapture log;
     error_code = UNTOUCHED;
     EXPECT_FALSE(write_textfile(full, "short"));
     EXPECT_EQ(error_code, ERR_WRITE_FILE);
-    std::vector<std::string> messages = log.messages();
+    std::vector<std::string> messages = log.lines_after_opening();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "FILEUTIL - write_textfile(): Could not finish writing '/dev/full'!");
   }
