@@ -297,7 +297,10 @@ std::int32_t get_filesize(std::FILE* stream) {
   return narrow_size(stream_size(stream));
 }
 
+// A folder opens for reading here, where it does not on other systems; it is
+// no file, so it has no file size and does not count as an existing file.
 std::int32_t get_filesize(const char* filename) {
+  if (is_directory(filename)) return -1;
   std::FILE* stream = std::fopen(filename, "r");
   if (stream == nullptr) return -1;
   long size = stream_size(stream);
@@ -306,6 +309,7 @@ std::int32_t get_filesize(const char* filename) {
 }
 
 bool file_exists(const char* filename) {
+  if (is_directory(filename)) return false;
   std::FILE* stream = std::fopen(filename, "r");
   if (stream == nullptr) return false;
   std::fclose(stream);

@@ -295,6 +295,9 @@ TEST_F(WholeFiles, NamedFileTestsLogNothingAndLeaveErrorCodeAlone) {
   EXPECT_EQ(get_filesize(file("missing").c_str()), -1);
   EXPECT_TRUE(file_exists(file("ten").c_str()));
   EXPECT_FALSE(file_exists(file("missing").c_str()));
+  std::filesystem::create_directory(file("folder"));
+  EXPECT_FALSE(file_exists(file("folder").c_str()));
+  EXPECT_EQ(get_filesize(file("folder").c_str()), -1);
   EXPECT_EQ(error_code, UNTOUCHED);
   EXPECT_TRUE(log.lines_after_opening().empty());
 }
