@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run test asan fuzz bench clean
+.PHONY: all bootstrap build run test bench asan fuzz clean
 
 all: build
 
@@ -22,6 +22,12 @@ run: build
 test: build
 	ctest --preset default -j $(JOBS)
 
+# Every benchmark program of the build, one after the other.
+bench: build
+	@for program in build/default/bench/*; do \
+	  if [ -f "$$program" ] && [ -x "$$program" ]; then "$$program" || exit 1; fi; \
+	done
+
 # The whole suite again under AddressSanitizer and UBSan.
 asan: bootstrap
 	cmake --preset asan
@@ -33,10 +39,6 @@ fuzz: bootstrap
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/fuzz-savegame build/fuzz $(FUZZ_SECONDS)
-
-# The benchmarks, each against its baseline measured in the same run.
-bench: build
-	./build/default/bench/savegame_bench
 
 clean:
 	rm -rf build

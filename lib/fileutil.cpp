@@ -1,12 +1,16 @@
 #include "lib/fileutil.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "lib/generr.h"
 #include "lib/genmem.h"
+#include "lib/genstrin.h"
 #include "lib/genutil.h"
 #include "platform/clock.h"
+#include "platform/dirs.h"
 
 bool log_enabled = false;
 std::FILE* log_file = nullptr;
@@ -78,17 +82,16 @@ std::FILE* openfile(const char* filename, const char* mode, bool critical) {
 
 namespace {
 
-// Reads width bytes in one buffered read; false (and error_code 52) when
-// fewer arrived. The caller checks the stream for null.
+// Reads width bytes in one buffered read. False, with error_code 58 for a
+// null stream or 52 when fewer bytes arrived; the bytes not read stay zero.
 bool read_field(std::FILE* stream, unsigned char* bytes, std::size_t width) {
+  if (stream == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
   if (std::fread(bytes, width, 1, stream) == 1) return true;
   error_code = ERR_READ_FILE;
   return false;
-}
-
-std::uint32_t little_endian_32(const unsigned char* b) {
-  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-         std::uint32_t{b[3]} << 24;
 }
 
 }  // namespace
@@ -96,34 +99,24 @@ std::uint32_t little_endian_32(const unsigned char* b) {
 int read_int(std::FILE* stream) { return static_cast<int>(read_long(stream)); }
 
 long read_long(std::FILE* stream) {
-  if (stream == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return 0;
-  }
-  unsigned char bytes[4] = {};
-  read_field(stream, bytes, sizeof bytes);
-  return static_cast<std::int32_t>(little_endian_32(bytes));
+  unsigned char b[4] = {};
+  read_field(stream, b, sizeof b);
+  std::uint32_t value = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                        std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+  return static_cast<std::int32_t>(value);
 }
 
 short read_short(std::FILE* stream) {
-  if (stream == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return 0;
-  }
-  unsigned char bytes[2] = {};
-  read_field(stream, bytes, sizeof bytes);
-  return static_cast<short>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+  unsigned char b[2] = {};
+  read_field(stream, b, sizeof b);
+  return static_cast<short>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
 }
 
 long read_motlong(std::FILE* stream) {
-  if (stream == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return 0;
-  }
-  unsigned char bytes[4] = {};
-  if (!read_field(stream, bytes, sizeof bytes)) return 0;
-  std::uint32_t value = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-                        std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+  unsigned char b[4] = {};
+  if (!read_field(stream, b, sizeof b)) return 0;
+  std::uint32_t value = std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 |
+                        std::uint32_t{b[2]} << 8 | std::uint32_t{b[3]};
   return static_cast<std::int32_t>(value);
 }
 
@@ -137,6 +130,391 @@ bool write_motlong(std::FILE* stream, long value) {
     return false;
   }
   return true;
+}
+
+// ---- Text lines and words --------------------------------------------------
+
+namespace {
+
+bool is_newline(int c) { return c == '\n'; }
+bool is_word_end(int c) { return is_white_space(c) || is_newline(c); }
+
+// What one bounded read saw.
+struct bounded_read {
+  bool end_of_file = false;
+  bool too_long = false;  // a buffer was given and maxlen characters stored
+  int delimiter = 0;      // the character that ended the text, if any
+};
+
+// Reads from `first` on until a delimiter or end of file, consuming the
+// delimiter. With a buffer, at most maxlen characters are stored; the first
+// character beyond them is dropped and ends the read. Without a buffer the
+// characters are only consumed.
+bounded_read read_bounded(std::FILE* stream, int first, char* buffer, unsigned maxlen,
+                          bool (*is_delimiter)(int)) {
+  bounded_read result;
+  unsigned count = 0;
+  for (int c = first;; c = std::fgetc(stream)) {
+    if (c == EOF) {
+      result.end_of_file = true;
+      break;
+    }
+    if (is_delimiter(c)) {
+      result.delimiter = c;
+      break;
+    }
+    if (buffer == nullptr) continue;
+    if (count >= maxlen) break;
+    buffer[count++] = static_cast<char>(c);
+  }
+  if (buffer != nullptr) {
+    buffer[count] = '\0';
+    result.too_long = count >= maxlen;
+  }
+  return result;
+}
+
+}  // namespace
+
+int read_eol(std::FILE* stream, char* buffer, unsigned maxlen) {
+  if (stream == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return READ_EOF;
+  }
+  bounded_read line = read_bounded(stream, std::fgetc(stream), buffer, maxlen, is_newline);
+  if (line.end_of_file) return READ_EOF;
+  if (line.too_long) {
+    write_log("FILEUTIL - read_eol(): Max string length exceeded, %u!", maxlen);
+    return READ_TOO_LONG;
+  }
+  return READ_OK;
+}
+
+int read_word(std::FILE* stream, char* buffer, unsigned maxlen) {
+  if (stream == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return READ_EOF;
+  }
+  int first = std::fgetc(stream);
+  while (is_white_space(first)) first = std::fgetc(stream);
+  bounded_read word = read_bounded(stream, first, buffer, maxlen, is_word_end);
+  if (word.end_of_file) return READ_EOF;
+  if (word.too_long) {
+    write_log("FILEUTIL - read_word(): Max string length exceeded, %u!", maxlen);
+    return READ_TOO_LONG;
+  }
+  return is_newline(word.delimiter) ? READ_NEWLINE : READ_OK;
+}
+
+// ---- Whole files -----------------------------------------------------------
+
+namespace {
+
+// The size of an open stream, its position kept; -1 when it cannot be taken
+// (a pipe, for instance).
+long stream_size(std::FILE* stream) {
+  long position = std::ftell(stream);
+  if (position < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+  long size = std::ftell(stream);
+  if (std::fseek(stream, position, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+// A size too large for the 32-bit result is no size at all: a cut value
+// would pass for the size of a smaller file.
+std::int32_t narrow_size(long size) {
+  return size >= 0 && size <= INT32_MAX ? static_cast<std::int32_t>(size) : -1;
+}
+
+// read_file and read_textfile: the same but for the open mode and the name in
+// the size line.
+char* read_whole_file(const char* filename, const char* mode, const char* routine) {
+  std::FILE* stream = openfile(filename, mode, false);
+  if (stream == nullptr) return nullptr;
+  long size = stream_size(stream);
+  // A file whose size cannot be taken cannot be read whole.
+  if (size < 0) {
+    error_code = ERR_READ_FILE;
+    std::fclose(stream);
+    return nullptr;
+  }
+  if (static_cast<unsigned long>(size) > UINT32_MAX) {
+    write_log("FILEUTIL - %s(): File larger than %u in size specified!", routine,
+              static_cast<unsigned>(UINT32_MAX));
+    error_code = ERR_OVER_UINT_MAX;
+    std::fclose(stream);
+    return nullptr;
+  }
+  auto expected = static_cast<std::size_t>(size);
+  char* buffer = create_ptr(expected + 1);
+  std::size_t got = std::fread(buffer, 1, expected, stream);
+  if (got < expected) {
+    write_log("FILEUTIL - read_file(): Expected %u bytes but read only %u!",
+              static_cast<unsigned>(expected), static_cast<unsigned>(got));
+    error_code = ERR_READ_FILE;
+  }
+  std::fclose(stream);
+  return buffer;
+}
+
+}  // namespace
+
+char* read_file(const char* filename) {
+  return read_whole_file(filename, "rb", "read_file");
+}
+
+char* read_textfile(const char* filename) {
+  return read_whole_file(filename, "rt", "read_textfile");
+}
+
+bool write_textfile(const char* filename, const char* text) {
+  std::FILE* stream = openfile(filename, "wt", false);
+  if (stream == nullptr) return false;
+  bool complete = true;
+  if (text != nullptr) {
+    std::size_t length = std::strlen(text);
+    std::size_t written = std::fwrite(text, 1, length, stream);
+    if (written < length) {
+      write_log("FILEUTIL - write_textfile(): Wrote only %u bytes but expected %u!",
+                static_cast<unsigned>(written), static_cast<unsigned>(length));
+      complete = false;
+    }
+  }
+  // The buffered tail reaches the file only here; a full disk shows up now.
+  if (std::fclose(stream) != 0 && complete) {
+    write_log("FILEUTIL - write_textfile(): Could not finish writing '%s'!", filename);
+    complete = false;
+  }
+  if (!complete) error_code = ERR_WRITE_FILE;
+  return complete;
+}
+
+std::int32_t get_filesize(std::FILE* stream) {
+  if (stream == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return -1;
+  }
+  return narrow_size(stream_size(stream));
+}
+
+// A folder opens for reading here, where it does not on other systems; it is
+// no file, so it has no file size and does not count as an existing file.
+std::int32_t get_filesize(const char* filename) {
+  if (is_directory(filename)) return -1;
+  std::FILE* stream = std::fopen(filename, "r");
+  if (stream == nullptr) return -1;
+  long size = stream_size(stream);
+  std::fclose(stream);
+  return narrow_size(size);
+}
+
+bool file_exists(const char* filename) {
+  if (is_directory(filename)) return false;
+  std::FILE* stream = std::fopen(filename, "r");
+  if (stream == nullptr) return false;
+  std::fclose(stream);
+  return true;
+}
+
+// ---- Path strings ----------------------------------------------------------
+
+namespace {
+
+bool ends_in_separator(const char* path) {
+  std::size_t length = std::strlen(path);
+  return length > 0 && path[length - 1] == PATH_SEPARATOR;
+}
+
+// Copies source into dest like strncpy over size bytes, zero-filling the
+// rest, but keeps the last byte for the terminator so that a text that does
+// not fit is cut instead of left open. size is at least 1.
+void copy_cut(char* dest, const char* source, std::size_t size) {
+  std::strncpy(dest, source, size - 1);
+  dest[size - 1] = '\0';
+}
+
+}  // namespace
+
+char* terminate_path(char* path) {
+  if (path == nullptr || *path == '\0' || ends_in_separator(path)) return path;
+  std::size_t length = std::strlen(path);
+  path[length] = PATH_SEPARATOR;
+  path[length + 1] = '\0';
+  return path;
+}
+
+char* copy_path(char* dest, const char* source, unsigned size) {
+  if (dest == nullptr || source == nullptr || size == 0) return dest;
+  copy_cut(dest, source, size);
+  std::size_t length = std::strlen(dest);
+  // The separator goes in only where it and the terminator still fit.
+  if (length > 0 && length + 2 <= size && !ends_in_separator(dest)) {
+    dest[length] = PATH_SEPARATOR;
+    dest[length + 1] = '\0';
+  }
+  return dest;
+}
+
+char* extract_filename(char* dest, const char* path, unsigned size) {
+  if (dest == nullptr || path == nullptr || size == 0) {
+    error_code = ERR_NULL_POINTER;
+    return dest;
+  }
+  const char* last_separator = std::strrchr(path, PATH_SEPARATOR);
+  copy_cut(dest, last_separator != nullptr ? last_separator + 1 : path, size);
+  return dest;
+}
+
+char* extract_path(char* dest, const char* path, unsigned size) {
+  if (dest == nullptr || path == nullptr || size == 0) {
+    error_code = ERR_NULL_POINTER;
+    return dest;
+  }
+  copy_cut(dest, path, size);
+  char* last_separator = std::strrchr(dest, PATH_SEPARATOR);
+  if (last_separator != nullptr) {
+    last_separator[1] = '\0';
+  } else {
+    dest[0] = '\0';
+  }
+  return dest;
+}
+
+char* strip_extension(char* name) {
+  if (name == nullptr) return nullptr;
+  for (std::size_t at = std::strlen(name); at-- > 0;) {
+    if (name[at] == PATH_SEPARATOR) break;
+    if (name[at] == '.') {
+      name[at] = '\0';
+      break;
+    }
+  }
+  return name;
+}
+
+bool has_extension(const char* name) {
+  if (name == nullptr) return false;
+  for (std::size_t at = std::strlen(name); at-- > 0;) {
+    if (name[at] == '.') return true;
+    if (name[at] == '/' || name[at] == '\\') return false;
+  }
+  return false;
+}
+
+bool has_path(const char* name) {
+  if (name == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  return std::strpbrk(name, "\\/:") != nullptr;
+}
+
+bool has_wildcards(const char* name) {
+  if (name == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  return std::strpbrk(name, "*?") != nullptr;
+}
+
+// ---- Directories -----------------------------------------------------------
+
+namespace {
+
+// Room for the longest path Linux hands back from the current-folder query.
+constexpr std::size_t CURRENT_DIR_SIZE = 4096;
+
+}  // namespace
+
+bool change_dir(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  return set_current_dir(path);
+}
+
+bool dir_exists(const char* path) {
+  char saved[CURRENT_DIR_SIZE];
+  if (!get_current_dir(saved, sizeof saved)) {
+    error_code = ERR_STRING_BOUNDS;
+    return false;
+  }
+  // Entering the folder is the test: it must exist and be searchable.
+  if (!set_current_dir(path)) return false;
+  set_current_dir(saved);
+  return true;
+}
+
+bool make_path(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  char* prefix = create_ptr(path);
+  std::size_t length = std::strlen(prefix);
+  bool made = true;
+  for (std::size_t end = 1; end <= length && made; ++end) {
+    // A prefix ends where a non-empty component ends.
+    bool component_ends = end == length || prefix[end] == PATH_SEPARATOR;
+    if (!component_ends || prefix[end - 1] == PATH_SEPARATOR) continue;
+    char held = prefix[end];
+    prefix[end] = '\0';
+    if (!dir_exists(prefix)) {
+      int failure = make_directory(prefix);
+      if (failure != 0) {
+        error_code = failure;
+        made = false;
+      }
+    }
+    prefix[end] = held;
+  }
+  release_ptr(prefix);
+  return made;
+}
+
+// ---- Directory search ------------------------------------------------------
+
+find_search_handle find_handle = NO_FIND_SEARCH;
+
+int find_first(const char* spec, find_record* record, unsigned /*attributes*/) {
+  // A search left open could never be continued or ended once its handle is
+  // replaced, so it is ended here.
+  if (find_handle != NO_FIND_SEARCH) find_close();
+  find_handle = start_find(spec, record);
+  return find_handle != NO_FIND_SEARCH ? 0 : -1;
+}
+
+int find_next(find_record* record) {
+  if (find_handle == NO_FIND_SEARCH) return -1;
+  return continue_find(find_handle, record);
+}
+
+int find_close() {
+  if (find_handle == NO_FIND_SEARCH) return -1;
+  int result = end_find(find_handle);
+  find_handle = NO_FIND_SEARCH;
+  return result;
+}
+
+bool find_file_exists(const char* spec) {
+  find_record record{};
+  bool found = find_first(spec, &record, 0) == 0;
+  find_close();
+  return found;
+}
+
+bool find_dir_exists(const char* spec) {
+  find_record record{};
+  for (int found = find_first(spec, &record, FIND_ATTR_DIRECTORY); found == 0;
+       found = find_next(&record)) {
+    if (record.attrib == FIND_ATTR_DIRECTORY) {
+      find_close();
+      return true;
+    }
+  }
+  find_close();
+  return false;
 }
 
 // ---- Registration ----------------------------------------------------------

@@ -7,6 +7,9 @@
 extern const char* const month_abbrev[12];
 extern const char* const month_name[12];
 
+// Blank and tab, the only white space these routines know.
+bool is_white_space(int c);
+
 bool text_to_bool(const char* text);
 
 bool insert_char(char* text, unsigned position, char c);

@@ -2,6 +2,8 @@
 // reads back its lines without their time prefix.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,7 +14,10 @@
 
 class LogCapture {
  public:
-  LogCapture() : name_(folder_.file("test.log")) { open_log(name_.c_str()); }
+  LogCapture() : name_(folder_.file("test.log")) {
+    EXPECT_TRUE(open_log(name_.c_str()));
+    opening_end_ = log_file != nullptr ? std::ftell(log_file) : 0;
+  }
   ~LogCapture() { close_log(); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -21,10 +26,11 @@ class LogCapture {
 
   // Every line written so far, with a "hh:mm:ss - " prefix taken off where
   // it has one.
-  std::vector<std::string> lines() const {
+  std::vector<std::string> lines(std::size_t from = 0) const {
     static const std::regex stamp("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9] - ");
     std::vector<std::string> result;
-    std::istringstream in(read_whole_file(name_));
+    std::string text = read_whole_file(name_);
+    std::istringstream in(text.substr(std::min(from, text.size())));
     for (std::string line; std::getline(in, line);)
       result.push_back(std::regex_replace(line, stamp, "", std::regex_constants::format_first_only));
     return result;
@@ -33,17 +39,11 @@ class LogCapture {
   // The lines written after the opening block (the opening line, the module
   // list and the two memory lines).
   std::vector<std::string> lines_after_opening() const {
-    std::vector<std::string> all = lines();
-    std::size_t skip = 0;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i].rfind("Used/Free/Total Memory:", 0) == 0) {
-        skip = i + 1;
-        break;
-      }
-    return std::vector<std::string>(all.begin() + static_cast<long>(skip), all.end());
+    return lines(static_cast<std::size_t>(opening_end_));
   }
 
  private:
   TempDir folder_;
   std::string name_;
+  long opening_end_ = 0;
 };

@@ -1,0 +1,12 @@
+#include "platform/filemode.h"
+
+#include <sys/stat.h>
+
+bool make_executable(const char* path) {
+  struct stat info {};
+  if (path == nullptr || stat(path, &info) != 0) return false;
+  mode_t mode = info.st_mode & 07777;
+  // Each read bit gets the run bit beside it: r-- becomes r-x.
+  mode |= (mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
+  return chmod(path, mode) == 0;
+}

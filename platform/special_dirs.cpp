@@ -1,0 +1,54 @@
+#include "platform/special_dirs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// An environment variable's value; unset and empty are the same.
+std::string environment_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string home_folder(const char* below) {
+  std::string home = environment_value("HOME");
+  return home.empty() ? home : home + "/" + below;
+}
+
+// The base folder of user data files; a relative $XDG_DATA_HOME is invalid
+// and ignored, as the XDG Base Directory rules say.
+std::string data_home() {
+  std::string data = environment_value("XDG_DATA_HOME");
+  if (!data.empty() && data.front() == '/') return data;
+  return home_folder(".local/share");
+}
+
+// A default folder exists once it has been handed out.
+std::string created(const std::string& folder) {
+  if (folder.empty()) return folder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error) ? folder : std::string();
+}
+
+std::string override_or(const char* variable, std::string (*fallback)()) {
+  std::string folder = environment_value(variable);
+  return folder.empty() ? created(fallback()) : folder;
+}
+
+}  // namespace
+
+std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", data_home); }
+
+std::string system_directory() {
+  return override_or("SETUP_SYSTEM_DIR", [] { return home_folder(".local/lib"); });
+}
+
+std::string programs_directory() {
+  return override_or("SETUP_PROGRAMS_DIR", [] {
+    std::string data = data_home();
+    return data.empty() ? data : data + "/applications";
+  });
+}

@@ -1,0 +1,44 @@
+// The install run: the one loop that installs a configuration's files, for
+// every front-end (the wizard, the terminal, the tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "setup/setupconfig.h"
+
+// The answer to "another version of the file is there".
+enum class overwrite_answer { skip, overwrite, abort };
+
+// What only a front-end can give the run.
+class install_frontend {
+ public:
+  virtual ~install_frontend() = default;
+  // Before each file: the position ("File 1 of 3 (33% Complete)") and the
+  // file's destination.
+  virtual void show_progress(const char* position, const char* destination) = 0;
+  // Lets the user act between two files; true once Cancel was confirmed.
+  virtual bool cancel_confirmed() = 0;
+  // Another version of a file is at destination: what should be done?
+  virtual overwrite_answer ask_overwrite(const char* destination) = 0;
+};
+
+enum class install_outcome {
+  complete,        // every file installed or skipped
+  cancelled,       // Cancel confirmed; no further file installed
+  aborted,         // Abort answered to the overwrite question
+  setup_failed,    // the install folder or the system folders were not usable
+  file_failed,     // a file could not be installed
+};
+
+struct install_result {
+  install_outcome outcome = install_outcome::complete;
+  std::int32_t error = 0;  // error_code of a failure
+  // For a failure, the text the front-end shows above the error's message.
+  std::string detail;
+};
+
+// Opens the setup log, prepares the folders, writes the uninstall script and
+// installs the files in order. Failures of the log and the script do not stop
+// the run. What was created stays when the run ends early.
+install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);

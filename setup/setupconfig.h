@@ -1,0 +1,139 @@
+// The setup program's one configuration object: what "setup.ini" says, the
+// Windows and system folders, the install state and the open setup log.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+constexpr int MAX_SETUP_FILES = 100;
+
+// Where a file of the configuration is installed.
+enum setup_path_type : std::int32_t {
+  PATH_INSTALL = 1,  // the install folder
+  PATH_WINDOWS = 2,  // the Windows folder
+  PATH_WINSYS = 3,   // the system folder
+};
+
+// One "file" line: the source below the current folder, which is also the
+// copy's path below its destination folder.
+struct SETUPFILE_TYPE {
+  char* filename = nullptr;  // as written in the configuration
+  std::int32_t path_type = PATH_INSTALL;
+
+  SETUPFILE_TYPE() = default;
+  ~SETUPFILE_TYPE();
+  SETUPFILE_TYPE(const SETUPFILE_TYPE&) = delete;
+  SETUPFILE_TYPE& operator=(const SETUPFILE_TYPE&) = delete;
+};
+
+class SETUP_TYPE {
+ public:
+  std::FILE* setup_log;  // while the setup log is open
+  char* windows_dir;     // ends in a separator; null when there is none
+  char* system_dir;      // ends in a separator; null when there is none
+  char* install_path;    // ends in a separator unless empty
+  char* base_path;       // ends in a separator unless empty
+  char* exe_name;
+  char* app_title;
+  char* app_author;  // kept, never shown
+  char* app_email;
+  char* app_website;
+  char* app_desc;
+  SETUPFILE_TYPE* files[MAX_SETUP_FILES];
+  std::int32_t num_files;
+  std::int32_t cur_file;  // -1 while no install is under way
+
+  // Empty, with the Windows and system folders looked up.
+  SETUP_TYPE();
+  ~SETUP_TYPE();
+  SETUP_TYPE(const SETUP_TYPE&) = delete;
+  SETUP_TYPE& operator=(const SETUP_TYPE&) = delete;
+
+  // ---- Configuration (setupconfig.cpp) -------------------------------------
+
+  // Reads a configuration; false with error_code 51 when it cannot be
+  // opened, 57 on a 101st "file" line, 911 on a "file" line without a file
+  // name or whose name climbs out of its folder (the file table is then
+  // emptied, so that nothing of it gets installed).
+  bool load_config(const char* filename);
+  // Adds the entry of one "file" value; false with error_code 57 or 911.
+  bool add_file(const char* value);
+  // Frees what a configuration set, except the program name and the folders,
+  // and closes the setup log.
+  void clear_config();
+
+  void set_app_title(const char* text);
+  void set_app_author(const char* text);
+  void set_app_email(const char* text);
+  void set_app_website(const char* text);
+  void set_app_desc(const char* text);
+  void set_exe_name(const char* text);
+  // These two add a trailing separator to a text that is not empty.
+  void set_install_path(const char* text);
+  void set_base_path(const char* text);
+
+  // The field, or the fixed text shown when it is not set.
+  const char* get_app_title() const;    // "Unknown"
+  const char* get_app_email() const;    // "none"
+  const char* get_app_website() const;  // "none"
+  const char* get_app_desc() const;     // "No description supplied"
+  const char* get_install_path() const; // "c:\"
+  const char* get_base_path() const;    // "none"
+  const char* get_exe_name() const;     // ""
+
+  // ---- Install engine (install.cpp) ----------------------------------------
+
+  SETUPFILE_TYPE* get_cur_file() const;  // null while not installing
+  bool is_installing() const;
+  // Share of the files done once the current one is finished; 0 while not
+  // installing.
+  int get_percent_done() const;
+  // The current file's destination, cut to size - 1 characters; the empty
+  // text while not installing.
+  void get_dest_path(char* buffer, unsigned size) const;
+  // The current file's destination in full.
+  std::string dest_path() const;
+  // Creates every missing folder along path, each logged with "MkDir";
+  // false with error_code 58 (no path) or 907.
+  bool create_path(const char* path);
+  // Creates the install folder, checks the Windows and system folders and
+  // makes the first file current; false with 58, 907, 903 or 904.
+  bool start_install();
+  // Installs the current file unless an equal-sized copy is there, and moves
+  // on; false with 910 (another version is there) or 905.
+  bool install_file();
+  // Copies the current file to destination (its own one when null) and logs
+  // it; false with 58 or 905.
+  bool copy_setup_file(const char* destination);
+  // False once the last file is passed.
+  bool next_file();
+
+  // ---- Setup log and uninstall script (setuplog.cpp) -----------------------
+
+  // Creates the setup log under a name not yet taken and writes its opening
+  // entries; log_name (size bytes) receives the name relative to the Windows
+  // folder. False with 909 (every name taken), 51 or 903 (no Windows folder).
+  bool open_setup_log(char* log_name, unsigned size);
+  // Writes "key=value" and flushes it; false with 58 when no log is open.
+  bool write_log_entry(const char* key, const char* value);
+  void close_setup_log();
+  // Writes the uninstall script into the install folder and copies the
+  // uninstaller next to the log; false with 58, 903, 51, 53 or 905.
+  bool write_uninstall(const char* log_name);
+
+  // ---- Shortcut (shortcut.cpp) ---------------------------------------------
+
+  // Creates folder (logged) and the application's desktop entry in it;
+  // false with 58, 907 or 906.
+  bool create_shortcut(const char* folder);
+  // Writes the desktop entry link_file and logs it; false when it could not
+  // be written.
+  bool create_link(const char* link_file);
+
+ private:
+  void clear_files();
+};
+
+// The program's configuration, built during static initialisation.
+extern SETUP_TYPE setup_handler;

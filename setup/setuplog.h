@@ -1,0 +1,14 @@
+// The setup log, which lists every folder and file the setup created, and
+// the uninstall script that starts the uninstaller with it. The operations
+// are members of SETUP_TYPE (setup/setupconfig.h).
+#pragma once
+
+// The folder below the Windows folder that holds the setup logs.
+constexpr const char* SETUP_LOG_FOLDER = "UnInstal";
+// The script written into the install folder.
+constexpr const char* UNINSTALL_SCRIPT = "uninstal.sh";
+// The uninstaller, taken from the current folder and copied next to the log.
+constexpr const char* UNINSTALLER = "uninstal";
+
+// Room for a log name relative to the Windows folder.
+constexpr unsigned SETUP_LOG_NAME_SIZE = 260;

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "lib/generr.h"
+#include "setup/setuperr.h"
+#include "tests/setup/setup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InstallTest : public SetupTest {
+ public:
+  std::string log_file() const { return windows + "/UnInstal/Star Chart.log"; }
+  lines logged() { return logged_after_opening(log_file()); }
+};
+
+// ---- create_path -----------------------------------------------------------
+
+TEST_F(InstallTest, CreatePathMakesAndLogsEachMissingFolderOutermostFirst) {
+  open_log();
+  ASSERT_TRUE(setup->create_path((apps + "/Chart/").c_str()));
+  EXPECT_TRUE(fs::is_directory(apps + "/Chart"));
+  EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Unknown.log"),
+            (lines{"MkDir=" + apps, "MkDir=" + apps + "/Chart"}));
+}
+
+TEST_F(InstallTest, CreatePathLeavesExistingFoldersAndTheRootAlone) {
+  std::string log = open_log();
+  EXPECT_TRUE(setup->create_path((source + "/").c_str()));
+  EXPECT_TRUE(setup->create_path("/"));
+  EXPECT_EQ(logged_after_opening(log), lines{});
+}
+
+TEST_F(InstallTest, CreatePathOfARelativePathWorksBelowTheCurrentFolder) {
+  std::string log = open_log();
+  ASSERT_TRUE(setup->create_path("rel//sub"));
+  EXPECT_TRUE(fs::is_directory(source + "/rel/sub"));
+  EXPECT_EQ(logged_after_opening(log), (lines{"MkDir=rel", "MkDir=rel//sub"}));
+}
+
+TEST_F(InstallTest, CreatePathFailures) {
+  std::string log = open_log();
+  error_code = 0;
+  EXPECT_FALSE(setup->create_path(""));
+  EXPECT_EQ(error_code, ERR_NULL_POINTER);
+  error_code = 0;
+  EXPECT_FALSE(setup->create_path(nullptr));
+  EXPECT_EQ(error_code, ERR_NULL_POINTER);
+
+  // A file where a folder should be.
+  fs::create_directories(apps);
+  write_whole_file(apps + "/file", "");
+  EXPECT_FALSE(setup->create_path((apps + "/file/deeper").c_str()));
+  EXPECT_EQ(error_code, SETUP_ERR_MAKE_DIR);
+
+  // A name too long for the file system: the folders before it stay, logged.
+  error_code = 0;
+  EXPECT_FALSE(setup->create_path((apps + "/new/" + std::string(300, 'x')).c_str()));
+  EXPECT_EQ(error_code, SETUP_ERR_MAKE_DIR);
+  EXPECT_TRUE(fs::is_directory(apps + "/new"));
+  EXPECT_EQ(logged_after_opening(log), lines{"MkDir=" + apps + "/new"});
+}
+
+// ---- start_install ---------------------------------------------------------
+
+struct start_case {
+  const char* name;
+  std::function<void(InstallTest&)> spoil;
+  std::int32_t error;
+};
+
+void PrintTo(const start_case& c, std::ostream* out) { *out << c.name; }
+
+class StartInstallFailure : public InstallTest,
+                            public testing::WithParamInterface<start_case> {};
+
+TEST_P(StartInstallFailure, GivesItsCode) {
+  configure({"file = chart.exe"});
+  GetParam().spoil(*this);
+  error_code = 0;
+  EXPECT_FALSE(setup->start_install());
+  EXPECT_EQ(error_code, GetParam().error);
+  EXPECT_FALSE(setup->is_installing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartInstallFailure,
+    testing::Values(
+        start_case{"EmptyInstallPath", [](InstallTest& t) { t.setup->set_install_path(""); },
+                   ERR_NULL_POINTER},
+        start_case{"InstallPathBelowAFile",
+                   [](InstallTest& t) {
+                     write_whole_file(t.apps, "");
+                     t.setup->set_install_path((t.apps + "/Chart").c_str());
+                   },
+                   SETUP_ERR_MAKE_DIR},
+        start_case{"WindowsFolderMissing", [](InstallTest& t) { fs::remove(t.windows); },
+                   SETUP_ERR_WINDOWS_PATH},
+        start_case{"NoWindowsFolder",
+                   [](InstallTest& t) { SetupTest::forget_folder(t.setup->windows_dir); },
+                   SETUP_ERR_WINDOWS_PATH},
+        start_case{"SystemFolderMissing", [](InstallTest& t) { fs::remove(t.system); },
+                   SETUP_ERR_SYSTEM_PATH},
+        start_case{"NoSystemFolder",
+                   [](InstallTest& t) { SetupTest::forget_folder(t.setup->system_dir); },
+                   SETUP_ERR_SYSTEM_PATH}),
+    [](const testing::TestParamInfo<start_case>& info) { return info.param.name; });
+
+TEST_F(InstallTest, RunWithAnUnusableFolderFailsBeforeAnyFile) {
+  configure({"file = chart.exe"});
+  source_file("chart.exe", "program");
+  fs::remove(system);
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::setup_failed);
+  EXPECT_EQ(result.error, SETUP_ERR_SYSTEM_PATH);
+  EXPECT_EQ(result.detail, "Error installing application!");
+  EXPECT_TRUE(user.positions.empty());
+  EXPECT_FALSE(fs::exists(install + "chart.exe"));
+}
+
+// ---- The run ---------------------------------------------------------------
+
+TEST_F(InstallTest, ProgressOfThreeFiles) {
+  configure({"file = a.exe", "file = b.dll", "file = c.hlp"});
+  for (const char* name : {"a.exe", "b.dll", "c.hlp"}) source_file(name, name);
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::complete);
+  EXPECT_EQ(user.positions, (lines{"File 1 of 3 (33% Complete)", "File 2 of 3 (66% Complete)",
+                                   "File 3 of 3 (100% Complete)"}));
+  EXPECT_EQ(user.destinations, (lines{install + "a.exe", install + "b.dll", install + "c.hlp"}));
+  EXPECT_EQ(read_whole_file(install + "c.hlp"), "c.hlp");
+  EXPECT_FALSE(setup->is_installing());
+}
+
+TEST_F(InstallTest, NoFileLineMeansNoPassOfTheLoop) {
+  configure({});
+  ASSERT_TRUE(setup->start_install());
+  EXPECT_FALSE(setup->is_installing());
+  EXPECT_EQ(setup->get_cur_file(), nullptr);
+  EXPECT_EQ(setup->get_percent_done(), 0);
+
+  ScriptedFrontend user;
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_TRUE(user.positions.empty());
+  EXPECT_TRUE(fs::exists(install + "uninstal.sh"));
+}
+
+TEST_F(InstallTest, RefusedConfigurationInstallsNothing) {
+  source_file("chart.exe", "program");
+  EXPECT_FALSE(load({"installpath = " + install, "file = chart.exe", "file = ../evil"}));
+  ScriptedFrontend user;
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_TRUE(user.positions.empty());
+  EXPECT_FALSE(fs::exists(install + "chart.exe"));
+}
+
+TEST_F(InstallTest, CancelStopsBeforeTheFileOfThatPass) {
+  configure({"file = a", "file = b", "file = c"});
+  for (const char* name : {"a", "b", "c"}) source_file(name, name);
+  ScriptedFrontend user;
+  user.cancel_on_pass = 1;
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::cancelled);
+  EXPECT_TRUE(fs::exists(install + "a"));
+  EXPECT_FALSE(fs::exists(install + "b"));
+  EXPECT_FALSE(fs::exists(install + "c"));
+  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
+                             "MkFile=" + install + "uninstal.sh", "MkFile=" + install + "a"}));
+}
+
+// What the engine does with one file, by what is at its source and its
+// destination and what the user answers.
+struct file_case {
+  const char* name;
+  const char* source;       // null: no source file
+  const char* destination;  // null: nothing there before
+  overwrite_answer answer;
+  install_outcome outcome;
+  std::int32_t error;       // of a failure
+  const char* installed;    // the destination's content afterwards; null: none
+  bool asked;
+  bool logged;
+};
+
+void PrintTo(const file_case& c, std::ostream* out) { *out << c.name; }
+
+class FileDecision : public InstallTest, public testing::WithParamInterface<file_case> {};
+
+TEST_P(FileDecision, Holds) {
+  const file_case& c = GetParam();
+  configure({"file = chart.exe", "file = after.txt"});
+  source_file("after.txt", "after");
+  if (c.source != nullptr) source_file("chart.exe", c.source);
+  fs::create_directories(install);
+  if (c.destination != nullptr) write_whole_file(install + "chart.exe", c.destination);
+
+  ScriptedFrontend user;
+  user.answer = c.answer;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, c.outcome);
+  if (c.outcome == install_outcome::file_failed) {
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.detail, "Error installing file 'chart.exe'!");
+  }
+  EXPECT_EQ(fs::exists(install + "chart.exe"), c.installed != nullptr);
+  if (c.installed != nullptr) {
+    EXPECT_EQ(read_whole_file(install + "chart.exe"), c.installed);
+  }
+  EXPECT_EQ(user.questions, c.asked ? lines{install + "chart.exe"} : lines{});
+
+  lines expected = {"MkFile=" + install + "uninstal.sh"};
+  if (c.logged) expected.push_back("MkFile=" + install + "chart.exe");
+  bool went_on = c.outcome == install_outcome::complete;
+  if (went_on) expected.push_back("MkFile=" + install + "after.txt");
+  EXPECT_EQ(logged(), expected);
+  EXPECT_EQ(fs::exists(install + "after.txt"), went_on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDecision,
+    testing::Values(
+        file_case{"Fresh", "new", nullptr, overwrite_answer::skip, install_outcome::complete, 0,
+                  "new", false, true},
+        // Same size, other content: counts as installed, not logged.
+        file_case{"SameSize", "new", "old", overwrite_answer::overwrite,
+                  install_outcome::complete, 0, "old", false, false},
+        file_case{"OtherSizeSkip", "newer", "old", overwrite_answer::skip,
+                  install_outcome::complete, 0, "old", true, false},
+        file_case{"OtherSizeOverwrite", "newer", "old", overwrite_answer::overwrite,
+                  install_outcome::complete, 0, "newer", true, true},
+        file_case{"OtherSizeAbort", "newer", "old", overwrite_answer::abort,
+                  install_outcome::aborted, 0, "old", true, false},
+        file_case{"MissingSource", nullptr, nullptr, overwrite_answer::skip,
+                  install_outcome::file_failed, SETUP_ERR_COPY, nullptr, false, false},
+        // The missing source's size -1 differs from any file's.
+        file_case{"MissingSourceOverwrite", nullptr, "", overwrite_answer::overwrite,
+                  install_outcome::file_failed, SETUP_ERR_COPY, "", true, false},
+        file_case{"MissingSourceSkip", nullptr, "", overwrite_answer::skip,
+                  install_outcome::complete, 0, "", true, false}),
+    [](const testing::TestParamInfo<file_case>& info) { return info.param.name; });
+
+TEST_F(InstallTest, InstallFileReports910AndStaysOnTheFile) {
+  configure({"file = chart.exe"});
+  source_file("chart.exe", "newer");
+  fs::create_directories(install);
+  write_whole_file(install + "chart.exe", "old");
+  ASSERT_TRUE(setup->start_install());
+  error_code = 0;
+  EXPECT_FALSE(setup->install_file());
+  EXPECT_EQ(error_code, SETUP_ERR_OTHER_VERSION);
+  EXPECT_EQ(setup->cur_file, 0);
+}
+
+TEST_F(InstallTest, DestinationsByKind) {
+  configure({"file = chart.exe", "file = chart.ini,windows_path", "file = chartctl.dll,winsys_path"});
+  for (const char* name : {"chart.exe", "chart.ini", "chartctl.dll"}) source_file(name, name);
+  ScriptedFrontend user;
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_EQ(user.destinations,
+            (lines{install + "chart.exe", windows + "/chart.ini", system + "/chartctl.dll"}));
+  EXPECT_EQ(read_whole_file(system + "/chartctl.dll"), "chartctl.dll");
+}
+
+TEST_F(InstallTest, WindowsSeparatorsInAFileNameNameASubFolder) {
+  configure({"file = data\\chart.dat"});
+  source_file("data/chart.dat", "stars");
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  // Nothing creates the sub-folder below the install folder.
+  EXPECT_EQ(result.outcome, install_outcome::file_failed);
+  EXPECT_EQ(result.error, SETUP_ERR_COPY);
+  EXPECT_EQ(result.detail, "Error installing file 'data\\chart.dat'!");
+  EXPECT_EQ(user.destinations, lines{install + "data/chart.dat"});
+
+  fs::create_directories(install + "data");
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_EQ(read_whole_file(install + "data/chart.dat"), "stars");
+}
+
+TEST_F(InstallTest, CopyKeepsThePermissionBits) {
+  configure({"file = chart.exe"});
+  source_file("chart.exe", "#!/bin/sh\n");
+  fs::permissions(source + "/chart.exe", fs::perms(0750));
+  ScriptedFrontend user;
+  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_EQ(fs::status(install + "chart.exe").permissions(), fs::perms(0750));
+}
+
+TEST_F(InstallTest, DestinationAndPercentFollowTheCurrentFile) {
+  configure({"file = a", "file = b", "file = c"});
+  char buffer[8] = "junk";
+  setup->get_dest_path(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(setup->get_percent_done(), 0);
+
+  ASSERT_TRUE(setup->start_install());
+  setup->get_dest_path(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer), (install + "a").substr(0, 7));
+  EXPECT_EQ(setup->get_cur_file(), setup->files[0]);
+  EXPECT_TRUE(setup->next_file());
+  EXPECT_TRUE(setup->next_file());
+  EXPECT_EQ(setup->get_percent_done(), 100);
+  EXPECT_FALSE(setup->next_file());
+  EXPECT_FALSE(setup->is_installing());
+  EXPECT_FALSE(setup->next_file());
+}
+
+TEST_F(InstallTest, CopyWithoutACurrentFileFailsWith58) {
+  configure({"file = a"});
+  error_code = 0;
+  EXPECT_FALSE(setup->copy_setup_file(nullptr));
+  EXPECT_EQ(error_code, ERR_NULL_POINTER);
+  EXPECT_TRUE(setup->install_file());  // nothing to do
+}
+
+}  // namespace

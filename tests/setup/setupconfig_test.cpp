@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "lib/generr.h"
+#include "setup/setuperr.h"
+#include "tests/setup/setup_fixture.h"
+
+namespace {
+
+// Every field a configuration sets, in the order of the object, with the
+// file entries as name:kind; unset fields are left out.
+std::string describe(const SETUP_TYPE& setup) {
+  std::string text;
+  auto field = [&](const char* key, const char* value) {
+    if (value != nullptr) text += std::string(text.empty() ? "" : "|") + key + "=" + value;
+  };
+  field("installpath", setup.install_path);
+  field("basepath", setup.base_path);
+  field("exename", setup.exe_name);
+  field("apptitle", setup.app_title);
+  field("author", setup.app_author);
+  field("email", setup.app_email);
+  field("website", setup.app_website);
+  field("desc", setup.app_desc);
+  for (int i = 0; i < setup.num_files; ++i) {
+    std::string entry = std::string(setup.files[i]->filename) + ":" +
+                        std::to_string(setup.files[i]->path_type);
+    field("file", entry.c_str());
+  }
+  return text;
+}
+
+struct line_case {
+  const char* line;
+  const char* loaded;
+};
+
+void PrintTo(const line_case& c, std::ostream* out) { *out << '"' << c.line << '"'; }
+
+class ConfigLine : public SetupTest, public testing::WithParamInterface<line_case> {};
+
+TEST_P(ConfigLine, LoadsAsExpected) {
+  ASSERT_TRUE(load({GetParam().line}));
+  EXPECT_EQ(describe(*setup), GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConfigLine,
+    testing::Values(
+        line_case{"AppTitle = Star Chart          ; title Star Chart", "apptitle=Star Chart"},
+        line_case{"APPTITLE=Star Chart", "apptitle=Star Chart"},
+        line_case{"app title = Star Chart", ""},
+        line_case{"desc = Fast; small", "desc=Fast"},
+        line_case{"installpath = /opt/Star Chart", "installpath=/opt/Star Chart/"},
+        line_case{"installpath = /opt/Star Chart/", "installpath=/opt/Star Chart/"},
+        line_case{"installpath =", "installpath="},
+        line_case{"file=chart.dll,WINSYS_PATH", "file=chart.dll:3"},
+        line_case{"file=chart.dll, winsys_path", "file=chart.dll:1"},
+        line_case{"file=chart.dll,winsys_path,x", "file=chart.dll:3"},
+        line_case{"file=,,chart.dll", "file=chart.dll:1"},
+        line_case{"[Setup]", ""},
+        line_case{"=value", ""},
+        line_case{"file=chart.hlp,default_path", "file=chart.hlp:1"},
+        line_case{"file=chart.hlp,App_Path", "file=chart.hlp:1"},
+        line_case{"file=chart.ini,window_path", "file=chart.ini:2"},
+        line_case{"file=chart.ini,Windows_Path", "file=chart.ini:2"},
+        line_case{"file=chart.ini,win_path", "file=chart.ini:2"},
+        line_case{"file=chart.ini,system_path", "file=chart.ini:1"},
+        line_case{"file=chart.exe ,,winsys_path", "file=chart.exe :3"},
+        line_case{"file=data\\chart.dat", "file=data\\chart.dat:1"},
+        line_case{" \t Desc \t=\t Fast  small \t", "desc=Fast  small"},
+        line_case{"website = http://chart.example/?a=b", "website=http://chart.example/?a=b"},
+        line_case{"basepath = Star Chart", "basepath=Star Chart/"},
+        line_case{"exename=chart.exe", "exename=chart.exe"},
+        line_case{"author = Chart Team", "author=Chart Team"},
+        line_case{"email = chart@example.org", "email=chart@example.org"},
+        line_case{"# apptitle = Star Chart", ""},
+        line_case{"   ; apptitle = Star Chart", ""},
+        line_case{"apptitle", ""},
+        line_case{"colour = blue", ""}));
+
+TEST_F(SetupTest, CompleteExampleLoads) {
+  ASSERT_TRUE(load({"; configuration of the setup program", "apptitle    = Star Chart",
+                    "author      = Chart Team", "desc        = Draws star charts.",
+                    "installpath = /opt/Star Chart", "basepath    = Star Chart",
+                    "exename     = chart.exe", "file = chart.exe", "file = chart.hlp,app_path",
+                    "file = chartctl.dll,winsys_path"}));
+  EXPECT_EQ(describe(*setup),
+            "installpath=/opt/Star Chart/|basepath=Star Chart/|exename=chart.exe|"
+            "apptitle=Star Chart|author=Chart Team|desc=Draws star charts.|"
+            "file=chart.exe:1|file=chart.hlp:1|file=chartctl.dll:3");
+  EXPECT_STREQ(setup->get_app_email(), "none");
+  EXPECT_STREQ(setup->get_app_website(), "none");
+  EXPECT_EQ(setup->cur_file, -1);
+}
+
+TEST_F(SetupTest, WindowsLineEndsAreLineEnds) {
+  source_file("setup.ini", "apptitle = Star Chart\r\ninstallpath = /opt/chart\r\n"
+                           "file = chart.exe\r\n");
+  ASSERT_TRUE(setup->load_config("setup.ini"));
+  EXPECT_EQ(describe(*setup), "installpath=/opt/chart/|apptitle=Star Chart|file=chart.exe:1");
+}
+
+TEST_F(SetupTest, LastLineWithoutLineEndIsRead) {
+  source_file("setup.ini", "desc = Draws\napptitle = Star Chart");
+  ASSERT_TRUE(setup->load_config("setup.ini"));
+  EXPECT_EQ(describe(*setup), "apptitle=Star Chart|desc=Draws");
+}
+
+TEST_F(SetupTest, LaterValueReplacesEarlierAndEveryFileLineAdds) {
+  ASSERT_TRUE(load({"apptitle = One", "file = a", "apptitle = Two", "file = a"}));
+  EXPECT_EQ(describe(*setup), "apptitle=Two|file=a:1|file=a:1");
+}
+
+// A line is cut at 255 characters; the lines after it are all read, also
+// when it had exactly 255.
+struct long_line_case {
+  std::size_t length;  // of the desc line, without its line end
+  const char* line_end;
+};
+
+void PrintTo(const long_line_case& c, std::ostream* out) {
+  *out << c.length << (c.line_end[0] == '\r' ? " CRLF" : " LF");
+}
+
+class LongConfigLine : public SetupTest, public testing::WithParamInterface<long_line_case> {};
+
+TEST_P(LongConfigLine, KeepsTheFirst255CharactersAndTheNextLine) {
+  const std::string end = GetParam().line_end;
+  const std::string desc_line = "desc=" + std::string(GetParam().length - 5, 'x');
+  source_file("setup.ini", desc_line + end + "apptitle=Next" + end + "file=next.exe" + end);
+  ASSERT_TRUE(setup->load_config("setup.ini"));
+  std::size_t kept = std::min<std::size_t>(GetParam().length, 255) - 5;
+  EXPECT_EQ(describe(*setup), "apptitle=Next|desc=" + std::string(kept, 'x') + "|file=next.exe:1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongConfigLine,
+                         testing::Values(long_line_case{253, "\n"}, long_line_case{254, "\n"},
+                                         long_line_case{255, "\n"}, long_line_case{256, "\n"},
+                                         long_line_case{257, "\n"}, long_line_case{600, "\n"},
+                                         long_line_case{253, "\r\n"}, long_line_case{254, "\r\n"},
+                                         long_line_case{255, "\r\n"}, long_line_case{256, "\r\n"},
+                                         long_line_case{600, "\r\n"}));
+
+TEST_F(SetupTest, MissingConfigFailsWithOpenError) {
+  error_code = 0;
+  EXPECT_FALSE(setup->load_config("missing.ini"));
+  EXPECT_EQ(error_code, ERR_OPEN_FILE);
+}
+
+TEST_F(SetupTest, HundredFilesLoadAndTheNextFailsWith57) {
+  lines config;
+  for (int i = 0; i < MAX_SETUP_FILES; ++i) config.push_back("file = f" + std::to_string(i));
+  ASSERT_TRUE(load(config));
+  EXPECT_EQ(setup->num_files, MAX_SETUP_FILES);
+
+  config.push_back("file = one-too-many");
+  config.push_back("apptitle = after the failure");
+  error_code = 0;
+  EXPECT_FALSE(load(config));
+  EXPECT_EQ(error_code, ERR_MAX_INDEX);
+  EXPECT_EQ(setup->num_files, MAX_SETUP_FILES);
+  EXPECT_EQ(setup->app_title, nullptr);
+}
+
+// A copy must stay below its destination folder, and must have a name.
+class RefusedFileLine : public SetupTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedFileLine, FailsTheLoadWith911AndKeepsNoFile) {
+  error_code = 0;
+  EXPECT_FALSE(load({"apptitle = Star Chart", "file = chart.exe", GetParam(), "file = late.exe"}));
+  EXPECT_EQ(error_code, SETUP_ERR_BAD_FILE_NAME);
+  EXPECT_STREQ(err_handler.get_error_msg(error_code), "Invalid file name in setup configuration!");
+  EXPECT_EQ(setup->num_files, 0);
+  EXPECT_EQ(setup->files[0], nullptr);
+  EXPECT_STREQ(setup->get_app_title(), "Star Chart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RefusedFileLine,
+                         testing::Values("file = ..", "file = ../chart.exe",
+                                         "file = data/../../chart.exe", "file = ..\\chart.exe",
+                                         "file = data\\..\\..\\etc\\chart.exe",
+                                         "file = data/..,winsys_path", "file =", "file = ,,",
+                                         "file = ,"));
+
+TEST_F(SetupTest, NamesThatOnlyLookLikeClimbingAreAccepted) {
+  ASSERT_TRUE(load({"file = ..chart", "file = chart..", "file = ./chart.exe",
+                    "file = data/.../x"}));
+  EXPECT_EQ(describe(*setup), "file=..chart:1|file=chart..:1|file=./chart.exe:1|file=data/.../x:1");
+}
+
+TEST_F(SetupTest, AccessorsGiveFixedTextsForUnsetFields) {
+  EXPECT_STREQ(setup->get_app_title(), "Unknown");
+  EXPECT_STREQ(setup->get_app_email(), "none");
+  EXPECT_STREQ(setup->get_app_website(), "none");
+  EXPECT_STREQ(setup->get_app_desc(), "No description supplied");
+  EXPECT_STREQ(setup->get_install_path(), "c:\\");
+  EXPECT_STREQ(setup->get_base_path(), "none");
+  EXPECT_STREQ(setup->get_exe_name(), "");
+}
+
+TEST_F(SetupTest, ReloadClearsTheOldConfigurationButTheProgramName) {
+  ASSERT_TRUE(load({"apptitle = Old", "exename = old.exe", "installpath = /old", "file = a"}));
+  ASSERT_TRUE(load({"desc = New"}));
+  EXPECT_EQ(describe(*setup), "exename=old.exe|desc=New");
+}
+
+TEST_F(SetupTest, SettersCopyAndFolderSettersEndInASeparator) {
+  setup->set_install_path("/opt/chart");
+  EXPECT_STREQ(setup->install_path, "/opt/chart/");
+  setup->set_install_path("");
+  EXPECT_STREQ(setup->install_path, "");
+  setup->set_base_path(nullptr);
+  EXPECT_EQ(setup->base_path, nullptr);
+
+  std::string title = "Star Chart";
+  setup->set_app_title(title.c_str());
+  title[0] = 'X';
+  EXPECT_STREQ(setup->app_title, "Star Chart");
+  // A field set from itself (the sanitizer build catches a freed source).
+  setup->set_app_title(setup->app_title);
+  setup->set_install_path(setup->install_path);
+  EXPECT_STREQ(setup->app_title, "Star Chart");
+  setup->set_app_title(nullptr);
+  EXPECT_EQ(setup->app_title, nullptr);
+}
+
+TEST(SetupErrors, RegisteredInTheirOrderWithTheirMessages) {
+  struct row {
+    std::int32_t code;
+    const char* message;
+  };
+  const row rows[] = {
+      {905, "Error copying file to destination directory!"},
+      {909, "Error attempting to create a unique setup log filename!"},
+      {910, "Another version of one of the setup files was found!"},
+      {907, "Error attempting to create directory!"},
+      {908, "Error attempting to remove directory!"},
+      {906, "Error creating the application's Shortcut!"},
+      {901, "Maximum number of setup files has been exceeded!"},
+      {902, "Invalid Application path received!"},
+      {903, "Invalid Windows path received!"},
+      {904, "Invalid Windows System path received!"},
+      {911, "Invalid file name in setup configuration!"},
+  };
+  int previous = -1;
+  for (const row& r : rows) {
+    int index = err_handler.find_error(r.code);
+    EXPECT_GT(index, previous) << r.code;
+    previous = index;
+    EXPECT_STREQ(err_handler.get_error_msg(r.code), r.message);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/filecopy.h"
+#include "platform/filemode.h"
+#include "platform/special_dirs.h"
+#include "setup/setupconfig.h"
+#include "tests/setup/setup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folders with and without their overrides, in a home folder of the
+// test's own.
+class SpecialDirs : public testing::Test {
+ protected:
+  TempDir temp;
+  const std::string home = temp.file("home");
+  ScopedEnv home_env{"HOME", home.c_str()};
+  ScopedEnv data_env{"XDG_DATA_HOME", nullptr};
+  ScopedEnv windows_env{"SETUP_WINDOWS_DIR", nullptr};
+  ScopedEnv system_env{"SETUP_SYSTEM_DIR", nullptr};
+  ScopedEnv programs_env{"SETUP_PROGRAMS_DIR", nullptr};
+};
+
+TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreCreated) {
+  EXPECT_EQ(windows_directory(), home + "/.local/share");
+  EXPECT_EQ(system_directory(), home + "/.local/lib");
+  EXPECT_EQ(programs_directory(), home + "/.local/share/applications");
+  for (const char* folder : {"/.local/share", "/.local/lib", "/.local/share/applications"})
+    EXPECT_TRUE(fs::is_directory(home + folder)) << folder;
+}
+
+TEST_F(SpecialDirs, DataHomeMovesTheWindowsAndProgramsFolders) {
+  const std::string data = temp.file("data");
+  ScopedEnv set{"XDG_DATA_HOME", data.c_str()};
+  EXPECT_EQ(windows_directory(), data);
+  EXPECT_EQ(programs_directory(), data + "/applications");
+  EXPECT_EQ(system_directory(), home + "/.local/lib");
+}
+
+TEST_F(SpecialDirs, RelativeDataHomeIsIgnored) {
+  ScopedEnv set{"XDG_DATA_HOME", "relative/data"};
+  EXPECT_EQ(windows_directory(), home + "/.local/share");
+}
+
+TEST_F(SpecialDirs, OverridesAreTakenAsGivenAndNotCreated) {
+  ScopedEnv windows{"SETUP_WINDOWS_DIR", "/nowhere/windows"};
+  ScopedEnv system{"SETUP_SYSTEM_DIR", "/nowhere/system"};
+  ScopedEnv programs{"SETUP_PROGRAMS_DIR", "/nowhere/programs"};
+  EXPECT_EQ(windows_directory(), "/nowhere/windows");
+  EXPECT_EQ(system_directory(), "/nowhere/system");
+  EXPECT_EQ(programs_directory(), "/nowhere/programs");
+  EXPECT_FALSE(fs::exists(home));
+}
+
+TEST_F(SpecialDirs, WithoutAHomeFolderThereIsNone) {
+  ScopedEnv no_home{"HOME", nullptr};
+  EXPECT_EQ(windows_directory(), "");
+  EXPECT_EQ(system_directory(), "");
+  EXPECT_EQ(programs_directory(), "");
+  SETUP_TYPE setup;
+  EXPECT_EQ(setup.windows_dir, nullptr);
+  EXPECT_EQ(setup.system_dir, nullptr);
+}
+
+TEST_F(SpecialDirs, DefaultThatCannotBeCreatedIsNone) {
+  write_whole_file(home, "a file, not a folder");
+  EXPECT_EQ(windows_directory(), "");
+  EXPECT_EQ(system_directory(), "");
+}
+
+TEST_F(SpecialDirs, SetupObjectKeepsTheFoldersWithASeparator) {
+  ScopedEnv windows{"SETUP_WINDOWS_DIR", "/srv/windows"};
+  ScopedEnv system{"SETUP_SYSTEM_DIR", "/srv/system/"};
+  SETUP_TYPE setup;
+  EXPECT_STREQ(setup.windows_dir, "/srv/windows/");
+  EXPECT_STREQ(setup.system_dir, "/srv/system/");
+  EXPECT_EQ(setup.cur_file, -1);
+  EXPECT_EQ(setup.num_files, 0);
+  EXPECT_EQ(setup.setup_log, nullptr);
+}
+
+// setup_handler was built while the test program started; the scratch home
+// of test_home.cpp must already have been in place.
+TEST(SetupHandler, WasBuiltAwayFromTheRealHome) {
+  ASSERT_NE(setup_handler.windows_dir, nullptr);
+  EXPECT_NE(std::string(setup_handler.windows_dir).find("setup-tests-home-"), std::string::npos)
+      << setup_handler.windows_dir;
+}
+
+// ---- Copy and run bit ------------------------------------------------------
+
+TEST(FileCopy, ReplacesTheDestinationAndTakesTheSourceBits) {
+  TempDir temp;
+  const std::string source = temp.file("source"), destination = temp.file("destination");
+  write_whole_file(source, "new content");
+  fs::permissions(source, fs::perms(0751));
+  write_whole_file(destination, "older and longer content");
+  fs::permissions(destination, fs::perms(0600));
+  ASSERT_TRUE(copy_file_keeping_mode(source.c_str(), destination.c_str()));
+  EXPECT_EQ(read_whole_file(destination), "new content");
+  EXPECT_EQ(fs::status(destination).permissions(), fs::perms(0751));
+}
+
+TEST(FileCopy, FailsWithoutASourceOrADestinationFolder) {
+  TempDir temp;
+  write_whole_file(temp.file("source"), "x");
+  EXPECT_FALSE(copy_file_keeping_mode(temp.file("missing").c_str(), temp.file("d").c_str()));
+  EXPECT_FALSE(copy_file_keeping_mode(temp.file("source").c_str(), temp.file("no/d").c_str()));
+  EXPECT_FALSE(fs::exists(temp.file("d")));
+}
+
+TEST(FileMode, EveryReaderMayRun) {
+  TempDir temp;
+  const std::string file = temp.file("script");
+  for (auto [before, after] : {std::pair{0644, 0755}, {0600, 0700}, {0640, 0750}, {0755, 0755}}) {
+    write_whole_file(file, "");
+    fs::permissions(file, fs::perms(before));
+    ASSERT_TRUE(make_executable(file.c_str()));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(after)) << std::oct << before;
+  }
+  EXPECT_FALSE(make_executable(temp.file("missing").c_str()));
+}
+
+}  // namespace
