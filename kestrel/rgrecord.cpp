@@ -1,13 +1,13 @@
 #include "kestrel/rgrecord.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "lib/genstrin.h"
 #include "platform/file_size.h"
 
 namespace {
@@ -39,13 +39,7 @@ bool read_in_pieces(std::FILE* stream, std::uint32_t length, std::vector<char>& 
 }  // namespace
 
 bool tag_matches(const char* tag, const char* name) {
-  for (int i = 0; i < TAG_LENGTH; ++i) {
-    auto a = static_cast<unsigned char>(tag[i]);
-    auto b = static_cast<unsigned char>(name[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
-    if (a == 0) return true;
-  }
-  return true;
+  return strnicmp(tag, name, TAG_LENGTH) == 0;
 }
 
 CRGRecord::CRGRecord() : length(0), data(nullptr), tag{} {}
