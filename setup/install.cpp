@@ -127,6 +127,10 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
     return false;
   }
   std::string target = destination != nullptr ? destination : dest_path();
+  // A file name with folders in it ("data\stars.dat") needs them below its
+  // destination folder.
+  std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
+  if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = native_file_name(file->filename);
   if (!copy_file_keeping_mode(source.c_str(), target.c_str()) ||
       !file_exists(target.c_str())) {

@@ -101,10 +101,11 @@ class SETUP_TYPE {
   // makes the first file current; false with 58, 907, 903 or 904.
   bool start_install();
   // Installs the current file unless an equal-sized copy is there, and moves
-  // on; false with 910 (another version is there) or 905.
+  // on; false with 910 (another version is there), 907 or 905.
   bool install_file();
-  // Copies the current file to destination (its own one when null) and logs
-  // it; false with 58 or 905.
+  // Copies the current file to destination (its own one when null), after
+  // the missing folders on the way to it (logged), and logs it; false with
+  // 58, 907 or 905.
   bool copy_setup_file(const char* destination);
   // False once the last file is passed.
   bool next_file();

@@ -268,19 +268,31 @@ TEST_F(InstallTest, DestinationsByKind) {
 }
 
 TEST_F(InstallTest, WindowsSeparatorsInAFileNameNameASubFolder) {
-  configure({"file = data\\chart.dat"});
-  source_file("data/chart.dat", "stars");
+  configure({"file = data\\maps\\chart.dat"});
+  source_file("data/maps/chart.dat", "stars");
   ScriptedFrontend user;
   install_result result = run_install(*setup, user);
-  // Nothing creates the sub-folder below the install folder.
-  EXPECT_EQ(result.outcome, install_outcome::file_failed);
-  EXPECT_EQ(result.error, SETUP_ERR_COPY);
-  EXPECT_EQ(result.detail, "Error installing file 'data\\chart.dat'!");
-  EXPECT_EQ(user.destinations, lines{install + "data/chart.dat"});
+  EXPECT_EQ(result.outcome, install_outcome::complete) << result.detail;
+  EXPECT_EQ(user.destinations, lines{install + "data/maps/chart.dat"});
+  EXPECT_EQ(read_whole_file(install + "data/maps/chart.dat"), "stars");
+  // The sub-folders are logged before the file, so the uninstaller finds
+  // them empty.
+  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
+                             "MkFile=" + install + "uninstal.sh", "MkDir=" + install + "data",
+                             "MkDir=" + install + "data/maps",
+                             "MkFile=" + install + "data/maps/chart.dat"}));
+}
 
-  fs::create_directories(install + "data");
-  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
-  EXPECT_EQ(read_whole_file(install + "data/chart.dat"), "stars");
+TEST_F(InstallTest, ASubFolderThatCannotBeMadeFailsTheFile) {
+  configure({"file = data\\chart.dat"});
+  source_file("data/chart.dat", "stars");
+  fs::create_directories(install);
+  write_whole_file(install + "data", "a file where the folder belongs");
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::file_failed);
+  EXPECT_EQ(result.error, SETUP_ERR_MAKE_DIR);
+  EXPECT_EQ(result.detail, "Error installing file 'data\\chart.dat'!");
 }
 
 TEST_F(InstallTest, CopyKeepsThePermissionBits) {
