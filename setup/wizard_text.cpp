@@ -1,0 +1,51 @@
+#include "setup/wizard_text.h"
+
+#include <utility>
+
+namespace {
+
+// The first size - 1 characters of text: what a buffer of size bytes holds.
+std::string cut(std::string text, std::size_t size) {
+  if (text.size() >= size) text.resize(size - 1);
+  return text;
+}
+
+std::string message(std::string text) { return cut(std::move(text), MESSAGE_SIZE); }
+
+// A null text, which the error table never gives, shows as empty.
+std::string text_of(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+std::string title_line(const SETUP_TYPE& setup) {
+  return message(std::string(setup.get_app_title()) + " Application Setup...");
+}
+
+std::string welcome_message(const SETUP_TYPE& setup) {
+  return message(std::string("This program will setup and install the ") + setup.get_app_title() +
+                 " application on your computer.  " + setup.get_app_desc() +
+                 "  You may abort the setup by pressing the Cancel button at any time.\n\n"
+                 "Press the Next button below to continue...");
+}
+
+std::string install_message(const SETUP_TYPE& setup) {
+  return message(std::string("Installing the ") + setup.get_app_title() + " application to " +
+                 setup.get_install_path() +
+                 ".  Press the cancel button to abort the installation.");
+}
+
+std::string complete_message(const SETUP_TYPE& setup) {
+  return message(std::string("The ") + setup.get_app_title() +
+                 " application has been installed.  If have problems or questions about the "
+                 "program:\n\n     E-Mail: " +
+                 setup.get_app_email() + "\n     Web Site: " + setup.get_app_website() +
+                 "\n\nPress the Finish button below to exit setup...");
+}
+
+std::string setup_error_text(const std::string& detail, const char* message_text,
+                             const SETUP_TYPE& setup) {
+  return message(cut(detail, DETAIL_SIZE) + "\n     Reported Error: " + text_of(message_text) +
+                 "\n\nThe setup program has been halted by an error.  For assistance you may "
+                 "contact:\n          " +
+                 setup.get_app_email() + "\n\nAborting Setup...");
+}

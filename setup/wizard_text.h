@@ -1,0 +1,91 @@
+// What the setup wizard says, for every front-end that shows its pages (the
+// terminal and the windowed wizard): the fixed captions, buttons, questions
+// and page texts, and the messages made from the configuration.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "setup/setupconfig.h"
+
+// Room of a page's message and of the error box's text, terminator included:
+// a longer text is cut to MESSAGE_SIZE - 1 characters.
+constexpr std::size_t MESSAGE_SIZE = 1024;
+// Room of an error's detail, terminator included.
+constexpr std::size_t DETAIL_SIZE = 256;
+
+// ---- Captions --------------------------------------------------------------
+
+constexpr const char* CAPTION_WELCOME = "Setup - Welcome";
+constexpr const char* CAPTION_DIRECTORY = "Setup - Select Directory";
+constexpr const char* CAPTION_INSTALL = "Setup - Installing";
+constexpr const char* CAPTION_OVERWRITE = "Setup - Warning";
+constexpr const char* CAPTION_SHORTCUT = "Setup - Create Shortcut";
+constexpr const char* CAPTION_COMPLETE = "Setup - Complete";
+constexpr const char* CAPTION_CANCEL = "Cancel Setup";
+constexpr const char* CAPTION_SETUP_ERROR = "Setup Error";
+constexpr const char* CAPTION_SETUP_WARNING = "Setup Warning";
+
+// ---- Buttons ---------------------------------------------------------------
+
+constexpr const char* BUTTON_NEXT = "Next >>";
+constexpr const char* BUTTON_CANCEL = "Cancel";
+constexpr const char* BUTTON_INSTALL = "Install >>";
+constexpr const char* BUTTON_BROWSE = "Browse...";
+constexpr const char* BUTTON_CONTINUE = "Continue >>";
+constexpr const char* BUTTON_SKIP = "Skip";
+constexpr const char* BUTTON_OVERWRITE = "Overwrite";
+constexpr const char* BUTTON_ABORT = "Abort Setup";
+constexpr const char* BUTTON_FINISH = "Finish";
+
+// ---- Fixed texts of the pages and boxes ------------------------------------
+
+constexpr const char* DIRECTORY_TEXT =
+    "Select the destination directory where you wish to install the application.";
+constexpr const char* DIRECTORY_LABEL = "Install To:";
+constexpr const char* BROWSE_INSTALL_TITLE = "Choose Install Path";
+
+constexpr const char* OVERWRITE_TEXT_BEFORE = "Another version of the file:";
+constexpr const char* OVERWRITE_TEXT_AFTER =
+    "already exists.  If the current file is overwritten, it may adversely affect the "
+    "operation of existing programs.";
+constexpr const char* OVERWRITE_ADVICE =
+    "If it is not overwritten however, the current application being installed may not "
+    "function correctly.  The safest option is to skip the installation of this file.";
+
+constexpr const char* SHORTCUT_TEXT =
+    "If you wish, you may create a shortcut for this application.  The default shortcut "
+    "will be placed in a new folder in your Programs folder.  You can change the location "
+    "of the shortcut by pressing the Browse button.";
+constexpr const char* SHORTCUT_LABEL = "Add Shortcut In:";
+constexpr const char* BROWSE_SHORTCUT_TITLE = "Select Shortcut Folder";
+constexpr const char* NO_PROGRAMS_FOLDER_WARNING =
+    "Could not locate the Programs folder to install the application's Shortcut.  You will "
+    "have to manually create the shortcut...";
+
+constexpr const char* CANCEL_QUESTION = "Do you really wish to cancel the Setup process?";
+
+// Details of the fatal errors outside the install run; run_install gives its
+// own in install_result::detail.
+constexpr const char* DETAIL_LOAD_CONFIG = "Error loading setup config file 'SETUP.INI'!";
+constexpr const char* DETAIL_SHORTCUT = "Error creating application Shortcuts!";
+
+// ---- Messages made from the configuration ----------------------------------
+
+// The background's title line: "<title> Application Setup...".
+std::string title_line(const SETUP_TYPE& setup);
+
+// The Welcome page's message, with the title and the description.
+std::string welcome_message(const SETUP_TYPE& setup);
+
+// The install page's message, with the title and the install folder.
+std::string install_message(const SETUP_TYPE& setup);
+
+// The Complete page's message, with the title, the e-mail address and the
+// web site.
+std::string complete_message(const SETUP_TYPE& setup);
+
+// The text of the "Setup Error" box: the detail (cut to DETAIL_SIZE - 1
+// characters), the error's message and the address to write to.
+std::string setup_error_text(const std::string& detail, const char* message,
+                             const SETUP_TYPE& setup);
