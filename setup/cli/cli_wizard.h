@@ -1,0 +1,23 @@
+// setup-cli: the setup wizard's pages in a terminal, over the setup engine.
+// Welcome, the install folder, the install with its overwrite question, the
+// shortcut and Complete, one after the other, with answers read line by line.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "setup/setupconfig.h"
+
+// Exit statuses.
+enum setup_cli_status : int {
+  SETUP_CLI_DONE = 0,    // installed, or cancelled by the user
+  SETUP_CLI_FAILED = 1,  // a fatal error halted the setup
+  SETUP_CLI_USAGE = 2,   // the arguments make no run
+};
+
+// Runs the wizard for setup; arguments come without the program's name.
+// Answers are read from in, the pages go to out, the error and warning boxes
+// to err. Returns the exit status.
+int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+                  std::ostream& err, SETUP_TYPE& setup);
