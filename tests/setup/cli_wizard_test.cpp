@@ -1,0 +1,583 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "setup/cli/cli_wizard.h"
+#include "setup/wizard_text.h"
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct cli_run {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::size_t count_of(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
+
+// True when the pieces stand in text in this order.
+bool in_order(const std::string& text, const lines& pieces) {
+  std::size_t at = 0;
+  for (const std::string& piece : pieces) {
+    at = text.find(piece, at);
+    if (at == std::string::npos) return false;
+  }
+  return true;
+}
+
+// Output that presses Ctrl-C, as a user would, once trigger has been shown.
+class InterruptingOutput : public std::stringbuf {
+ public:
+  explicit InterruptingOutput(std::string trigger) : trigger_(std::move(trigger)) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    std::streamsize written = std::stringbuf::xsputn(text, count);
+    if (!raised_ && str().find(trigger_) != std::string::npos) {
+      raised_ = true;
+      std::raise(SIGINT);
+    }
+    return written;
+  }
+
+ private:
+  std::string trigger_;
+  bool raised_ = false;
+};
+
+const char* const ALL_DEFAULTS = "\n\n\n\n";  // Next, Install, Continue, Finish
+
+// Star Chart with three files, one in a sub-folder, in its source folder.
+class CliWizardTest : public SetupTest {
+ public:
+  const std::string shortcut = programs + "/Star Chart/Star Chart.desktop";
+  const std::string log = windows + "/UnInstal/Star Chart.log";
+
+  void SetUp() override {
+    SetupTest::SetUp();
+    configure({"desc = Maps the night sky.", "email = stars@example.org", "file = readme.txt",
+               "file = chart.txt", "file = data\\stars.txt"});
+    source_file("readme.txt", "Read me.");
+    source_file("chart.txt", "* . *");
+    source_file("data/stars.txt", "Sirius\nVega\n");
+  }
+
+  cli_run run(const std::string& answers, const std::vector<std::string>& arguments = {},
+              std::streambuf* output = nullptr) {
+    std::istringstream in(answers);
+    std::ostringstream own_out, err;
+    std::ostream out(output != nullptr ? output : own_out.rdbuf());
+    cli_run result;
+    result.status = run_setup_cli(arguments, in, out, err, *setup);
+    result.out = output != nullptr ? "" : own_out.str();
+    result.err = err.str();
+    return result;
+  }
+
+  bool installed(const std::string& name) const { return fs::exists(install + name); }
+  bool all_installed() const {
+    return installed("readme.txt") && installed("chart.txt") && installed("data/stars.txt");
+  }
+  // Nothing at all: no install folder, no log.
+  bool nothing_created() const {
+    return !fs::exists(apps) && !fs::exists(windows + "/UnInstal") && !fs::exists(shortcut);
+  }
+};
+
+// ---- A whole run -----------------------------------------------------------
+
+TEST_F(CliWizardTest, EnterOnEveryPageInstallsEverything) {
+  cli_run result = run(ALL_DEFAULTS);
+  ASSERT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(all_installed());
+  EXPECT_EQ(read_whole_file(install + "data/stars.txt"), "Sirius\nVega\n");
+  EXPECT_TRUE(fs::exists(shortcut));
+  EXPECT_EQ(setup->setup_log, nullptr) << "the setup log is closed at the end";
+  EXPECT_EQ(file_lines(log).back(), "MkFile=" + shortcut);
+
+  EXPECT_TRUE(in_order(
+      result.out,
+      {"Star Chart Application Setup...\n", "[Setup - Welcome]\n" + welcome_message(*setup),
+       "[Setup - Select Directory]\n" + std::string(DIRECTORY_TEXT) + "\nInstall To: " + install,
+       "[Setup - Installing]\n" + install_message(*setup),
+       "File 1 of 3 (33% Complete)  " + install + "readme.txt\n",
+       "File 2 of 3 (66% Complete)  " + install + "chart.txt\n",
+       "File 3 of 3 (100% Complete)  " + install + "data/stars.txt\n",
+       "[Setup - Create Shortcut]\n" + std::string(SHORTCUT_TEXT) + "\nAdd Shortcut In: Star Chart",
+       "[Setup - Complete]\n" + complete_message(*setup)}))
+      << result.out;
+}
+
+TEST_F(CliWizardTest, KeysAreCaseBlindAndAnswersTrimmed) {
+  cli_run result = run("  \r\nC\nN\n\n\n \t\n\n");
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(count_of(result.out, CANCEL_QUESTION), 1u);
+  EXPECT_TRUE(all_installed());
+  EXPECT_TRUE(fs::exists(shortcut));
+}
+
+TEST_F(CliWizardTest, AnAnswerThatIsNoKeyAsksAgain) {
+  cli_run result = run("x\nnext\n\n\n\n\n");
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(count_of(result.out, "[Enter] Next >>   [c] Cancel"), 3u);
+  EXPECT_EQ(count_of(result.out, welcome_message(*setup)), 1u);
+  EXPECT_TRUE(fs::exists(shortcut));
+}
+
+// ---- The install folder ----------------------------------------------------
+
+struct folder_case {
+  const char* name;
+  std::string typed;
+  std::string folder;  // below the temporary folder, where the files go
+};
+
+void PrintTo(const folder_case& c, std::ostream* out) { *out << c.name; }
+
+class TypedInstallFolder : public CliWizardTest,
+                           public testing::WithParamInterface<folder_case> {};
+
+TEST_P(TypedInstallFolder, ReplacesTheShownOneAndIsMadeAbsolute) {
+  const folder_case& c = GetParam();
+  std::string typed = c.typed;
+  if (typed.front() == '/') typed = temp.path().string() + typed;
+  cli_run result = run("\n" + typed + "\n\n\n");
+  ASSERT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  const std::string folder = temp.path().string() + c.folder;
+  EXPECT_EQ(setup->get_install_path(), folder);
+  EXPECT_TRUE(fs::exists(folder + "data/stars.txt"));
+  EXPECT_FALSE(fs::exists(apps));
+  // The shortcut starts the application in that folder from anywhere.
+  EXPECT_NE(read_whole_file(shortcut).find("\nPath=" + folder + "\n"), std::string::npos)
+      << read_whole_file(shortcut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, TypedInstallFolder,
+    testing::Values(folder_case{"Absolute", "/Typed", "/Typed/"},
+                    folder_case{"RelativeToTheCurrentFolder", "Typed/Here", "/source/Typed/Here/"},
+                    folder_case{"WithDotsAndBlanks", "  ./Typed/../Other/  ", "/source/Other/"}),
+    [](const testing::TestParamInfo<folder_case>& info) { return info.param.name; });
+
+// ---- Another version of a file ---------------------------------------------
+
+struct overwrite_case {
+  const char* name;
+  std::string answer;     // to the overwrite question
+  std::string chart;      // chart.txt afterwards
+  bool logged;            // a MkFile line for chart.txt in the second log
+};
+
+void PrintTo(const overwrite_case& c, std::ostream* out) { *out << c.name; }
+
+class SecondRun : public CliWizardTest, public testing::WithParamInterface<overwrite_case> {};
+
+TEST_P(SecondRun, AnswersTheOverwriteQuestion) {
+  const overwrite_case& c = GetParam();
+  ASSERT_EQ(run(ALL_DEFAULTS).status, SETUP_CLI_DONE);
+  write_whole_file(install + "chart.txt", "a chart of another size");
+
+  cli_run result = run("\n\n" + c.answer + "\n\n\n");
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(read_whole_file(install + "chart.txt"), c.chart);
+  EXPECT_EQ(count_of(result.out, "[Setup - Warning]"), 1u);
+  EXPECT_TRUE(in_order(result.out, {OVERWRITE_TEXT_BEFORE, "\n    " + install + "chart.txt\n",
+                                    OVERWRITE_TEXT_AFTER, OVERWRITE_ADVICE,
+                                    "[Enter/s] Skip   [o] Overwrite   [a] Abort Setup"}))
+      << result.out;
+  EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
+
+  lines second_log = file_lines(windows + "/UnInstal/Star Charta.log");
+  bool chart_logged = false;
+  for (const std::string& line : second_log)
+    chart_logged = chart_logged || line == "MkFile=" + install + "chart.txt";
+  EXPECT_EQ(chart_logged, c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SecondRun,
+                         testing::Values(overwrite_case{"Skip", "s", "a chart of another size", false},
+                                         overwrite_case{"EnterSkips", "", "a chart of another size",
+                                                        false},
+                                         overwrite_case{"Overwrite", "o", "* . *", true}),
+                         [](const testing::TestParamInfo<overwrite_case>& info) {
+                           return info.param.name;
+                         });
+
+class AbortedSecondRun : public CliWizardTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AbortedSecondRun, EndsBeforeTheFilesAfterIt) {
+  ASSERT_EQ(run(ALL_DEFAULTS).status, SETUP_CLI_DONE);
+  write_whole_file(install + "chart.txt", "a chart of another size");
+  fs::remove(install + "data/stars.txt");
+  fs::remove(shortcut);
+
+  cli_run result = run(std::string("\n\n") + GetParam());
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(read_whole_file(install + "chart.txt"), "a chart of another size");
+  EXPECT_FALSE(installed("data/stars.txt"));
+  EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_EQ(result.out.find("[Setup - Create Shortcut]"), std::string::npos);
+  EXPECT_EQ(result.out.find("[Setup - Complete]"), std::string::npos);
+  EXPECT_EQ(setup->setup_log, nullptr);
+}
+
+// Abort Setup, and the end of the input, which counts as a confirmed Cancel.
+INSTANTIATE_TEST_SUITE_P(Answers, AbortedSecondRun, testing::Values("a\n", ""));
+
+// ---- Cancel and the end of the input ---------------------------------------
+
+TEST_F(CliWizardTest, CancelOnWelcomeAnsweredNoThenYes) {
+  cli_run result = run("c\nn\nc\ny\n");
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(count_of(result.out, "[Cancel Setup]\n" + std::string(CANCEL_QUESTION)), 2u);
+  EXPECT_EQ(count_of(result.out, welcome_message(*setup)), 1u);
+  EXPECT_EQ(result.out.find("[Setup - Select Directory]"), std::string::npos);
+  EXPECT_TRUE(nothing_created());
+}
+
+struct early_end_case {
+  const char* name;
+  std::string answers;
+  bool installs;
+  bool shortcut;
+  bool complete;  // the Complete page shown
+};
+
+void PrintTo(const early_end_case& c, std::ostream* out) { *out << c.name; }
+
+class EarlyEnd : public CliWizardTest, public testing::WithParamInterface<early_end_case> {};
+
+TEST_P(EarlyEnd, LeavesWhatThePagesBeforeDid) {
+  const early_end_case& c = GetParam();
+  cli_run result = run(c.answers);
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.err, "");
+  if (c.installs) {
+    EXPECT_TRUE(all_installed());
+  } else {
+    EXPECT_TRUE(nothing_created());
+  }
+  EXPECT_EQ(fs::exists(shortcut), c.shortcut);
+  EXPECT_EQ(result.out.find("[Setup - Complete]") != std::string::npos, c.complete);
+  EXPECT_EQ(setup->setup_log, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EarlyEnd,
+    testing::Values(early_end_case{"EndOnWelcome", "", false, false, false},
+                    early_end_case{"EndAtTheCancelQuestion", "c\n", false, false, false},
+                    early_end_case{"EndOnTheFolderPage", "\n", false, false, false},
+                    early_end_case{"CancelOnTheFolderPage", "\nc\ny\n", false, false, false},
+                    // The shortcut page has no Cancel: the end of the input skips it.
+                    early_end_case{"EndOnTheShortcutPage", "\n\n", true, false, true},
+                    early_end_case{"SkipOnTheShortcutPage", "\n\ns\n\n", true, false, true},
+                    early_end_case{"EndOnComplete", "\n\n\n", true, true, true}),
+    [](const testing::TestParamInfo<early_end_case>& info) { return info.param.name; });
+
+TEST_F(CliWizardTest, SkipOnTheShortcutPageMakesNoFolderAndNoLogLine) {
+  cli_run result = run("\n\ns\n\n");
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_FALSE(fs::exists(programs + "/Star Chart"));
+  for (const std::string& line : file_lines(log))
+    EXPECT_EQ(line.find(programs), std::string::npos) << line;
+}
+
+struct interrupt_case {
+  const char* name;
+  std::string answer;  // to the Cancel question
+  bool rest_installed;
+};
+
+void PrintTo(const interrupt_case& c, std::ostream* out) { *out << c.name; }
+
+class InterruptedInstall : public CliWizardTest,
+                           public testing::WithParamInterface<interrupt_case> {};
+
+TEST_P(InterruptedInstall, AsksBeforeTheNextFile) {
+  const interrupt_case& c = GetParam();
+  InterruptingOutput output("File 2 of 3");
+  cli_run result = run("\n\n" + c.answer + "\n\n\n", {}, &output);
+  const std::string shown = output.str();
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_TRUE(in_order(shown, {"File 2 of 3", "[Cancel Setup]\n" + std::string(CANCEL_QUESTION)}))
+      << shown;
+  EXPECT_TRUE(installed("readme.txt"));
+  EXPECT_EQ(installed("chart.txt"), c.rest_installed);
+  EXPECT_EQ(installed("data/stars.txt"), c.rest_installed);
+  EXPECT_EQ(fs::exists(shortcut), c.rest_installed);
+  // What was done before the Cancel stays.
+  EXPECT_TRUE(installed("uninstal.sh"));
+  EXPECT_TRUE(fs::exists(log));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InterruptedInstall,
+                         testing::Values(interrupt_case{"Yes", "y", false},
+                                         interrupt_case{"No", "n", true}),
+                         [](const testing::TestParamInfo<interrupt_case>& info) {
+                           return info.param.name;
+                         });
+
+// ---- The shortcut folder ---------------------------------------------------
+
+struct shortcut_case {
+  const char* name;
+  std::string typed;
+  std::string link;  // below the Programs folder
+};
+
+void PrintTo(const shortcut_case& c, std::ostream* out) { *out << c.name; }
+
+class TypedShortcutFolder : public CliWizardTest,
+                            public testing::WithParamInterface<shortcut_case> {};
+
+TEST_P(TypedShortcutFolder, IsBelowTheProgramsFolder) {
+  const shortcut_case& c = GetParam();
+  cli_run result = run("\n\n" + c.typed + "\n\n");
+  ASSERT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_TRUE(fs::exists(programs + "/" + c.link));
+  EXPECT_FALSE(fs::exists(shortcut));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, TypedShortcutFolder,
+    testing::Values(shortcut_case{"TwoLevels", "Tools/Chart", "Tools/Chart/Star Chart.desktop"},
+                    shortcut_case{"TheProgramsFolderItself", ".", "Star Chart.desktop"},
+                    // An absolute path is read below the Programs folder too.
+                    shortcut_case{"Absolute", "/Chart", "Chart/Star Chart.desktop"}),
+    [](const testing::TestParamInfo<shortcut_case>& info) { return info.param.name; });
+
+TEST_F(CliWizardTest, NoProgramsFolderWarnsAndGoesOn) {
+  ScopedEnv no_home("HOME", nullptr);
+  ScopedEnv no_data("XDG_DATA_HOME", nullptr);
+  ScopedEnv no_programs("SETUP_PROGRAMS_DIR", nullptr);
+  cli_run result = run("\n\n\n");
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(result.err, "[Setup Warning]\n" + std::string(NO_PROGRAMS_FOLDER_WARNING) + "\n");
+  EXPECT_EQ(result.out.find("[Setup - Create Shortcut]"), std::string::npos);
+  EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
+  EXPECT_TRUE(all_installed());
+}
+
+// ---- Fatal errors ----------------------------------------------------------
+
+struct fatal_case {
+  const char* name;
+  std::function<void(CliWizardTest&)> spoil;
+  std::string detail;
+  std::string message;
+  bool title_shown;  // the run got past loading the configuration
+};
+
+void PrintTo(const fatal_case& c, std::ostream* out) { *out << c.name; }
+
+class FatalError : public CliWizardTest, public testing::WithParamInterface<fatal_case> {};
+
+TEST_P(FatalError, ShowsTheErrorBoxAndFails) {
+  const fatal_case& c = GetParam();
+  c.spoil(*this);
+  cli_run result = run(ALL_DEFAULTS);
+  EXPECT_EQ(result.status, SETUP_CLI_FAILED);
+  lines shown = split_lines(result.err);
+  ASSERT_EQ(shown.size(), 8u) << result.err;
+  EXPECT_EQ(shown[0], "[Setup Error]");
+  EXPECT_EQ(shown[1], c.detail);
+  EXPECT_EQ(shown[2], "     Reported Error: " + c.message);
+  EXPECT_EQ(shown[7], "Aborting Setup...");
+  EXPECT_EQ(result.out.find("Star Chart Application Setup...") != std::string::npos, c.title_shown);
+  EXPECT_EQ(result.out.find("[Setup - Complete]"), std::string::npos);
+  EXPECT_EQ(setup->setup_log, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FatalError,
+    testing::Values(
+        fatal_case{"NoConfiguration", [](CliWizardTest& t) { fs::remove(t.source + "/setup.ini"); },
+                   "Error loading setup config file 'SETUP.INI'!", "Failed to open file!", false},
+        fatal_case{"BadFileLine",
+                   [](CliWizardTest& t) {
+                     write_whole_file(t.source + "/setup.ini", "file = ..\\escape.txt\n");
+                   },
+                   "Error loading setup config file 'SETUP.INI'!",
+                   "Invalid file name in setup configuration!", false},
+        fatal_case{"InstallFolderUnusable",
+                   [](CliWizardTest& t) { write_whole_file(t.apps, "a file, no folder"); },
+                   "Error installing application!", "Error attempting to create directory!", true},
+        fatal_case{"SourceFileMissing",
+                   [](CliWizardTest& t) { fs::remove(t.source + "/chart.txt"); },
+                   "Error installing file 'chart.txt'!",
+                   "Error copying file to destination directory!", true},
+        fatal_case{"ShortcutFolderUnusable",
+                   [](CliWizardTest& t) { write_whole_file(t.programs + "/Star Chart", ""); },
+                   "Error creating application Shortcuts!", "Error attempting to create directory!",
+                   true}),
+    [](const testing::TestParamInfo<fatal_case>& info) { return info.param.name; });
+
+TEST_F(CliWizardTest, TheErrorBoxNamesTheAddressToWriteTo) {
+  fs::remove(source + "/chart.txt");
+  lines shown = split_lines(run(ALL_DEFAULTS).err);
+  ASSERT_GE(shown.size(), 6u);
+  EXPECT_EQ(shown[5], "          stars@example.org");
+  // The files before the failed one stay.
+  EXPECT_TRUE(installed("readme.txt"));
+  EXPECT_FALSE(installed("data/stars.txt"));
+}
+
+// ---- --yes -----------------------------------------------------------------
+
+TEST_F(CliWizardTest, YesTakesEveryDefaultWithoutReading) {
+  // Answers that would cancel if they were read.
+  cli_run result = run("c\ny\n", {"--yes"});
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_TRUE(all_installed());
+  EXPECT_TRUE(fs::exists(shortcut));
+  EXPECT_TRUE(in_order(result.out, {"> Next >>\n", "> Install >>\n", "> Continue >>\n",
+                                    "> Finish\n"}))
+      << result.out;
+}
+
+TEST_F(CliWizardTest, YesSkipsAnotherVersion) {
+  ASSERT_EQ(run(ALL_DEFAULTS).status, SETUP_CLI_DONE);
+  write_whole_file(install + "chart.txt", "a chart of another size");
+  cli_run result = run("", {"--yes"});
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(read_whole_file(install + "chart.txt"), "a chart of another size");
+  EXPECT_NE(result.out.find("> Skip\n"), std::string::npos);
+}
+
+TEST_F(CliWizardTest, YesTakesCtrlCAsAConfirmedCancel) {
+  InterruptingOutput output("File 2 of 3");
+  cli_run result = run("n\n", {"--yes"}, &output);
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_TRUE(installed("readme.txt"));
+  EXPECT_FALSE(installed("chart.txt"));
+  EXPECT_FALSE(fs::exists(shortcut));
+}
+
+// ---- Arguments -------------------------------------------------------------
+
+struct arguments_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;  // a piece of standard output
+  std::string err;  // a piece of standard error
+};
+
+void PrintTo(const arguments_case& c, std::ostream* out) { *out << c.name; }
+
+class Arguments : public CliWizardTest, public testing::WithParamInterface<arguments_case> {};
+
+TEST_P(Arguments, GiveTheirStatus) {
+  const arguments_case& c = GetParam();
+  cli_run result = run(ALL_DEFAULTS, c.arguments);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+  // Only a run installs.
+  EXPECT_EQ(fs::exists(apps), c.out == "[Setup - Complete]");
+}
+
+const char* const USAGE_LINE = "Usage: setup-cli [--config FILE] [--yes] [--help] [--version]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Arguments,
+    testing::Values(
+        arguments_case{"Help", {"--help"}, SETUP_CLI_DONE, USAGE_LINE, ""},
+        arguments_case{"Version", {"--version"}, SETUP_CLI_DONE, "setup-cli 1.", ""},
+        arguments_case{"OtherConfiguration", {"--config", "setup.ini"}, SETUP_CLI_DONE,
+                       "[Setup - Complete]", ""},
+        arguments_case{"UnknownOption", {"--frobnicate"}, SETUP_CLI_USAGE, "",
+                       "setup-cli: unknown argument: --frobnicate\n" + std::string(USAGE_LINE)},
+        arguments_case{"AWord", {"setup.ini"}, SETUP_CLI_USAGE, "", USAGE_LINE},
+        arguments_case{"ConfigWithoutFile", {"--config"}, SETUP_CLI_USAGE, "",
+                       "--config needs a file"},
+        arguments_case{"ConfigTwice", {"--config", "a.ini", "--config", "b.ini"},
+                       SETUP_CLI_USAGE, "", "--config given twice"}),
+    [](const testing::TestParamInfo<arguments_case>& info) { return info.param.name; });
+
+TEST_F(CliWizardTest, ConfigReadsTheNamedFile) {
+  fs::rename(source + "/setup.ini", source + "/chart.ini");
+  write_whole_file(source + "/chart.ini",
+                   read_whole_file(source + "/chart.ini") + "apptitle = Other Chart\n");
+  cli_run result = run(ALL_DEFAULTS, {"--config", "chart.ini"});
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.out.rfind("Other Chart Application Setup...\n", 0), 0u) << result.out;
+  EXPECT_TRUE(all_installed());
+}
+
+// ---- The program -----------------------------------------------------------
+
+struct program_case {
+  const char* name;
+  std::string arguments;
+  int status;
+};
+
+void PrintTo(const program_case& c, std::ostream* out) { *out << c.name; }
+
+class Program : public CliWizardTest, public testing::WithParamInterface<program_case> {};
+
+// Standard input is empty: a run without --yes ends on the Welcome page.
+TEST_P(Program, ExitsWithItsStatus) {
+  const program_case& c = GetParam();
+  program_run result = run_program(SETUP_CLI_PROGRAM, c.arguments);
+  EXPECT_EQ(result.exit_status, c.status) << result.out << result.err;
+  EXPECT_EQ(all_installed(), c.arguments == "--yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Program,
+    testing::Values(program_case{"Installed", "--yes", SETUP_CLI_DONE},
+                    program_case{"CancelledByTheEndOfTheInput", "", SETUP_CLI_DONE},
+                    program_case{"MissingConfiguration", "--config missing.ini", SETUP_CLI_FAILED},
+                    program_case{"BadArguments", "--frobnicate", SETUP_CLI_USAGE}),
+    [](const testing::TestParamInfo<program_case>& info) { return info.param.name; });
+
+TEST_F(CliWizardTest, TheMissingConfigurationFirstLineOnStandardError) {
+  fs::remove(source + "/setup.ini");
+  program_run result = run_program(SETUP_CLI_PROGRAM, "");
+  EXPECT_EQ(result.exit_status, SETUP_CLI_FAILED);
+  EXPECT_EQ(result.out, "");
+  lines shown = split_lines(result.err);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "Error loading setup config file 'SETUP.INI'!");
+}
+
+TEST_F(CliWizardTest, TheExampleInstallsWithYes) {
+  fs::remove_all(source);
+  fs::copy(STAR_CHART_EXAMPLE, source, fs::copy_options::recursive);
+  fs::current_path(source);
+  program_run result = run_program(SETUP_CLI_PROGRAM, "--yes");
+  ASSERT_EQ(result.exit_status, SETUP_CLI_DONE) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+
+  const std::string installed_to = source + "/installed/Star Chart/";
+  for (const char* name : {"readme.txt", "chart.txt", "data/stars.txt"}) {
+    EXPECT_FALSE(read_whole_file(source + "/" + name).empty()) << name;
+    EXPECT_EQ(read_whole_file(installed_to + name), read_whole_file(source + "/" + name)) << name;
+  }
+  EXPECT_TRUE(fs::exists(installed_to + "uninstal.sh"));
+  EXPECT_TRUE(fs::exists(shortcut));
+  lines logged = file_lines(log);
+  ASSERT_GE(logged.size(), 3u);
+  EXPECT_EQ(logged[1], "AppTitle=Star Chart");
+  EXPECT_EQ(logged[2], "EMail=starchart@example.org");
+  EXPECT_EQ(logged.back(), "MkFile=" + shortcut);
+}
+
+}  // namespace
