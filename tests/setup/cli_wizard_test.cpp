@@ -1,3 +1,5 @@
+#include "setup/cli/cli_wizard.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "setup/cli/cli_wizard.h"
 #include "setup/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/run_program.h"
@@ -57,6 +58,14 @@ class InterruptingOutput : public std::stringbuf {
  private:
   std::string trigger_;
   bool raised_ = false;
+};
+
+// Names each case of a table after its name field.
+struct case_name {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
 };
 
 const char* const ALL_DEFAULTS = "\n\n\n\n";  // Next, Install, Continue, Finish
@@ -149,8 +158,7 @@ struct folder_case {
 
 void PrintTo(const folder_case& c, std::ostream* out) { *out << c.name; }
 
-class TypedInstallFolder : public CliWizardTest,
-                           public testing::WithParamInterface<folder_case> {};
+class TypedInstallFolder : public CliWizardTest, public testing::WithParamInterface<folder_case> {};
 
 TEST_P(TypedInstallFolder, ReplacesTheShownOneAndIsMadeAbsolute) {
   const folder_case& c = GetParam();
@@ -172,15 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(folder_case{"Absolute", "/Typed", "/Typed/"},
                     folder_case{"RelativeToTheCurrentFolder", "Typed/Here", "/source/Typed/Here/"},
                     folder_case{"WithDotsAndBlanks", "  ./Typed/../Other/  ", "/source/Other/"}),
-    [](const testing::TestParamInfo<folder_case>& info) { return info.param.name; });
+    case_name());
 
 // ---- Another version of a file ---------------------------------------------
 
 struct overwrite_case {
   const char* name;
-  std::string answer;     // to the overwrite question
-  std::string chart;      // chart.txt afterwards
-  bool logged;            // a MkFile line for chart.txt in the second log
+  std::string answer;  // to the overwrite question
+  std::string chart;   // chart.txt afterwards
+  bool logged;         // a MkFile line for chart.txt in the second log
 };
 
 void PrintTo(const overwrite_case& c, std::ostream* out) { *out << c.name; }
@@ -196,9 +204,9 @@ TEST_P(SecondRun, AnswersTheOverwriteQuestion) {
   EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
   EXPECT_EQ(read_whole_file(install + "chart.txt"), c.chart);
   EXPECT_EQ(count_of(result.out, "[Setup - Warning]"), 1u);
-  EXPECT_TRUE(in_order(result.out, {OVERWRITE_TEXT_BEFORE, "\n    " + install + "chart.txt\n",
-                                    OVERWRITE_TEXT_AFTER, OVERWRITE_ADVICE,
-                                    "[Enter/s] Skip   [o] Overwrite   [a] Abort Setup"}))
+  EXPECT_TRUE(in_order(
+      result.out, {OVERWRITE_TEXT_BEFORE, "\n    " + install + "chart.txt\n", OVERWRITE_TEXT_AFTER,
+                   OVERWRITE_ADVICE, "[Enter/s] Skip   [o] Overwrite   [a] Abort Setup"}))
       << result.out;
   EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
 
@@ -209,14 +217,12 @@ TEST_P(SecondRun, AnswersTheOverwriteQuestion) {
   EXPECT_EQ(chart_logged, c.logged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SecondRun,
-                         testing::Values(overwrite_case{"Skip", "s", "a chart of another size", false},
-                                         overwrite_case{"EnterSkips", "", "a chart of another size",
-                                                        false},
-                                         overwrite_case{"Overwrite", "o", "* . *", true}),
-                         [](const testing::TestParamInfo<overwrite_case>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SecondRun,
+    testing::Values(overwrite_case{"Skip", "s", "a chart of another size", false},
+                    overwrite_case{"EnterSkips", "", "a chart of another size", false},
+                    overwrite_case{"Overwrite", "o", "* . *", true}),
+    case_name());
 
 class AbortedSecondRun : public CliWizardTest, public testing::WithParamInterface<const char*> {};
 
@@ -287,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     early_end_case{"EndOnTheShortcutPage", "\n\n", true, false, true},
                     early_end_case{"SkipOnTheShortcutPage", "\n\ns\n\n", true, false, true},
                     early_end_case{"EndOnComplete", "\n\n\n", true, true, true}),
-    [](const testing::TestParamInfo<early_end_case>& info) { return info.param.name; });
+    case_name());
 
 TEST_F(CliWizardTest, SkipOnTheShortcutPageMakesNoFolderAndNoLogLine) {
   cli_run result = run("\n\ns\n\n");
@@ -328,9 +334,7 @@ TEST_P(InterruptedInstall, AsksBeforeTheNextFile) {
 INSTANTIATE_TEST_SUITE_P(Answers, InterruptedInstall,
                          testing::Values(interrupt_case{"Yes", "y", false},
                                          interrupt_case{"No", "n", true}),
-                         [](const testing::TestParamInfo<interrupt_case>& info) {
-                           return info.param.name;
-                         });
+                         case_name());
 
 // ---- The shortcut folder ---------------------------------------------------
 
@@ -359,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                     shortcut_case{"TheProgramsFolderItself", ".", "Star Chart.desktop"},
                     // An absolute path is read below the Programs folder too.
                     shortcut_case{"Absolute", "/Chart", "Chart/Star Chart.desktop"}),
-    [](const testing::TestParamInfo<shortcut_case>& info) { return info.param.name; });
+    case_name());
 
 TEST_F(CliWizardTest, NoProgramsFolderWarnsAndGoesOn) {
   ScopedEnv no_home("HOME", nullptr);
@@ -425,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CliWizardTest& t) { write_whole_file(t.programs + "/Star Chart", ""); },
                    "Error creating application Shortcuts!", "Error attempting to create directory!",
                    true}),
-    [](const testing::TestParamInfo<fatal_case>& info) { return info.param.name; });
+    case_name());
 
 TEST_F(CliWizardTest, TheErrorBoxNamesTheAddressToWriteTo) {
   fs::remove(source + "/chart.txt");
@@ -445,8 +449,8 @@ TEST_F(CliWizardTest, YesTakesEveryDefaultWithoutReading) {
   EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
   EXPECT_TRUE(all_installed());
   EXPECT_TRUE(fs::exists(shortcut));
-  EXPECT_TRUE(in_order(result.out, {"> Next >>\n", "> Install >>\n", "> Continue >>\n",
-                                    "> Finish\n"}))
+  EXPECT_TRUE(
+      in_order(result.out, {"> Next >>\n", "> Install >>\n", "> Continue >>\n", "> Finish\n"}))
       << result.out;
 }
 
@@ -499,16 +503,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         arguments_case{"Help", {"--help"}, SETUP_CLI_DONE, USAGE_LINE, ""},
         arguments_case{"Version", {"--version"}, SETUP_CLI_DONE, "setup-cli 1.", ""},
-        arguments_case{"OtherConfiguration", {"--config", "setup.ini"}, SETUP_CLI_DONE,
-                       "[Setup - Complete]", ""},
-        arguments_case{"UnknownOption", {"--frobnicate"}, SETUP_CLI_USAGE, "",
+        arguments_case{"OtherConfiguration",
+                       {"--config", "setup.ini"},
+                       SETUP_CLI_DONE,
+                       "[Setup - Complete]",
+                       ""},
+        arguments_case{"UnknownOption",
+                       {"--frobnicate"},
+                       SETUP_CLI_USAGE,
+                       "",
                        "setup-cli: unknown argument: --frobnicate\n" + std::string(USAGE_LINE)},
         arguments_case{"AWord", {"setup.ini"}, SETUP_CLI_USAGE, "", USAGE_LINE},
-        arguments_case{"ConfigWithoutFile", {"--config"}, SETUP_CLI_USAGE, "",
-                       "--config needs a file"},
-        arguments_case{"ConfigTwice", {"--config", "a.ini", "--config", "b.ini"},
-                       SETUP_CLI_USAGE, "", "--config given twice"}),
-    [](const testing::TestParamInfo<arguments_case>& info) { return info.param.name; });
+        arguments_case{
+            "ConfigWithoutFile", {"--config"}, SETUP_CLI_USAGE, "", "--config needs a file"},
+        arguments_case{"ConfigTwice",
+                       {"--config", "a.ini", "--config", "b.ini"},
+                       SETUP_CLI_USAGE,
+                       "",
+                       "--config given twice"}),
+    case_name());
 
 TEST_F(CliWizardTest, ConfigReadsTheNamedFile) {
   fs::rename(source + "/setup.ini", source + "/chart.ini");
@@ -546,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                     program_case{"CancelledByTheEndOfTheInput", "", SETUP_CLI_DONE},
                     program_case{"MissingConfiguration", "--config missing.ini", SETUP_CLI_FAILED},
                     program_case{"BadArguments", "--frobnicate", SETUP_CLI_USAGE}),
-    [](const testing::TestParamInfo<program_case>& info) { return info.param.name; });
+    case_name());
 
 TEST_F(CliWizardTest, TheMissingConfigurationFirstLineOnStandardError) {
   fs::remove(source + "/setup.ini");

@@ -1,8 +1,8 @@
+#include "platform/interrupt.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include "platform/interrupt.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "setup/wizard_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "setup/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace {
@@ -38,9 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         texts_case{
             "Everything",
-            {"apptitle = Star Chart", "desc = Maps the night sky.",
-             "email = stars@example.org", "website = www.example.org/chart",
-             "installpath = /opt/Star Chart"},
+            {"apptitle = Star Chart", "desc = Maps the night sky.", "email = stars@example.org",
+             "website = www.example.org/chart", "installpath = /opt/Star Chart"},
             "Star Chart Application Setup...",
             "This program will setup and install the Star Chart application on your computer.  "
             "Maps the night sky.  You may abort the setup by pressing the Cancel button at any "
