@@ -12,7 +12,7 @@ namespace {
 struct search_state {
   DIR* dir;
   std::string folder;   // with its trailing separator, or empty for "."
-  std::string pattern;  // the last component of the spec
+  std::string pattern;  // the last component of the search pattern
 };
 
 void fill_record(const search_state& search, const char* name,
