@@ -45,8 +45,10 @@ constexpr seeded_error library_errors[] = {
 };
 
 // The table must hold the library's rows, the runtime's and the codes the
-// two programs register (the savegame editor 3, the setup program 11).
-static_assert(std::size(library_errors) + RUNTIME_ERROR_COUNT + 11 <= MAX_ERRORS);
+// two programs register, even both programs' together (the savegame editor
+// 801 to 803, the setup program 901 to 911).
+constexpr int PROGRAM_CODES = 3 + 11;
+static_assert(std::size(library_errors) + RUNTIME_ERROR_COUNT + PROGRAM_CODES <= MAX_ERRORS);
 
 // Seeds the global table during static initialisation, unless a program's
 // start-up routine has already done so through add_error.
