@@ -446,7 +446,9 @@ bool dir_exists(const char* path) {
   return true;
 }
 
-bool make_path(const char* path) {
+bool make_path(const char* path) { return make_path(path, nullptr); }
+
+bool make_path(const char* path, const std::function<void(const char* folder)>& created) {
   if (path == nullptr || *path == '\0') {
     error_code = ERR_NULL_POINTER;
     return false;
@@ -465,6 +467,8 @@ bool make_path(const char* path) {
       if (failure != 0) {
         error_code = failure;
         made = false;
+      } else if (created) {
+        created(prefix);
       }
     }
     prefix[end] = held;

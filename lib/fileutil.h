@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "platform/dirsearch.h"
 
@@ -83,6 +84,8 @@ bool has_wildcards(const char* name);
 bool change_dir(const char* path);
 bool dir_exists(const char* path);
 bool make_path(const char* path);
+// The same, calling created with each folder it makes, outermost first.
+bool make_path(const char* path, const std::function<void(const char* folder)>& created);
 
 // ---- Directory search ------------------------------------------------------
 

@@ -68,19 +68,11 @@ bool SETUP_TYPE::create_path(const char* path) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
-  const std::string whole = path;
-  // Each prefix that ends with a component, shortest first; repeated
-  // separators make no empty component, and the root is never created.
-  std::size_t end = 0;
-  while ((end = whole.find_first_not_of(PATH_SEPARATOR, end)) != std::string::npos) {
-    end = std::min(whole.find(PATH_SEPARATOR, end), whole.size());
-    std::string prefix = whole.substr(0, end);
-    if (dir_exists(prefix.c_str())) continue;
-    if (make_directory(prefix.c_str()) != 0) {
-      error_code = SETUP_ERR_MAKE_DIR;
-      return false;
-    }
-    write_log_entry("MkDir", prefix.c_str());
+  // Each folder made along the way is logged, so that the uninstaller
+  // removes it; folders that were there already are not.
+  if (!make_path(path, [this](const char* folder) { write_log_entry("MkDir", folder); })) {
+    error_code = SETUP_ERR_MAKE_DIR;
+    return false;
   }
   return true;
 }

@@ -31,10 +31,8 @@ void replace_text(char*& field, char* copy) {
 // An owned copy of a folder text that ends in a separator unless it is empty.
 char* create_folder_text(const char* text) {
   if (text == nullptr) return nullptr;
-  std::size_t length = std::strlen(text);
-  char* copy = create_ptr(length + 2);
-  std::memcpy(copy, text, length);
-  return terminate_path(copy);
+  unsigned size = static_cast<unsigned>(std::strlen(text) + 2);
+  return copy_path(create_ptr(size), text, size);
 }
 
 void lower_ascii(char* text) {

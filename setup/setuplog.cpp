@@ -1,6 +1,5 @@
 #include "setup/setuplog.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -127,11 +126,13 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
                              "# may fail if the setup log has been moved or deleted since the "
                              "setup.\n" +
                              shell_quoted(uninstaller) + " " + shell_quoted(log_name) + "\n";
-  if (!write_textfile(script_path.c_str(), script.c_str())) return false;
-  // The file is there, complete or not: the uninstaller removes it.
-  write_log_entry("MkFile", script_path.c_str());
-  if (get_filesize(script_path.c_str()) != static_cast<std::int32_t>(script.size()) ||
-      !make_executable(script_path.c_str())) {
+  // write_textfile fails also when the script came out short; what is there
+  // of it is logged all the same, so that the uninstaller removes it.
+  bool written = write_textfile(script_path.c_str(), script.c_str());
+  if (written || file_exists(script_path.c_str()))
+    write_log_entry("MkFile", script_path.c_str());
+  if (!written) return false;
+  if (!make_executable(script_path.c_str())) {
     error_code = ERR_WRITE_FILE;
     return false;
   }

@@ -1,6 +1,5 @@
 #include "setup/shortcut.h"
 
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -77,8 +76,7 @@ bool SETUP_TYPE::create_link(const char* link_file) {
   const bool opens_folder = *get_exe_name() == '\0';
   const std::string text =
       desktop_entry_text(get_app_title(), install + get_exe_name(), install, opens_folder);
-  bool saved = write_textfile(link_file, text.c_str()) &&
-               get_filesize(link_file) == static_cast<std::int32_t>(text.size());
+  bool saved = write_textfile(link_file, text.c_str());
   // Logged once the save was tried, so that the uninstaller removes what
   // may be there.
   write_log_entry("MkFile", link_file);
