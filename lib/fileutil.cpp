@@ -1,5 +1,6 @@
 #include "lib/fileutil.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -63,11 +64,30 @@ void close_log() {
   log_file = nullptr;
 }
 
+namespace {
+
+// fopen for a file. A folder opens for reading here, where it does not on
+// other systems, and every read of it then fails: it is no file to open,
+// and gives null with errno EISDIR.
+std::FILE* open_file_not_folder(const char* filename, const char* mode) {
+  std::FILE* stream = std::fopen(filename, mode);
+  if (stream != nullptr && is_directory(filename)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return stream;
+}
+
+}  // namespace
+
 std::FILE* openfile(const char* filename, const char* mode, bool critical) {
   write_log("Attempting to open file '%s' in mode '%s'", filename, mode);
   // The "t" of a text mode means nothing to the C library here.
-  std::FILE* stream = std::fopen(filename, mode);
+  std::FILE* stream = open_file_not_folder(filename, mode);
   if (stream != nullptr) return stream;
+  // The caller may still want to know why the open failed.
+  int cause = errno;
   write_log("     Failed to open file '%s'  (Mem=%ld, Heap is %s)", filename,
             static_cast<long>(get_free_memory()), get_heap_status());
   error_code = ERR_OPEN_FILE;
@@ -75,6 +95,7 @@ std::FILE* openfile(const char* filename, const char* mode, bool critical) {
     err_handler.critical_error(ERR_OPEN_FILE, "FILEUTIL - openfile (%s, %s) failed",
                                filename, mode);
   }
+  errno = cause;
   return nullptr;
 }
 
@@ -120,16 +141,35 @@ long read_motlong(std::FILE* stream) {
   return static_cast<std::int32_t>(value);
 }
 
-bool write_motlong(std::FILE* stream, long value) {
-  auto bits = static_cast<std::uint32_t>(value);
-  const unsigned char bytes[4] = {
-      static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
-      static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
-  if (stream == nullptr || std::fwrite(bytes, 1, 4, stream) < 4) {
+namespace {
+
+// Writes the low width bytes of bits, least significant first unless
+// big_endian. False with error_code 53 when not all of them were written.
+bool write_field(std::FILE* stream, std::uint32_t bits, std::size_t width, bool big_endian) {
+  unsigned char bytes[4];
+  for (std::size_t i = 0; i < width; ++i) {
+    std::size_t shift = big_endian ? width - 1 - i : i;
+    bytes[i] = static_cast<unsigned char>(bits >> (8 * shift));
+  }
+  if (stream == nullptr || std::fwrite(bytes, 1, width, stream) < width) {
     error_code = ERR_WRITE_FILE;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool write_long(std::FILE* stream, long value) {
+  return write_field(stream, static_cast<std::uint32_t>(value), 4, false);
+}
+
+bool write_short(std::FILE* stream, short value) {
+  return write_field(stream, static_cast<std::uint16_t>(value), 2, false);
+}
+
+bool write_motlong(std::FILE* stream, long value) {
+  return write_field(stream, static_cast<std::uint32_t>(value), 4, true);
 }
 
 // ---- Text lines and words --------------------------------------------------
@@ -141,9 +181,9 @@ bool is_word_end(int c) { return is_white_space(c) || is_newline(c); }
 
 // What one bounded read saw.
 struct bounded_read {
-  bool end_of_file = false;
-  bool too_long = false;  // a buffer was given and maxlen characters stored
-  int delimiter = 0;      // the character that ended the text, if any
+  bool end_of_file = false;  // also after a read error
+  bool too_long = false;     // a buffer was given and maxlen characters stored
+  int delimiter = 0;         // the character that ended the text, if any
 };
 
 // Reads from `first` on until a delimiter or end of file, consuming the
@@ -156,6 +196,9 @@ bounded_read read_bounded(std::FILE* stream, int first, char* buffer, unsigned m
   unsigned count = 0;
   for (int c = first;; c = std::fgetc(stream)) {
     if (c == EOF) {
+      // A read error gives EOF as well and would give it forever; the caller
+      // must not take it for a text that goes on.
+      if (std::ferror(stream)) error_code = ERR_READ_FILE;
       result.end_of_file = true;
       break;
     }
@@ -177,6 +220,12 @@ bounded_read read_bounded(std::FILE* stream, int first, char* buffer, unsigned m
 }  // namespace
 
 int read_eol(std::FILE* stream, char* buffer, unsigned maxlen) {
+  bool ended_at_limit = false;
+  return read_eol(stream, buffer, maxlen, ended_at_limit);
+}
+
+int read_eol(std::FILE* stream, char* buffer, unsigned maxlen, bool& ended_at_limit) {
+  ended_at_limit = false;
   if (stream == nullptr) {
     error_code = ERR_NULL_POINTER;
     return READ_EOF;
@@ -185,6 +234,9 @@ int read_eol(std::FILE* stream, char* buffer, unsigned maxlen) {
   if (line.end_of_file) return READ_EOF;
   if (line.too_long) {
     write_log("FILEUTIL - read_eol(): Max string length exceeded, %u!", maxlen);
+    // The read stops at the newline or at the character beyond the limit,
+    // which it drops.
+    ended_at_limit = is_newline(line.delimiter);
     return READ_TOO_LONG;
   }
   return READ_OK;
@@ -297,11 +349,9 @@ std::int32_t get_filesize(std::FILE* stream) {
   return narrow_size(stream_size(stream));
 }
 
-// A folder opens for reading here, where it does not on other systems; it is
-// no file, so it has no file size and does not count as an existing file.
+// A folder has no file size and does not count as an existing file.
 std::int32_t get_filesize(const char* filename) {
-  if (is_directory(filename)) return -1;
-  std::FILE* stream = std::fopen(filename, "r");
+  std::FILE* stream = open_file_not_folder(filename, "r");
   if (stream == nullptr) return -1;
   long size = stream_size(stream);
   std::fclose(stream);
@@ -309,8 +359,7 @@ std::int32_t get_filesize(const char* filename) {
 }
 
 bool file_exists(const char* filename) {
-  if (is_directory(filename)) return false;
-  std::FILE* stream = std::fopen(filename, "r");
+  std::FILE* stream = open_file_not_folder(filename, "r");
   if (stream == nullptr) return false;
   std::fclose(stream);
   return true;
@@ -341,6 +390,13 @@ char* terminate_path(char* path) {
   path[length] = PATH_SEPARATOR;
   path[length + 1] = '\0';
   return path;
+}
+
+std::string terminated_path(const char* path) {
+  if (path == nullptr) return "";
+  std::string text = path;
+  if (!text.empty() && !ends_in_separator(path)) text += PATH_SEPARATOR;
+  return text;
 }
 
 char* copy_path(char* dest, const char* source, unsigned size) {
@@ -446,9 +502,10 @@ bool dir_exists(const char* path) {
   return true;
 }
 
-bool make_path(const char* path) { return make_path(path, nullptr); }
+bool make_path(const char* path) { return make_path(path, dir_exists, nullptr); }
 
-bool make_path(const char* path, const std::function<void(const char* folder)>& created) {
+bool make_path(const char* path, const std::function<bool(const char* folder)>& exists,
+               const std::function<void(const char* folder)>& created) {
   if (path == nullptr || *path == '\0') {
     error_code = ERR_NULL_POINTER;
     return false;
@@ -462,7 +519,7 @@ bool make_path(const char* path, const std::function<void(const char* folder)>& 
     if (!component_ends || prefix[end - 1] == PATH_SEPARATOR) continue;
     char held = prefix[end];
     prefix[end] = '\0';
-    if (!dir_exists(prefix)) {
+    if (!exists(prefix)) {
       int failure = make_directory(prefix);
       if (failure != 0) {
         error_code = failure;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "platform/dirsearch.h"
 
@@ -38,8 +39,12 @@ long read_long(std::FILE* stream);
 short read_short(std::FILE* stream);
 long read_motlong(std::FILE* stream);  // 0 after a short read
 
-// Writes the low 32 bits of value, most significant byte first. False with
-// error_code 53 when not all four bytes were written.
+// The writers that invert the readers: write_long and write_short put the
+// low 32 or 16 bits least significant byte first, write_motlong most
+// significant first. False with error_code 53 when not every byte was
+// written (a null stream writes none).
+bool write_long(std::FILE* stream, long value);
+bool write_short(std::FILE* stream, short value);
 bool write_motlong(std::FILE* stream, long value);
 
 // ---- Text lines and words --------------------------------------------------
@@ -52,8 +57,13 @@ enum read_result : int {
 };
 
 // buffer may be null (the line is skipped); otherwise it holds maxlen + 1.
+// A read error ends the text like end of file, with error_code 52.
 int read_eol(std::FILE* stream, char* buffer, unsigned maxlen);
 int read_word(std::FILE* stream, char* buffer, unsigned maxlen);
+// read_eol that also tells, with READ_TOO_LONG, whether the line ended right
+// at the limit (its newline consumed, nothing lost) rather than going on; no
+// seek is needed, so it works on pipes too.
+int read_eol(std::FILE* stream, char* buffer, unsigned maxlen, bool& ended_at_limit);
 
 // ---- Whole files -----------------------------------------------------------
 
@@ -71,6 +81,9 @@ bool file_exists(const char* filename);
 // always terminated.
 
 char* terminate_path(char* path);
+// The same as a new text: path with a separator at its end unless it is
+// empty or has one; empty for a null path.
+std::string terminated_path(const char* path);
 char* copy_path(char* dest, const char* source, unsigned size);
 char* extract_filename(char* dest, const char* path, unsigned size);
 char* extract_path(char* dest, const char* path, unsigned size);
@@ -84,8 +97,11 @@ bool has_wildcards(const char* name);
 bool change_dir(const char* path);
 bool dir_exists(const char* path);
 bool make_path(const char* path);
-// The same, calling created with each folder it makes, outermost first.
-bool make_path(const char* path, const std::function<void(const char* folder)>& created);
+// The same, with exists in place of dir_exists as the test of each folder
+// along the path, calling created (unless empty) with each folder it makes,
+// outermost first.
+bool make_path(const char* path, const std::function<bool(const char* folder)>& exists,
+               const std::function<void(const char* folder)>& created);
 
 // ---- Directory search ------------------------------------------------------
 

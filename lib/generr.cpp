@@ -44,11 +44,12 @@ constexpr seeded_error library_errors[] = {
     {ERR_OVERFLOW, "Received input that would result in an overflow!"},
 };
 
-// The table must hold the library's rows, the runtime's and the codes the
-// two programs register, even both programs' together (the savegame editor
-// 801 to 803, the setup program 901 to 911).
-constexpr int PROGRAM_CODES = 3 + 11;
-static_assert(std::size(library_errors) + RUNTIME_ERROR_COUNT + PROGRAM_CODES <= MAX_ERRORS);
+// The rows that the table keeps free, after the library's and the runtime's,
+// for the codes that programs register at start-up: a budget that every
+// program's own codes, and those of programs linked into one binary
+// together, must stay within. add_error refuses the rows beyond the table.
+constexpr int PROGRAM_CODE_BUDGET = 14;
+static_assert(std::size(library_errors) + RUNTIME_ERROR_COUNT + PROGRAM_CODE_BUDGET <= MAX_ERRORS);
 
 // Seeds the global table during static initialisation, unless a program's
 // start-up routine has already done so through add_error.

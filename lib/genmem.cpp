@@ -15,6 +15,11 @@ char* allocate_from_free_store(std::size_t size) {
 
 block_allocator current_allocator = allocate_from_free_store;
 
+// The detail of the critical report when a block cannot be had, in the
+// report's fixed wording: "*temp_ptr" stands for the block asked for, and %u
+// takes its size in bytes.
+constexpr char ALLOCATION_DETAIL[] = "GENMEM - create_ptr(): *temp_ptr (%u)";
+
 }  // namespace
 
 char* create_ptr(const char* text) {
@@ -22,7 +27,7 @@ char* create_ptr(const char* text) {
   std::size_t size = std::strlen(text) + 1;
   char* block = current_allocator(size);
   if (block == nullptr) {
-    err_handler.critical_error(ERR_NO_MEMORY, "GENMEM - create_ptr(): *temp_ptr (%u)",
+    err_handler.critical_error(ERR_NO_MEMORY, ALLOCATION_DETAIL,
                                static_cast<unsigned>(size));
   }
   std::memcpy(block, text, size);
@@ -34,7 +39,7 @@ char* create_block(std::size_t size) {
   char* block = current_allocator(size == 0 ? 1 : size);
   if (block == nullptr) {
     err_handler.critical_report("Could not allocate memory for pointer!",
-                                "GENMEM - create_ptr(): *temp_ptr (%u)",
+                                ALLOCATION_DETAIL,
                                 static_cast<unsigned>(size));
   }
   std::memset(block, 0, size == 0 ? 1 : size);

@@ -302,3 +302,29 @@ bool register_genstrin() {
                                        "10 January 1999");
   return registered;
 }
+
+void append_hex_escape(std::string& text, unsigned char c) {
+  static const char hex[] = "0123456789abcdef";
+  text += "\\x";
+  text += hex[c >> 4];
+  text += hex[c & 15];
+}
+
+std::string escape_controls(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if ((code < 32 && c != '\n') || code == 127) {
+      append_hex_escape(shown, code);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 extern const char* const month_abbrev[12];
 extern const char* const month_name[12];
@@ -51,3 +52,16 @@ std::int16_t short_to_string(std::uint16_t value, char* buffer);
 
 // Enters GENSTRIN in the module registry; run once at start-up.
 bool register_genstrin();
+
+// Appends the byte c as "\xHH" (lower-case hex digits): the form in which
+// the programs show a byte that a terminal would act on.
+void append_hex_escape(std::string& text, unsigned char c);
+
+// text for a terminal: control characters (codes 0 to 31 and 127) other than
+// the line end shown as "\xHH", so that an escape sequence in a text from a
+// file is shown rather than acted on.
+std::string escape_controls(const std::string& text);
+
+// text as one word for a POSIX shell that stands for it exactly: in single
+// quotes, a single quote written as '\''.
+std::string shell_quoted(const std::string& text);

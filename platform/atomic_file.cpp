@@ -7,25 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/unnamed_file.h"
+
 namespace {
 
 // Linux gives up on a chain of links at the same depth.
 constexpr int MAX_LINK_DEPTH = 40;
-
-// File names have at most 255 bytes; the temporary's dot and suffix need 8.
-constexpr std::size_t MAX_NAME_IN_TEMPORARY = 200;
-
-std::string folder_of(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The file that path names once every symbolic link on its last component
 // is followed; a dangling link gives the name of the file it would create.
@@ -38,23 +25,15 @@ std::string resolve_links(std::string path) {
     ssize_t size = readlink(path.c_str(), link.data(), PATH_MAX);
     if (size < 0) return path;
     std::string target(link.data(), static_cast<std::size_t>(size));
-    path = !target.empty() && target.front() == '/' ? target : folder_of(path) + "/" + target;
+    path = !target.empty() && target.front() == '/' ? target : containing_folder(path) + "/" + target;
   }
   return path;
-}
-
-// The bits that a newly created file gets: 0666 trimmed by the umask. The
-// umask can only be read by setting it, so it is put back at once.
-unsigned new_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666u & ~static_cast<unsigned>(mask);
 }
 
 // Makes a rename in folder durable; a folder that cannot be synced (some
 // file systems refuse) changes nothing about the rename that was done.
 void sync_folder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -62,12 +41,14 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
-file_replacement::~file_replacement() { remove_temporary(); }
+file_replacement::~file_replacement() { discard(); }
 
-bool file_replacement::prepare(const char* target) {
-  remove_temporary();
+std::FILE* file_replacement::open(const char* target) {
+  discard();
   target_ = resolve_links(target);
   in_place_ = false;
+  unnamed_ = false;
+  linked_ = false;
   keep_owner_ = false;
 
   struct stat info {};
@@ -75,13 +56,13 @@ bool file_replacement::prepare(const char* target) {
     if (!S_ISREG(info.st_mode)) {
       // Renaming over a device or a pipe would replace the node itself.
       in_place_ = true;
-      write_path_ = target_;
-      return true;
+      stream_ = std::fopen(target_.c_str(), "wb");
+      return stream_;
     }
     // Opening without truncation tells whether the file may be written
     // and changes nothing in it.
-    int probe = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0) return false;
+    int probe = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return nullptr;
     close(probe);
     mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
     keep_owner_ = true;
@@ -90,27 +71,32 @@ bool file_replacement::prepare(const char* target) {
   } else if (errno == ENOENT) {
     mode_ = new_file_mode();
   } else {
-    return false;
+    return nullptr;
   }
 
-  // The temporary file is named after the target, so that one left by a
-  // crash can be told; a long name is cut to leave room for the suffix.
-  std::string name = folder_of(target_) + "/." +
-                     name_of(target_).substr(0, MAX_NAME_IN_TEMPORARY) + ".XXXXXX";
-  std::vector<char> temporary(name.begin(), name.end());
-  temporary.push_back('\0');
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  close(fd);
-  write_path_ = temporary.data();
-  pending_ = true;
-  return true;
+  int fd = open_file_beside(target_, temporary_);
+  if (fd < 0) return nullptr;
+  unnamed_ = temporary_.empty();
+  stream_ = fdopen(fd, "wb");
+  if (stream_ == nullptr) {
+    int cause = errno;
+    close(fd);
+    remove_temporary();
+    errno = cause;
+  }
+  return stream_;
 }
 
-bool file_replacement::commit(std::FILE* stream) {
+bool file_replacement::commit() {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
   bool written = std::fflush(stream) == 0;
+  int fd = fileno(stream);
   if (written && !in_place_) {
-    int fd = fileno(stream);
     // Owner and bits are carried over where the file system allows it; one
     // that keeps neither (FAT, say) still gets the content. Only the
     // superuser may hand a file to another owner; anyone else keeps the new
@@ -121,26 +107,62 @@ bool file_replacement::commit(std::FILE* stream) {
     fchmod(fd, static_cast<mode_t>(mode_));
     written = fsync(fd) == 0;
   }
-  if (std::fclose(stream) != 0) written = false;
-  if (in_place_) return written;
-  if (!written || std::rename(write_path_.c_str(), target_.c_str()) != 0) {
-    int cause = errno;
+  if (written) committed_ = identity_of_descriptor(fd);
+  // The name comes last, once the content is on disk: either the target's
+  // own, where there was none, or a temporary one just ahead of the rename,
+  // so that the moment in which a killed process would leave it behind is
+  // as short as can be.
+  if (written && unnamed_) written = name_unnamed_file(fd);
+  int cause = errno;
+  if (std::fclose(stream) != 0 && written) {
+    written = false;
+    cause = errno;
+  }
+  if (in_place_) {
+    errno = cause;
+    return written;
+  }
+  if (linked_) {
+    // Linked under the target's own name: only a failed close undoes it.
+    if (!written) unlink(target_.c_str());
+    linked_ = false;
+  } else if (written && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    written = false;
+    cause = errno;
+  }
+  if (!written) {
     remove_temporary();
+    committed_ = {};
     errno = cause;
     return false;
   }
-  pending_ = false;
-  sync_folder(folder_of(target_));
+  temporary_.clear();
+  sync_folder(containing_folder(target_));
   return true;
 }
 
-void file_replacement::discard(std::FILE* stream) {
-  if (stream != nullptr) std::fclose(stream);
+bool file_replacement::name_unnamed_file(int fd) {
+  // A target that was not there (so no owner to keep) takes its name at
+  // once, in one step; one that has come since is replaced like any other.
+  if (!keep_owner_ && link_unnamed_file(fd, target_)) {
+    linked_ = true;
+    return true;
+  }
+  if (!keep_owner_ && errno != EEXIST) return false;
+  temporary_ = link_unnamed_file_beside(fd, target_);
+  return !temporary_.empty();
+}
+
+void file_replacement::discard() {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
   remove_temporary();
 }
 
 void file_replacement::remove_temporary() {
-  if (!pending_) return;
-  unlink(write_path_.c_str());
-  pending_ = false;
+  if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
+  temporary_.clear();
 }

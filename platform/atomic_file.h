@@ -1,4 +1,4 @@
-// Replacing a file in one step. The new content goes to a temporary file in
+// Replacing a file in one step. The new content goes to a file of its own in
 // the target's folder, which takes the target's place only once it is
 // complete and on disk; a write that fails leaves the target as it was.
 #pragma once
@@ -6,42 +6,54 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_identity.h"
+#include "platform/unnamed_file.h"
+
 class file_replacement {
  public:
   file_replacement() = default;
-  // Removes the temporary file unless it was committed.
+  // Drops the new content unless it was committed.
   ~file_replacement();
   file_replacement(const file_replacement&) = delete;
   file_replacement& operator=(const file_replacement&) = delete;
 
   // Prepares to replace target, or the file that a symbolic link target
-  // points at: checks that the file can be written and creates an empty
-  // temporary file beside it. False, with errno telling why, when the target
-  // cannot be written or no temporary file can be made there. A target that
-  // exists and is no regular file (a device, say) is written in place.
-  bool prepare(const char* target);
+  // points at, and opens the stream for the new content. The content goes
+  // to an unnamed file, which gets a name only once it is on disk (the
+  // target's own where there was no target, otherwise a temporary one that
+  // is renamed into place), so that a process killed while writing leaves
+  // nothing behind; on a file
+  // system without unnamed files it goes to a temporary file named after
+  // the target. A target that exists and is no regular file (a device, say)
+  // is written in place. Null, with errno telling why, when the target
+  // cannot be written or nothing can be created beside it.
+  std::FILE* open(const char* target);
 
-  // The name under which to open the stream for the new content.
-  const char* write_path() const { return write_path_.c_str(); }
+  // Flushes the stream to disk, closes it, gives the new file the owner and
+  // permission bits of the file it replaces and puts it in that file's
+  // place. False, with errno telling why, when any of it failed: the target
+  // is then unchanged and nothing is left behind.
+  bool commit();
 
-  // Flushes stream (opened on write_path) to disk, closes it, gives the new
-  // file the permission bits of the file it replaces and renames it over
-  // that file. False when any of it failed: the target is then unchanged and
-  // the temporary file removed. The stream is closed either way.
-  bool commit(std::FILE* stream);
+  // Closes the stream and drops the new content.
+  void discard();
 
-  // Closes stream (if not null) and removes the temporary file.
-  void discard(std::FILE* stream);
+  // The file that the last commit put in place, as it stood when done.
+  const file_identity& committed() const { return committed_; }
 
  private:
+  bool name_unnamed_file(int fd);
   void remove_temporary();
 
+  std::FILE* stream_ = nullptr;
   std::string target_;      // the file to replace, links resolved
-  std::string write_path_;  // the temporary file, or target_ when in place
+  std::string temporary_;   // the new content's name, once it has one
   bool in_place_ = false;
-  bool pending_ = false;    // a temporary file exists and is ours to remove
+  bool unnamed_ = false;    // the stream writes a file that has no name yet
+  bool linked_ = false;     // the new file took the target's name itself
   unsigned mode_ = 0;       // permission bits for the new file
   bool keep_owner_ = false;
   unsigned owner_ = 0;
   unsigned group_ = 0;
+  file_identity committed_;
 };

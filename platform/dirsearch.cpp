@@ -3,6 +3,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fnmatch.h>
+#include <strings.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -75,4 +76,19 @@ int end_find(find_search_handle handle) {
   int result = closedir(search->dir) == 0 ? 0 : -1;
   delete search;
   return result;
+}
+
+std::string find_name_any_case(const std::string& folder, const std::string& name) {
+  const std::string base = folder.empty() ? "." : folder;
+  struct stat info {};
+  if (lstat((base + "/" + name).c_str(), &info) == 0) return name;
+  DIR* dir = opendir(base.c_str());
+  if (dir == nullptr) return "";
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+    if (found.empty() || std::strcmp(entry->d_name, found.c_str()) < 0) found = entry->d_name;
+  }
+  closedir(dir);
+  return found;
 }

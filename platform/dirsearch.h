@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 // The attribute bit of a directory entry that is itself a directory.
 constexpr unsigned FIND_ATTR_DIRECTORY = 16;
@@ -33,3 +34,8 @@ int continue_find(find_search_handle handle, find_record* record);
 
 // Ends a search: 0 on success, -1 on failure.
 int end_find(find_search_handle handle);
+
+// The entry of folder named name without regard to the case of ASCII
+// letters, as on Windows: name itself when it exists as written, otherwise
+// the first such name in byte order. Empty when there is none.
+std::string find_name_any_case(const std::string& folder, const std::string& name);

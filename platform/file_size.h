@@ -1,4 +1,5 @@
-// The size of the file behind an open stream.
+// File sizes: of the file behind an open stream, and of a named file
+// together with whether it is there, in one look.
 #pragma once
 
 #include <cstdio>
@@ -7,3 +8,15 @@
 // moving the stream or dropping its buffer; -1 when the stream has no such
 // file behind it (a pipe, a terminal, a device).
 long long stream_file_size(std::FILE* stream);
+
+// What one look at a name tells: whether something other than a folder is
+// there (links followed), and the size in bytes of a regular file there (-1
+// when there is none).
+struct file_presence {
+  bool exists = false;
+  long long size = -1;
+};
+
+// One stat of path; a folder, a dangling link or no entry at all count as
+// no file, and a device as a file without a size.
+file_presence probe_file(const char* path);

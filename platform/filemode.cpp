@@ -1,6 +1,8 @@
 #include "platform/filemode.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool make_executable(const char* path) {
   struct stat info {};
@@ -9,4 +11,9 @@ bool make_executable(const char* path) {
   // Each read bit gets the run bit beside it: r-- becomes r-x.
   mode |= (mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
   return chmod(path, mode) == 0;
+}
+
+bool may_read_file(const char* path) {
+  // The effective ids decide, as they do for an open.
+  return path != nullptr && faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0;
 }

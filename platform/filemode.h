@@ -4,3 +4,7 @@
 // Lets everyone who may read the file also run it (a script's run bit).
 // False when the bits could not be read or changed.
 bool make_executable(const char* path);
+
+// True when the process may open path for reading (links followed), asked
+// in one call without opening it.
+bool may_read_file(const char* path);

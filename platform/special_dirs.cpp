@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dirs.h"
+
 namespace {
 
 // An environment variable's value; unset and empty are the same.
@@ -13,16 +15,8 @@ std::string environment_value(const char* name) {
 }
 
 std::string home_folder(const char* below) {
-  std::string home = environment_value("HOME");
+  std::string home = home_directory();
   return home.empty() ? home : home + "/" + below;
-}
-
-// The base folder of user data files; a relative $XDG_DATA_HOME is invalid
-// and ignored, as the XDG Base Directory rules say.
-std::string data_home() {
-  std::string data = environment_value("XDG_DATA_HOME");
-  if (!data.empty() && data.front() == '/') return data;
-  return home_folder(".local/share");
 }
 
 // A default folder exists once it has been handed out.
@@ -35,12 +29,22 @@ std::string created(const std::string& folder) {
 
 std::string override_or(const char* variable, std::string (*fallback)()) {
   std::string folder = environment_value(variable);
-  return folder.empty() ? created(fallback()) : folder;
+  return folder.empty() ? created(fallback()) : absolute_path(folder);
 }
 
 }  // namespace
 
-std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", data_home); }
+std::string home_directory() { return environment_value("HOME"); }
+
+// A relative $XDG_DATA_HOME is invalid and ignored, as the XDG Base
+// Directory rules say.
+std::string user_data_directory() {
+  std::string data = environment_value("XDG_DATA_HOME");
+  if (!data.empty() && data.front() == '/') return data;
+  return home_folder(".local/share");
+}
+
+std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", user_data_directory); }
 
 std::string system_directory() {
   return override_or("SETUP_SYSTEM_DIR", [] { return home_folder(".local/lib"); });
@@ -48,7 +52,7 @@ std::string system_directory() {
 
 std::string programs_directory() {
   return override_or("SETUP_PROGRAMS_DIR", [] {
-    std::string data = data_home();
+    std::string data = user_data_directory();
     return data.empty() ? data : data + "/applications";
   });
 }

@@ -5,15 +5,25 @@
 
 #include <string>
 
-// $SETUP_WINDOWS_DIR as given; otherwise $XDG_DATA_HOME, or ~/.local/share
+// Each override is taken against the current folder when it is relative,
+// so that the setup log and the uninstall script name absolute paths.
+
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path,
+// otherwise ~/.local/share. Not created; empty when there is no home folder.
+std::string user_data_directory();
+
+// $SETUP_WINDOWS_DIR; otherwise $XDG_DATA_HOME, or ~/.local/share
 // when that is unset, created when missing. Empty when there is no folder.
 std::string windows_directory();
 
-// $SETUP_SYSTEM_DIR as given; otherwise ~/.local/lib, created when missing.
+// $SETUP_SYSTEM_DIR; otherwise ~/.local/lib, created when missing.
 // Empty when there is no folder.
 std::string system_directory();
 
-// $SETUP_PROGRAMS_DIR as given; otherwise the applications folder below the
+// $SETUP_PROGRAMS_DIR; otherwise the applications folder below the
 // data folder (~/.local/share/applications), created when missing. Empty when
 // there is no folder.
 std::string programs_directory();
+
+// The user's home folder ($HOME); empty when it is not set.
+std::string home_directory();

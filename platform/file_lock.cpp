@@ -1,0 +1,47 @@
+#include "platform/file_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_identity.h"
+
+file_lock::~file_lock() { release(); }
+
+bool file_lock::lock(const char* path) {
+  release();
+  for (;;) {
+    struct stat info {};
+    if (stat(path, &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) return true;
+    // Non-blocking, so that a pipe put in the file's place meanwhile cannot
+    // hold the open up; a lock needs no more than reading.
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    int locked;
+    do {
+      locked = flock(descriptor, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      int cause = errno;
+      close(descriptor);
+      errno = cause;
+      return false;
+    }
+    // The holder before us may have put a new file in this one's place.
+    file_identity held = identity_of_descriptor(descriptor);
+    if (held.known && held.same_file(identity_of_path(path))) {
+      descriptor_ = descriptor;
+      return true;
+    }
+    close(descriptor);
+  }
+}
+
+void file_lock::release() {
+  if (descriptor_ < 0) return;
+  close(descriptor_);
+  descriptor_ = -1;
+}

@@ -1,0 +1,30 @@
+// An exclusive lock on a file among the programs that take it: one that
+// loads, changes and saves a file while holding it cannot lose another's
+// change. The lock belongs to the open file, not to the process, so closing
+// other streams on the same file keeps it; a child made by fork shares it
+// until the child starts another program.
+#pragma once
+
+class file_lock {
+ public:
+  file_lock() = default;
+  // Releases the lock.
+  ~file_lock();
+  file_lock(const file_lock&) = delete;
+  file_lock& operator=(const file_lock&) = delete;
+
+  // Waits until the regular file that path names (symbolic links followed)
+  // is locked for this holder alone. A save replaces a file with a new one
+  // under the same name, so a lock taken on a file that was replaced while
+  // waiting is given up and taken again on the new one: what is read after
+  // lock() returns is the latest file. A path that names no regular file (a
+  // device, a pipe) is never replaced and gets no lock. False, with errno
+  // telling why, when the file cannot be opened; an earlier lock is released
+  // first either way.
+  bool lock(const char* path);
+
+  void release();
+
+ private:
+  int descriptor_ = -1;
+};

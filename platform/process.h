@@ -1,0 +1,25 @@
+// Helper programs started by a program (the desktop's cache updaters), and
+// the running program's own file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The absolute path of the running program's file; empty when it cannot be
+// told.
+std::string running_program_path();
+
+// The file of the program name as the shell finds it on $PATH; name itself
+// when it holds a '/'. Empty when there is no such program to run.
+std::string find_program(const std::string& name);
+
+enum class run_mode {
+  wait,        // returns when the program has ended or was ended
+  background,  // returns at once; the program runs on by itself
+};
+
+// Runs command (its program, then the arguments) with no input and its
+// output thrown away, and ends it when it runs longer than seconds. With
+// run_mode::wait the result says whether it exited with status 0; with
+// run_mode::background whether it was started.
+bool run_with_time_limit(const std::vector<std::string>& command, int seconds, run_mode mode);

@@ -1,0 +1,65 @@
+// The machine-wide part of the Windows registry (HKEY_LOCAL_MACHINE), as far
+// as a program reads it: one key opened, one value of it queried. The game
+// runs under Wine, whose prefix ($WINEPREFIX, or ~/.wine) keeps that part of
+// the registry in the text file system.reg.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// Value types, numbered as the registry numbers them.
+enum registry_type : std::uint32_t {
+  REGISTRY_NONE = 0,
+  REGISTRY_SZ = 1,         // a text
+  REGISTRY_EXPAND_SZ = 2,  // a text with %VARIABLES%, not expanded here
+  REGISTRY_BINARY = 3,
+  REGISTRY_DWORD = 4,      // 32 bits, little-endian
+  REGISTRY_MULTI_SZ = 7,   // texts one after the other, each with its zero
+};
+
+enum class registry_status {
+  ok,
+  no_prefix,  // the Wine prefix folder does not exist
+  no_key,     // no registry file, not a Wine registry file, or no such key in it
+  no_value,   // the key has no value of that name
+  more_data,  // the value does not fit the caller's buffer
+};
+
+class registry_key {
+ public:
+  // Opens subkey (its parts separated by single backslashes, any case) of
+  // HKEY_LOCAL_MACHINE in the prefix's system.reg, reading the file once. A
+  // key "Software\..." that is missing is looked for under
+  // "Software\Wow6432Node\...", where a 64-bit prefix keeps the keys of
+  // 32-bit programs.
+  registry_status open_machine_key(const char* subkey);
+
+  // The same on the text of a registry file.
+  registry_status open_in(std::istream& registry_file, const char* subkey);
+
+  // Reads the value name (null or empty: the key's default value), name in
+  // any case, as the ANSI registry call gives it to a program: texts as
+  // UTF-8 with their stored terminating zero, other types as their bytes.
+  // type (unless null) gets the value's type and size its size in bytes.
+  // With data null only type and size are given. When the value is larger
+  // than *size bytes nothing is copied, the result is more_data and size
+  // holds the size needed.
+  registry_status query_value(const char* name, std::uint32_t* type, unsigned char* data,
+                              std::uint32_t* size) const;
+
+  // Forgets the key's values.
+  void close();
+
+  bool is_open() const { return open_; }
+
+ private:
+  struct value {
+    std::string name;
+    std::uint32_t type;
+    std::string data;
+  };
+  std::vector<value> values_;
+  bool open_ = false;
+};

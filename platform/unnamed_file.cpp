@@ -1,0 +1,142 @@
+#include "platform/unnamed_file.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool unnamed_files_allowed = true;
+bool linking_by_descriptor_allowed = true;
+
+// File names have at most 255 bytes; the temporary's dot and suffix need 8.
+constexpr std::size_t MAX_NAME_IN_TEMPORARY = 200;
+
+// The six characters that make a temporary's name unique.
+constexpr char UNIQUE_SUFFIX[] = "XXXXXX";
+
+// How many fresh names are tried before the naming gives up.
+constexpr int NAME_ATTEMPTS = 100;
+
+// Whether /proc shows this process's descriptors, through which an unnamed
+// file can always be named. Looked at once: it does not come and go.
+enum class proc_state { unknown, present, absent };
+proc_state proc_descriptors = proc_state::unknown;
+
+// Newer kernels let anyone link a file by its descriptor (AT_EMPTY_PATH);
+// older ones only a privileged process, and refuse everyone else with
+// ENOENT. The first refusal sends every later naming through /proc.
+bool descriptor_linking_refused = false;
+
+std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool proc_shows_descriptor(int fd) {
+  if (proc_descriptors == proc_state::unknown)
+    proc_descriptors =
+        access(descriptor_path(fd).c_str(), F_OK) == 0 ? proc_state::present : proc_state::absent;
+  return proc_descriptors == proc_state::present;
+}
+
+// Puts a fresh unique suffix in place of the pattern's last six characters.
+void fill_unique_suffix(std::string& name) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long state =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<unsigned long long>(getpid()) << 32);
+  // splitmix64: cheap, and every call moves on.
+  state += 0x9e3779b97f4a7c15ULL;
+  unsigned long long bits = state;
+  bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  bits = (bits ^ (bits >> 27)) * 0x94d049bb133111ebULL;
+  bits ^= bits >> 31;
+  std::size_t first = name.size() - (sizeof UNIQUE_SUFFIX - 1);
+  for (std::size_t i = first; i < name.size(); ++i, bits /= sizeof letters - 1)
+    name[i] = letters[bits % (sizeof letters - 1)];
+}
+
+std::string name_of(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void allow_unnamed_files(bool allowed) { unnamed_files_allowed = allowed; }
+
+void allow_linking_by_descriptor(bool allowed) {
+  linking_by_descriptor_allowed = allowed;
+  descriptor_linking_refused = false;
+}
+
+unsigned new_file_mode() {
+  // The umask can only be read by setting it, so it is put back at once.
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+std::string containing_folder(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+namespace {
+
+// The pattern of a temporary file's name beside target, for mkostemp.
+std::string temporary_name_pattern(const std::string& target) {
+  return containing_folder(target) + "/." + name_of(target).substr(0, MAX_NAME_IN_TEMPORARY) + "." +
+         UNIQUE_SUFFIX;
+}
+
+}  // namespace
+
+int open_file_beside(const std::string& target, std::string& temporary) {
+  temporary.clear();
+  int fd = open_unnamed_file(containing_folder(target));
+  if (fd >= 0) return fd;
+  std::string name = temporary_name_pattern(target);
+  fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) temporary = name;
+  return fd;
+}
+
+int open_unnamed_file(const std::string& folder) {
+  if (!unnamed_files_allowed) return -1;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  // Without /proc the file might find no name at all; better none at once.
+  if (!proc_shows_descriptor(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool link_unnamed_file(int fd, const std::string& destination) {
+  bool tried = linking_by_descriptor_allowed && !descriptor_linking_refused;
+  if (tried) {
+    if (linkat(fd, "", AT_FDCWD, destination.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+  }
+  bool linked = linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD, destination.c_str(),
+                       AT_SYMLINK_FOLLOW) == 0;
+  // ENOENT is also what a missing folder gives: only a link that /proc
+  // could make shows that the kernel refused the descriptor.
+  if (linked && tried) descriptor_linking_refused = true;
+  return linked;
+}
+
+std::string link_unnamed_file_beside(int fd, const std::string& target) {
+  std::string name = temporary_name_pattern(target);
+  for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+    fill_unique_suffix(name);
+    if (link_unnamed_file(fd, name)) return name;
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}

@@ -1,0 +1,46 @@
+// New files that get their name only once they are complete. Linux can make
+// a file in a folder without any name (O_TMPFILE) and link it in later, so
+// that a process killed while writing leaves nothing behind and a reader
+// never sees the file half written. Where the file system has no such
+// files, a temporary file named after the destination stands in; both
+// kinds, and their names, come from here.
+#pragma once
+
+#include <string>
+
+// A file without a name in folder, open for writing with the bits 0600;
+// -1 when the file system (or this process) cannot make or later name one.
+int open_unnamed_file(const std::string& folder);
+
+// Gives the unnamed file behind fd the name destination, which must be free:
+// an entry of any kind there (a file, a link, a folder) makes it fail with
+// errno EEXIST and stays as it was.
+bool link_unnamed_file(int fd, const std::string& destination);
+
+// Gives the unnamed file behind fd a fresh temporary name beside target and
+// returns it, so that it can be renamed over target; "" with errno set when
+// no name could be given.
+std::string link_unnamed_file_beside(int fd, const std::string& target);
+
+// A new file beside target, open for writing, for content that is to take
+// target's place: an unnamed file where the file system has them (temporary
+// is then empty), otherwise a temporary file whose name goes to temporary:
+// the target's name after a dot, cut short where it is long, and a unique
+// suffix. -1, with errno telling why, when neither could be made.
+int open_file_beside(const std::string& target, std::string& temporary);
+
+// The folder that holds path, without a trailing '/'; "." for a bare name.
+std::string containing_folder(const std::string& path);
+
+// The permission bits that a newly created file gets: 0666 trimmed by the
+// umask.
+unsigned new_file_mode();
+
+// For tests: false makes open_unnamed_file() act as on a file system
+// without unnamed files. True by default.
+void allow_unnamed_files(bool allowed);
+
+// For tests: false makes the naming act as on a kernel that lets only a
+// privileged process link a file by its descriptor, so that the name goes
+// through /proc. True by default.
+void allow_linking_by_descriptor(bool allowed);
