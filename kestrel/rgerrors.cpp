@@ -2,6 +2,8 @@
 
 #include "lib/generr.h"
 
+const char NO_ITEM_RECORD_MESSAGE[] = "Savegame file holds no item record!";
+
 void register_savegame_errors() {
   err_handler.add_error(ERR_NOT_SAVEGAME, "File is not a Redguard savegame format!");
   err_handler.add_error(ERR_TOO_MANY_RECORDS, "Savegame file has too many records!");

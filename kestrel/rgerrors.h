@@ -11,3 +11,7 @@ enum savegame_error : std::int32_t {
 };
 
 void register_savegame_errors();
+
+// Shown when a savegame loads but has no item record to show or change; no
+// load fails for it, so it has no code.
+extern const char NO_ITEM_RECORD_MESSAGE[];

@@ -4,30 +4,6 @@
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 
-namespace {
-
-// The little-endian writers that go with the library's read_long and
-// read_short; false with error_code 53 on a short write.
-bool write_little_endian(std::FILE* stream, std::uint32_t bits, std::size_t width) {
-  unsigned char bytes[4];
-  for (std::size_t i = 0; i < width; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-  if (std::fwrite(bytes, 1, width, stream) < width) {
-    error_code = ERR_WRITE_FILE;
-    return false;
-  }
-  return true;
-}
-
-bool write_long(std::FILE* stream, std::int32_t value) {
-  return write_little_endian(stream, static_cast<std::uint32_t>(value), 4);
-}
-
-bool write_short(std::FILE* stream, std::int16_t value) {
-  return write_little_endian(stream, static_cast<std::uint16_t>(value), 2);
-}
-
-}  // namespace
-
 bool CRGItem::read(std::FILE* stream) {
   error_code = 0;
   total = static_cast<std::int32_t>(read_long(stream));
@@ -45,7 +21,7 @@ bool CRGItem::write(std::FILE* stream) const {
          write_long(stream, extra_long) && write_short(stream, extra_short);
 }
 
-bool CRGItemRecord::read(std::FILE* stream) {
+bool CRGItemRecord::read(std::FILE* stream, long long /*left*/) {
   error_code = 0;
   length = static_cast<std::uint32_t>(read_motlong(stream));
   if (error_code != 0) return false;

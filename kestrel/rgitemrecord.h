@@ -39,9 +39,10 @@ class CRGItemRecord : public CRGRecord {
   ~CRGItemRecord() override = default;
 
   // Reads the length field and the payload from a stream that stands just
-  // behind the tag. False with error_code 52 when the file ends first, or
-  // ERR_BAD_ITEM_LENGTH when the length field is not ITEM_RECORD_LENGTH.
-  bool read(std::FILE* stream) override;
+  // behind the tag; the payload has a fixed size, so the bytes left in the
+  // file are not needed. False with error_code 52 when the file ends first,
+  // or ERR_BAD_ITEM_LENGTH when the length field is not ITEM_RECORD_LENGTH.
+  bool read(std::FILE* stream, long long left) override;
 
   // Writes the tag, the length field and the payload; false with
   // error_code 53 on a short write.

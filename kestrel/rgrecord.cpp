@@ -8,19 +8,8 @@
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
-#include "platform/file_size.h"
 
 namespace {
-
-// The bytes from the stream's position to the end of its file, or -1 when
-// the stream cannot tell (a pipe, for one). It neither moves the stream nor
-// drops its buffer, so it costs next to nothing per record.
-long long bytes_left(std::FILE* stream) {
-  long long size = stream_file_size(stream);
-  long here = size < 0 ? -1 : std::ftell(stream);
-  if (here < 0 || here > size) return -1;
-  return size - here;
-}
 
 // A stream of unknown size is read in pieces, so that a damaged length field
 // costs no more memory than the bytes that really arrive.
@@ -59,15 +48,20 @@ void CRGRecord::set_tag(const char* text) {
   for (; i <= TAG_LENGTH; ++i) tag[i] = '\0';
 }
 
+void CRGRecord::set_tag_bytes(const char* bytes) {
+  std::memcpy(tag, bytes, TAG_LENGTH);
+  tag[TAG_LENGTH] = '\0';
+}
+
 bool CRGRecord::is_end() const { return tag_matches(tag, END_TAG); }
 
-bool CRGRecord::read(std::FILE* stream) {
+bool CRGRecord::read(std::FILE* stream, long long left) {
   if (is_end()) return true;
   error_code = 0;
   length = static_cast<std::uint32_t>(read_motlong(stream));
   if (error_code != 0) return false;
 
-  long long left = bytes_left(stream);
+  if (left >= 0) left -= LENGTH_FIELD_SIZE;
   if (left >= 0 && left < length) {
     error_code = ERR_READ_FILE;
     return false;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,33 +11,68 @@
 #include "lib/generr.h"
 #include "lib/genutil.h"
 #include "platform/atomic_file.h"
+#include "platform/file_size.h"
 #include "platform/runtime_errors.h"
 
 namespace {
 
 const STARTUP_TYPE savegame_startup(register_savegame_errors);
 
+// The critical report's detail for a record that cannot be allocated:
+// "*records[]" names the table the record was for, and the number is a fixed
+// 20 in every such report, so that the reports read alike; it is not a size
+// measured here.
+constexpr unsigned RECORD_ALLOCATION_DETAIL_NUMBER = 20;
+
 CRGRecord* new_record(const char* tag) {
   CRGRecord* record = tag_matches(tag, ITEM_RECORD_TAG) ? new (std::nothrow) CRGItemRecord
                                                         : new (std::nothrow) CRGRecord;
   if (record == nullptr) {
-    err_handler.critical_error(ERR_NO_MEMORY, "CRGSaveGame::load() - *records[] (%u)", 20u);
+    err_handler.critical_error(ERR_NO_MEMORY, "CRGSaveGame::load() - *records[] (%u)",
+                               RECORD_ALLOCATION_DETAIL_NUMBER);
   }
   return record;
 }
 
 // Records are many small fields and payloads of a few kilobytes; a buffer
 // larger than the stream's own gathers them into few system calls. It must
-// outlive the stream.
+// outlive the stream it is attached to.
 class stream_buffer {
  public:
-  explicit stream_buffer(std::FILE* stream) : bytes_(64 * 1024) {
-    std::setvbuf(stream, bytes_.data(), _IOFBF, bytes_.size());
-  }
+  stream_buffer() : bytes_(64 * 1024) {}
+  void attach(std::FILE* stream) { std::setvbuf(stream, bytes_.data(), _IOFBF, bytes_.size()); }
 
  private:
   std::vector<char> bytes_;
 };
+
+// Appends everything from the stream's position to its end. It is read in
+// pieces: the stream may not tell its size. False with error_code 52 on a
+// read error, or 54 when there is no memory for it.
+bool read_to_end(std::FILE* stream, std::string& bytes) {
+  std::vector<char> piece(64 * 1024);
+  try {
+    for (;;) {
+      std::size_t got = std::fread(piece.data(), 1, piece.size(), stream);
+      bytes.append(piece.data(), got);
+      if (got < piece.size()) break;
+    }
+  } catch (const std::bad_alloc&) {
+    error_code = ERR_NO_MEMORY;
+    return false;
+  }
+  if (!std::ferror(stream)) return true;
+  error_code = ERR_READ_FILE;
+  return false;
+}
+
+// Logs what went wrong with the file's replacement and why, and fails the
+// save with code.
+bool replacement_failed(const char* what, const char* path, std::int32_t code) {
+  write_log("CRGSaveGame::save() - %s '%s' (%s)", what, path, runtime_error_text(errno));
+  error_code = code;
+  return false;
+}
 
 }  // namespace
 
@@ -50,28 +86,46 @@ void CRGSaveGame::clear() {
     record = nullptr;
   }
   num_records = 0;
+  after_end.clear();
+  on_disk_ = {};
 }
 
 bool CRGSaveGame::load(const char* path) {
+  system_error_ = 0;
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  errno = 0;
   std::FILE* stream = openfile(path, "rb", false);
-  if (stream == nullptr) return false;
-  stream_buffer buffer(stream);
+  if (stream == nullptr) {
+    system_error_ = errno;
+    return false;
+  }
+  stream_buffer buffer;
+  buffer.attach(stream);
   // A fresh table, taken over only when the whole file was read: a failed
   // load must not leave a cut-off table that a later save would write out.
   CRGSaveGame loaded;
   bool complete = loaded.read_records(stream);
+  // A short read at the end of the file is the file's fault; an error of
+  // the stream has a reason of the system's.
+  if (!complete && std::ferror(stream)) system_error_ = errno;
+  file_identity identity = identity_of_stream(stream);
   std::fclose(stream);
   if (!complete) return false;
   std::swap(records, loaded.records);
   std::swap(num_records, loaded.num_records);
+  std::swap(after_end, loaded.after_end);
+  on_disk_ = identity;
   return true;
 }
 
 bool CRGSaveGame::read_records(std::FILE* stream) {
+  // The file's size is taken once, and the position counted along, so that
+  // each record knows the bytes left without asking the system again.
+  const long long size = stream_file_size(stream);
+  long long position = 0;
   for (;;) {
     if (std::feof(stream)) return true;
     if (num_records == MAX_RECORDS) {
@@ -88,38 +142,40 @@ bool CRGSaveGame::read_records(std::FILE* stream) {
       return false;
     }
     CRGRecord* record = new_record(tag);
-    record->set_tag(tag);
+    record->set_tag_bytes(tag);
     records[num_records++] = record;
-    if (record->is_end()) return true;
-    if (!record->read(stream)) return false;
+    if (record->is_end()) return read_to_end(stream, after_end);
+    position += TAG_LENGTH;
+    if (!record->read(stream, size < 0 ? -1 : size - position)) return false;
+    position += LENGTH_FIELD_SIZE + static_cast<long long>(record->length);
   }
 }
 
 bool CRGSaveGame::save(const char* path) {
+  system_error_ = 0;
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  stream_buffer buffer;  // declared first: it outlives the stream
   file_replacement replacement;
-  if (!replacement.prepare(path)) {
-    write_log("CRGSaveGame::save() - cannot replace '%s' (%s)", path,
-              runtime_error_text(errno));
-    error_code = ERR_OPEN_FILE;
-    return false;
+  std::FILE* stream = replacement.open(path);
+  if (stream == nullptr) {
+    system_error_ = errno;
+    return replacement_failed("cannot replace", path, ERR_OPEN_FILE);
   }
-  std::FILE* stream = openfile(replacement.write_path(), "wb", false);
-  if (stream == nullptr) return false;
-  stream_buffer buffer(stream);
+  buffer.attach(stream);
+  errno = 0;
   if (!write_records(stream)) {
-    replacement.discard(stream);
+    if (std::ferror(stream)) system_error_ = errno;
+    replacement.discard();
     return false;
   }
-  if (!replacement.commit(stream)) {
-    write_log("CRGSaveGame::save() - could not complete '%s' (%s)", path,
-              runtime_error_text(errno));
-    error_code = ERR_WRITE_FILE;
-    return false;
+  if (!replacement.commit()) {
+    system_error_ = errno;
+    return replacement_failed("could not complete", path, ERR_WRITE_FILE);
   }
+  on_disk_ = replacement.committed();
   return true;
 }
 
@@ -127,7 +183,29 @@ bool CRGSaveGame::write_records(std::FILE* stream) {
   for (int i = 0; i < num_records; ++i) {
     if (!records[i]->write(stream)) return false;
   }
+  if (std::fwrite(after_end.data(), 1, after_end.size(), stream) < after_end.size()) {
+    error_code = ERR_WRITE_FILE;
+    return false;
+  }
   return true;
+}
+
+bool CRGSaveGame::lock(const char* path) {
+  system_error_ = 0;
+  if (path == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  if (lock_.lock(path)) return true;
+  system_error_ = errno;
+  error_code = ERR_OPEN_FILE;
+  return false;
+}
+
+void CRGSaveGame::unlock() { lock_.release(); }
+
+bool CRGSaveGame::changed_on_disk(const char* path) const {
+  return identity_of_path(path) != on_disk_;
 }
 
 const CRGItem* CRGSaveGame::get_item(int index) const {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "kestrel/rgitemrecord.h"
 #include "kestrel/rgrecord.h"
+#include "platform/file_identity.h"
+#include "platform/file_lock.h"
 
 // The most records a file may hold, its "END " record included.
 constexpr int MAX_RECORDS = 100;
@@ -15,27 +18,54 @@ class CRGSaveGame {
  public:
   CRGRecord* records[MAX_RECORDS];  // owned; null from num_records on
   int num_records;
+  // Whatever follows the "END " record in the file; a save writes it back
+  // after that record, so that nothing of the file is lost.
+  std::string after_end;
 
   CRGSaveGame();
   ~CRGSaveGame();
   CRGSaveGame(const CRGSaveGame&) = delete;
   CRGSaveGame& operator=(const CRGSaveGame&) = delete;
 
-  // Deletes every record.
+  // Deletes every record and what followed the end; the table then stands
+  // for no file on disk.
   void clear();
 
-  // Replaces the table with the records of the file. On failure the table
-  // stays as it was and error_code names the cause: 58 null path, 51 cannot
-  // open, 52 the file ends early or a length field claims more bytes than
-  // are left, 54 no memory for a payload, ERR_NOT_SAVEGAME, ERR_TOO_MANY_RECORDS
-  // or ERR_BAD_ITEM_LENGTH.
+  // Replaces the table with the records of the file and what follows its
+  // end. On failure the table stays as it was and error_code names the
+  // cause: 58 null path, 51 cannot open, 52 the file ends early or a length
+  // field claims more bytes than are left, 54 no memory for a payload,
+  // ERR_NOT_SAVEGAME, ERR_TOO_MANY_RECORDS or ERR_BAD_ITEM_LENGTH.
   bool load(const char* path);
 
-  // Writes every record in table order. The file (or the one a symbolic link
-  // names) is replaced only once all of it is written and on disk, keeping
-  // its permission bits; on failure it is unchanged and error_code is 58 null
-  // path, 51 cannot be written, or 53 a write failed.
+  // Writes every record in table order, then what followed the end. The
+  // file (or the one a symbolic link names) is replaced only once all of it
+  // is written and on disk, keeping its permission bits; on failure it is
+  // unchanged and error_code is 58 null path, 51 cannot be written, or 53 a
+  // write failed.
   bool save(const char* path);
+
+  // Locks the savegame at path against every other edit that locks it, until
+  // unlock(), the next lock() or the end of this table. An edit that locks,
+  // loads, changes and saves, in this order, cannot lose the change of
+  // another edit made at the same moment. Meant for one edit, not for the
+  // time a file stays open in a window: another edit waits for the lock.
+  // False with error_code 51 when the file cannot be opened.
+  bool lock(const char* path);
+  void unlock();
+
+  // True when the file at path is not the one that the last load read or the
+  // last save wrote, as it stood then: another file under that name, another
+  // size, another time of its last write, or no file at all. With nothing
+  // loaded or saved, any file at path counts as changed. A front-end asks
+  // before a save overwrites a savegame that changed like this (the game
+  // saved meanwhile).
+  bool changed_on_disk(const char* path) const;
+
+  // The system's error number behind the last failure of load, save or lock
+  // (a missing file, a refused write, a full disk), or 0 when the failure
+  // lay in the file's content.
+  int system_error() const { return system_error_; }
 
   // The entry of item index (0 to NUM_ITEMS - 1) of the first item record,
   // or null. Valid until the table is cleared or loaded again.
@@ -43,7 +73,12 @@ class CRGSaveGame {
   const CRGItem* get_item(int index) const;
 
  private:
-  // Reads records from stream into this (empty) table.
+  // Reads records, and what follows their end, from stream, which stands
+  // at the start of its file, into this (empty) table.
   bool read_records(std::FILE* stream);
   bool write_records(std::FILE* stream);
+
+  file_lock lock_;
+  file_identity on_disk_;  // the file last loaded or saved, as it stood then
+  int system_error_ = 0;
 };

@@ -1,42 +1,77 @@
 #include "kestrel/cli/cli_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
 #include <ostream>
 
+#include "kestrel/cli/game_commands.h"
+#include "kestrel/itemfields.h"
 #include "kestrel/itemlabels.h"
+#include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
+#include "lib/genstrin.h"
 #include "lib/generr.h"
+#include "platform/runtime_errors.h"
 
 namespace {
 
 constexpr char PROGRAM[] = "kestrel-cli";
 
-constexpr char USAGE[] =
-    "Usage: kestrel-cli list FILE\n"
-    "       kestrel-cli records FILE\n"
-    "       kestrel-cli set FILE INDEX [total=N] [max=N] [count=N] [unknown=N]\n"
-    "       kestrel-cli --help | --version\n";
+// The fields that set takes, "[total=N] [max=N] ...", and the names of the
+// columns that list prints after index and label, "total, max, ...".
+std::string field_changes() {
+  std::string changes;
+  for (const item_field& field : item_fields)
+    changes += std::string(changes.empty() ? "" : " ") + "[" + field.name + "=N]";
+  return changes;
+}
 
-constexpr char HELP[] =
-    "Shows and changes the items of a Redguard savegame.\n"
-    "\n"
-    "  list FILE      one line per item: index, label, total, max, count, unknown\n"
-    "  records FILE   each record's tag, as stored, and its length, in file order\n"
-    "  set FILE INDEX [total=N] [max=N] [count=N] [unknown=N]\n"
-    "                 changes the fields named for item INDEX (0 to 85) and saves\n"
-    "                 the file in place; the old file stays whole if that fails\n"
-    "\n"
-    "Exit status: 0 done, 1 the file could not be read or written, 2 bad arguments.\n";
+std::string field_names() {
+  std::string names;
+  for (const item_field& field : item_fields)
+    names += std::string(names.empty() ? "" : ", ") + field.name;
+  return names;
+}
+
+std::string usage() {
+  return "Usage: kestrel-cli list FILE\n"
+         "       kestrel-cli records FILE\n"
+         "       kestrel-cli set FILE INDEX " + field_changes() + "\n"
+         "       kestrel-cli where | saves\n"
+         "       kestrel-cli register [EDITOR] | unregister\n"
+         "       kestrel-cli --help | --version\n";
+}
+
+std::string help() {
+  return "Shows and changes the items of a Redguard savegame.\n"
+         "\n"
+         "  list FILE      one line per item: index, label, " + field_names() + "\n"
+         "  records FILE   each record's tag, as stored, and its length, in file order\n"
+         "  set FILE INDEX " + field_changes() + "\n"
+         "                 changes the fields named for item INDEX (0 to 85) and saves\n"
+         "                 the file in place; the old file stays whole if that fails\n"
+         "  where          the game's savegame folder, found through the Wine prefix's\n"
+         "                 registry ($WINEPREFIX, or ~/.wine), where the editor starts\n"
+         "  saves          the savegames in that folder (SAVEGAME.NNN/SAVEGAME.SAV): slot,\n"
+         "                 file, size and time; a file that does not load says why\n"
+         "  register [EDITOR]\n"
+         "                 makes the desktop know .sav files as \"Redguard Savegame\" and\n"
+         "                 open them with EDITOR (default: the editor beside this\n"
+         "                 program), below $XDG_DATA_HOME (~/.local/share)\n"
+         "  unregister     removes that registration again\n"
+         "\n"
+         "Exit status: 0 done, 1 the file could not be read or written, 2 bad arguments.\n";
+}
 
 // Width of a signed 32-bit number, "-2147483648".
 constexpr int NUMBER_WIDTH = 11;
 
 int usage_error(std::ostream& err, const std::string& problem) {
-  err << PROGRAM << ": " << problem << "\n" << USAGE;
+  err << PROGRAM << ": " << problem << "\n" << usage();
   return CLI_USAGE;
 }
 
@@ -45,8 +80,13 @@ int file_error(std::ostream& err, const std::string& path, const char* message) 
   return CLI_FAILED;
 }
 
-int code_error(std::ostream& err, const std::string& path) {
-  return file_error(err, path, err_handler.get_error_msg(error_code));
+// The registry's message for error_code, and the system's reason behind it
+// when there is one ("Failed to open file! (Permission denied)").
+int code_error(std::ostream& err, const std::string& path, const CRGSaveGame& savegame) {
+  std::string message = err_handler.get_error_msg(error_code);
+  if (savegame.system_error() != 0)
+    message += std::string(" (") + runtime_error_text(savegame.system_error()) + ")";
+  return file_error(err, path, message.c_str());
 }
 
 bool parse_number(const std::string& text, std::int32_t& value) {
@@ -64,23 +104,21 @@ int label_width() {
 void print_item_header(std::ostream& out) {
   out << std::left << std::setw(5) << "index" << "  " << std::setw(label_width()) << "label"
       << std::right;
-  for (const char* field : {"total", "max", "count", "unknown"})
-    out << "  " << std::setw(NUMBER_WIDTH) << field;
+  for (const item_field& field : item_fields) out << "  " << std::setw(NUMBER_WIDTH) << field.name;
   out << "\n";
 }
 
 void print_item(std::ostream& out, int index, const CRGItem& item) {
   out << std::right << std::setw(5) << index << "  " << std::left << std::setw(label_width())
       << item_labels[index] << std::right;
-  for (std::int32_t value : {item.total, item.max, item.count, item.unknown})
-    out << "  " << std::setw(NUMBER_WIDTH) << value;
+  for (const item_field& field : item_fields)
+    out << "  " << std::setw(NUMBER_WIDTH) << item.*field.member;
   out << "\n";
 }
 
 // A tag as stored, in quotes; bytes that a terminal would act on or that
 // would make the quoting unclear are shown as escapes.
 std::string shown_tag(const char* tag) {
-  static const char hex[] = "0123456789abcdef";
   std::string shown = "\"";
   for (int i = 0; i < TAG_LENGTH; ++i) {
     auto c = static_cast<unsigned char>(tag[i]);
@@ -90,20 +128,16 @@ std::string shown_tag(const char* tag) {
     } else if (c >= 32 && c <= 126) {
       shown += static_cast<char>(c);
     } else {
-      shown += "\\x";
-      shown += hex[c >> 4];
-      shown += hex[c & 15];
+      append_hex_escape(shown, c);
     }
   }
   return shown + "\"";
 }
 
-const char NO_ITEM_RECORD[] = "Savegame file holds no item record!";
-
 int list_items(const std::string& path, std::ostream& out, std::ostream& err) {
   CRGSaveGame savegame;
-  if (!savegame.load(path.c_str())) return code_error(err, path);
-  if (savegame.get_item(0) == nullptr) return file_error(err, path, NO_ITEM_RECORD);
+  if (!savegame.load(path.c_str())) return code_error(err, path, savegame);
+  if (savegame.get_item(0) == nullptr) return file_error(err, path, NO_ITEM_RECORD_MESSAGE);
   print_item_header(out);
   for (int index = 0; index < NUM_ITEMS; ++index) print_item(out, index, *savegame.get_item(index));
   return CLI_OK;
@@ -111,7 +145,7 @@ int list_items(const std::string& path, std::ostream& out, std::ostream& err) {
 
 int list_records(const std::string& path, std::ostream& out, std::ostream& err) {
   CRGSaveGame savegame;
-  if (!savegame.load(path.c_str())) return code_error(err, path);
+  if (!savegame.load(path.c_str())) return code_error(err, path, savegame);
   out << "tag     length\n";
   for (int i = 0; i < savegame.num_records; ++i) {
     const CRGRecord& record = *savegame.records[i];
@@ -125,10 +159,8 @@ int list_records(const std::string& path, std::ostream& out, std::ostream& err) 
   return CLI_OK;
 }
 
-// The changes that set was asked for, one per field name.
+// The change that set was asked for in one field.
 struct item_change {
-  const char* name;
-  std::int32_t CRGItem::*field;
   bool given = false;
   std::int32_t value = 0;
 };
@@ -140,43 +172,39 @@ int set_item(const std::vector<std::string>& arguments, std::ostream& out, std::
   if (!parse_number(arguments[2], index) || index < 0 || index >= NUM_ITEMS)
     return usage_error(err, "the index must be a number from 0 to 85: " + arguments[2]);
 
-  item_change changes[] = {{"total", &CRGItem::total},
-                           {"max", &CRGItem::max},
-                           {"count", &CRGItem::count},
-                           {"unknown", &CRGItem::unknown}};
+  item_change changes[NUM_ITEM_FIELDS];
   for (std::size_t i = 3; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     std::string::size_type equals = argument.find('=');
     std::string name = argument.substr(0, equals);
-    item_change* change = nullptr;
-    for (item_change& candidate : changes)
-      if (name == candidate.name) change = &candidate;
-    if (equals == std::string::npos || change == nullptr)
+    const item_field* field = find_item_field(name.c_str());
+    if (equals == std::string::npos || field == nullptr)
       return usage_error(err, "not a field=N change: " + argument);
+    item_change* change = &changes[field - item_fields];
     if (change->given) return usage_error(err, "field given twice: " + name);
     if (!parse_number(argument.substr(equals + 1), change->value))
       return usage_error(err, "not a 32-bit number: " + argument);
     change->given = true;
   }
 
+  // Held from the load to the save, so that two edits at once both land.
   CRGSaveGame savegame;
-  if (!savegame.load(path.c_str())) return code_error(err, path);
+  if (!savegame.lock(path.c_str()) || !savegame.load(path.c_str()))
+    return code_error(err, path, savegame);
   CRGItem* item = savegame.get_item(index);
-  if (item == nullptr) return file_error(err, path, NO_ITEM_RECORD);
-  for (const item_change& change : changes)
-    if (change.given) (*item).*change.field = change.value;
-  if (!savegame.save(path.c_str())) return code_error(err, path);
+  if (item == nullptr) return file_error(err, path, NO_ITEM_RECORD_MESSAGE);
+  for (int i = 0; i < NUM_ITEM_FIELDS; ++i)
+    if (changes[i].given) (*item).*item_fields[i].member = changes[i].value;
+  if (!savegame.save(path.c_str())) return code_error(err, path, savegame);
   print_item(out, index, *item);
   return CLI_OK;
 }
 
-}  // namespace
-
-int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int run_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.empty()) return usage_error(err, "no command given");
   const std::string& command = arguments[0];
   if (command == "--help") {
-    out << USAGE << "\n" << HELP;
+    out << usage() << "\n" << help();
     return CLI_OK;
   }
   if (command == "--version") {
@@ -184,9 +212,42 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return CLI_OK;
   }
   if (command == "set") return set_item(arguments, out, err);
+  if (command == "register") {
+    if (arguments.size() > 2) return usage_error(err, "register takes one editor at most");
+    return register_savegame_type(arguments, out, err);
+  }
+  if (command == "where" || command == "saves" || command == "unregister") {
+    if (arguments.size() != 1) return usage_error(err, command + " takes no arguments");
+    if (command == "where") return print_savegame_folder(out, err);
+    if (command == "saves") return list_savegames(out, err);
+    return unregister_savegame_type(out, err);
+  }
   if (command != "list" && command != "records")
     return usage_error(err, "unknown command: " + command);
   if (arguments.size() != 2) return usage_error(err, command + " takes one file");
   return command == "list" ? list_items(arguments[1], out, err)
                            : list_records(arguments[1], out, err);
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+            output_closer close_out) {
+  int status = run_command(arguments, out, err);
+  int cause = 0;
+  bool written = static_cast<bool>(out.flush());
+  if (!written) cause = errno;
+  if (close_out != nullptr && !close_out()) {
+    if (written) cause = errno;
+    written = false;
+  }
+  if (written) return status;
+  std::string message = err_handler.get_error_msg(ERR_WRITE_FILE);
+  if (cause != 0) message += std::string(" (") + runtime_error_text(cause) + ")";
+  file_error(err, "standard output", message.c_str());
+  // A command that changes files has done its job once they are written;
+  // its report is extra.
+  bool report_only = !arguments.empty() && (arguments[0] == "set" || arguments[0] == "register" ||
+                                            arguments[0] == "unregister");
+  return status == CLI_OK && !report_only ? CLI_FAILED : status;
 }

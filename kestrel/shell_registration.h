@@ -1,0 +1,53 @@
+// The savegame type registered with the desktop, so that a file manager
+// names ".sav" files "Redguard Savegame" and opens them with the editor: a
+// shared-mime-info package and the editor's desktop entry below the user's
+// data folder ($XDG_DATA_HOME, or ~/.local/share). The editor refreshes the
+// registration at every start.
+#pragma once
+
+#include <string>
+
+#include "platform/process.h"
+
+constexpr char SAVEGAME_MIME_TYPE[] = "application/x-kestrel-document";
+constexpr char SAVEGAME_TYPE_NAME[] = "Redguard Savegame";
+constexpr char SAVEGAME_GLOB[] = "*.sav";
+constexpr char EDITOR_ICON_NAME[] = "kestrel";
+// The most seconds one cache updater may run before it is ended.
+constexpr int CACHE_REFRESH_SECONDS = 10;
+
+// The files of the registration and the folders whose caches list them.
+struct shell_registration_files {
+  std::string mime_folder;          // <data>/mime
+  std::string mime_package;         // <data>/mime/packages/kestrel.xml
+  std::string applications_folder;  // <data>/applications
+  std::string desktop_entry;        // <data>/applications/kestrel.desktop
+};
+
+// Below the user's data folder; every text empty when there is none.
+shell_registration_files shell_registration_paths();
+
+// The shared-mime-info package of the savegame type.
+std::string savegame_mime_package();
+
+// The editor's desktop entry; Exec starts editor_path with the file.
+std::string editor_desktop_entry(const std::string& editor_path);
+
+struct shell_registration_result {
+  bool ok = false;
+  bool changed = false;  // a file was written or removed
+  std::string problem;   // what failed, for a message
+};
+
+// Writes both files, each only when its content differs (through a
+// temporary file renamed into place), then refreshes the desktop's caches
+// with update-mime-database and update-desktop-database where those
+// programs and folders exist, each for at most time_limit seconds. The
+// updaters' failures are ignored; with run_mode::background nothing waits
+// for them, so a program's start is not held up.
+shell_registration_result register_shell_type(const std::string& editor_path, run_mode refresh,
+                                              int time_limit = CACHE_REFRESH_SECONDS);
+
+// Removes the two files (where they are) and refreshes the caches.
+shell_registration_result unregister_shell_type(run_mode refresh,
+                                                int time_limit = CACHE_REFRESH_SECONDS);
