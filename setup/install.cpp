@@ -8,7 +8,9 @@
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/file_size.h"
 #include "platform/filecopy.h"
+#include "platform/filemode.h"
 #include "setup/setuperr.h"
 #include "setup/setuplog.h"
 
@@ -70,20 +72,35 @@ bool SETUP_TYPE::create_path(const char* path) {
   }
   // Each folder made along the way is logged, so that the uninstaller
   // removes it; folders that were there already are not.
-  if (!make_path(path, [this](const char* folder) { write_log_entry("MkDir", folder); })) {
+  auto known = [this](const char* folder) { return folder_known(folder); };
+  auto made = [this](const char* folder) {
+    known_folders_.insert(folder);
+    write_log_entry("MkDir", folder);
+  };
+  if (!make_path(path, known, made)) {
     error_code = SETUP_ERR_MAKE_DIR;
     return false;
   }
   return true;
 }
 
+// The test of dir_exists (the folder can be entered) without entering it.
+bool SETUP_TYPE::folder_known(const char* folder) {
+  if (known_folders_.count(folder) != 0) return true;
+  if (!is_enterable_directory(folder)) return false;
+  known_folders_.insert(folder);
+  return true;
+}
+
 bool SETUP_TYPE::start_install() {
+  // What an earlier install found may have gone since.
+  known_folders_.clear();
   if (!create_path(get_install_path())) return false;
-  if (windows_dir == nullptr || !dir_exists(windows_dir)) {
+  if (windows_dir == nullptr || !folder_known(windows_dir)) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
   }
-  if (system_dir == nullptr || !dir_exists(system_dir)) {
+  if (system_dir == nullptr || !folder_known(system_dir)) {
     error_code = SETUP_ERR_SYSTEM_PATH;
     return false;
   }
@@ -97,11 +114,19 @@ bool SETUP_TYPE::start_install() {
 bool SETUP_TYPE::install_file() {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) return true;
+  // One look at each side tells whether a file is there and its size.
+  std::string source = native_file_name(file->filename);
+  const file_presence from = probe_file(source.c_str());
+  // Nothing at the destination can make up for a missing source.
+  if (!from.exists) {
+    error_code = SETUP_ERR_COPY;
+    return false;
+  }
   std::string destination = dest_path();
-  if (file_exists(destination.c_str())) {
-    // The size alone tells an installed copy from another version.
-    std::string source = native_file_name(file->filename);
-    if (get_filesize(source.c_str()) != get_filesize(destination.c_str())) {
+  const file_presence to = probe_file(destination.c_str());
+  if (to.exists) {
+    // The size alone, in full, tells an installed copy from another version.
+    if (from.size != to.size) {
       error_code = SETUP_ERR_OTHER_VERSION;
       return false;
     }
@@ -125,7 +150,7 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = native_file_name(file->filename);
   if (!copy_file_keeping_mode(source.c_str(), target.c_str()) ||
-      !file_exists(target.c_str())) {
+      !may_read_file(target.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
@@ -138,14 +163,25 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
 namespace {
 
 install_result failure(install_outcome outcome, std::string detail) {
-  return {outcome, error_code, std::move(detail)};
+  install_result result;
+  result.outcome = outcome;
+  result.error = error_code;
+  result.detail = std::move(detail);
+  return result;
 }
 
-install_result file_failure(const SETUP_TYPE& setup) {
+install_result ended(install_result result, install_outcome outcome) {
+  result.outcome = outcome;
+  return result;
+}
+
+install_result file_failure(install_result result, const SETUP_TYPE& setup) {
   const SETUPFILE_TYPE* file = setup.get_cur_file();
-  return failure(install_outcome::file_failed,
-                 std::string("Error installing file '") +
-                     (file != nullptr ? file->filename : "") + "'!");
+  result.outcome = install_outcome::file_failed;
+  result.error = error_code;
+  result.detail = std::string("Error installing file '") +
+                  (file != nullptr ? file->filename : "") + "'!";
+  return result;
 }
 
 std::string position_text(const SETUP_TYPE& setup) {
@@ -159,30 +195,32 @@ std::string position_text(const SETUP_TYPE& setup) {
 }  // namespace
 
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
-  // Without a log the setup goes on; the script then names the log that is
-  // missing.
-  char log_name[SETUP_LOG_NAME_SIZE] = "";
-  setup.open_setup_log(log_name, sizeof log_name);
+  // Without a log the setup goes on, but nothing can uninstall it: no script
+  // is written, and one of an earlier install stays as it is.
+  std::string log_name;
+  bool logged = setup.open_setup_log(log_name);
   if (!setup.start_install())
     return failure(install_outcome::setup_failed, "Error installing application!");
-  setup.write_uninstall(log_name);
+  if (logged) setup.write_uninstall(log_name.c_str());
+  install_result result;
+  result.no_setup_log = !logged;
 
   while (setup.is_installing()) {
     std::string destination = setup.dest_path();
     frontend.show_progress(position_text(setup).c_str(), destination.c_str());
-    if (frontend.cancel_confirmed()) return {install_outcome::cancelled, 0, {}};
+    if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
     if (setup.install_file()) continue;
-    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(setup);
+    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup);
     switch (frontend.ask_overwrite(destination.c_str())) {
       case overwrite_answer::overwrite:
-        if (!setup.copy_setup_file(nullptr)) return file_failure(setup);
+        if (!setup.copy_setup_file(nullptr)) return file_failure(result, setup);
         break;
       case overwrite_answer::skip:
         break;
       case overwrite_answer::abort:
-        return {install_outcome::aborted, 0, {}};
+        return ended(result, install_outcome::aborted);
     }
     setup.next_file();
   }
-  return {};
+  return result;
 }

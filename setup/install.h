@@ -36,9 +36,14 @@ struct install_result {
   std::int32_t error = 0;  // error_code of a failure
   // For a failure, the text the front-end shows above the error's message.
   std::string detail;
+  // No setup log could be made, so nothing can uninstall what the run
+  // installed: the front-end warns once (NO_SETUP_LOG_WARNING). Never set
+  // when the run failed before its first file (setup_failed).
+  bool no_setup_log = false;
 };
 
 // Opens the setup log, prepares the folders, writes the uninstall script and
 // installs the files in order. Failures of the log and the script do not stop
-// the run. What was created stays when the run ends early.
+// the run; without a log no script is written. What was created stays when
+// the run ends early.
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);

@@ -1,6 +1,7 @@
 #include "setup/setupconfig.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -20,6 +21,9 @@ SETUP_TYPE setup_handler;
 
 namespace {
 
+// The title shown and used in file names when none is set.
+constexpr char UNKNOWN_TITLE[] = "Unknown";
+
 // Longest line of a configuration; the rest of a longer line is dropped.
 constexpr unsigned CONFIG_LINE_LENGTH = 255;
 
@@ -31,8 +35,7 @@ void replace_text(char*& field, char* copy) {
 // An owned copy of a folder text that ends in a separator unless it is empty.
 char* create_folder_text(const char* text) {
   if (text == nullptr) return nullptr;
-  unsigned size = static_cast<unsigned>(std::strlen(text) + 2);
-  return copy_path(create_ptr(size), text, size);
+  return create_ptr(terminated_path(text).c_str());
 }
 
 void lower_ascii(char* text) {
@@ -41,30 +44,18 @@ void lower_ascii(char* text) {
   }
 }
 
-// read_eol reports its limit also when the line end came right after the
-// last stored character; the character it consumed beyond the limit tells
-// whether the line really went on. A CR LF end counts as a line end.
-bool line_ended_at_limit(std::FILE* stream) {
-  if (std::fseek(stream, -1, SEEK_CUR) != 0) return false;
-  int consumed = std::fgetc(stream);
-  if (consumed == '\n') return true;
-  if (consumed != '\r') return false;
-  int next = std::fgetc(stream);
-  if (next == '\n') return true;
-  if (next != EOF) std::ungetc(next, stream);
-  return false;
-}
-
 // Reads one line of at most CONFIG_LINE_LENGTH characters into line (one
-// byte more) and drops the rest of a longer line. A configuration written on
-// Windows ends its lines with CR LF; the CR is not part of the line.
-void read_config_line(std::FILE* stream, char* line) {
-  if (read_eol(stream, line, CONFIG_LINE_LENGTH) == READ_TOO_LONG &&
-      !line_ended_at_limit(stream)) {
-    read_eol(stream, nullptr, 0);
-  }
+// byte more) and drops the rest of a longer line; a line of exactly that
+// length keeps the next one. A configuration written on Windows ends its
+// lines with CR LF; the CR is not part of the line. False once the input
+// is at its end, or cannot be read.
+bool read_config_line(std::FILE* stream, char* line) {
+  bool ended_at_limit = false;
+  int result = read_eol(stream, line, CONFIG_LINE_LENGTH, ended_at_limit);
+  if (result == READ_TOO_LONG && !ended_at_limit) result = read_eol(stream, nullptr, 0);
   std::size_t length = std::strlen(line);
   if (length > 0 && line[length - 1] == '\r') line[length - 1] = '\0';
+  return result != READ_EOF;
 }
 
 // The next field of a value split at commas as strtok splits it: empty
@@ -82,9 +73,13 @@ std::string_view next_field(std::string_view& rest) {
   return field;
 }
 
-// True when a component of the name, split at either separator, is "..":
-// such a copy would land outside its destination folder.
-bool climbs_out(std::string_view name) {
+// True when the name is absolute (a separator or a drive first) or a
+// component of it, split at either separator, is "..": such a file would be
+// read from outside the current folder and land outside its destination.
+bool leaves_its_folder(std::string_view name) {
+  if (name.front() == '/' || name.front() == '\\') return true;
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    return true;
   while (!name.empty()) {
     std::size_t end = std::min(name.find_first_of("/\\"), name.size());
     if (name.substr(0, end) == "..") return true;
@@ -166,6 +161,7 @@ SETUP_TYPE::SETUP_TYPE()
   if (!windows.empty()) windows_dir = create_folder_text(windows.c_str());
   std::string system = system_directory();
   if (!system.empty()) system_dir = create_folder_text(system.c_str());
+  default_install_path_ = terminated_path(home_directory().c_str());
 }
 
 SETUP_TYPE::~SETUP_TYPE() {
@@ -182,8 +178,15 @@ bool SETUP_TYPE::load_config(const char* filename) {
   if (stream == nullptr) return false;
   clear_config();
   char line[CONFIG_LINE_LENGTH + 1];
-  while (!std::feof(stream)) {
-    read_config_line(stream, line);
+  // The end of the input, or a read error, ends the loop; a last line
+  // without a line end still counts.
+  for (bool more = true; more;) {
+    more = read_config_line(stream, line);
+    if (std::ferror(stream)) {
+      std::fclose(stream);
+      error_code = ERR_READ_FILE;
+      return false;
+    }
     if (!apply_line(*this, line)) {
       std::fclose(stream);
       return false;
@@ -200,7 +203,7 @@ bool SETUP_TYPE::add_file(const char* value) {
   }
   std::string_view rest = value != nullptr ? value : "";
   std::string_view name = next_field(rest);
-  if (name.empty() || climbs_out(name)) {
+  if (name.empty() || leaves_its_folder(name)) {
     // Nothing of a configuration that names such a file gets installed.
     clear_files();
     error_code = SETUP_ERR_BAD_FILE_NAME;
@@ -237,6 +240,7 @@ void SETUP_TYPE::clear_config() {
   replace_text(base_path, nullptr);
   clear_files();
   close_setup_log();
+  known_folders_.clear();
 }
 
 // The copy is made before the old text is freed, so a field may be set from
@@ -256,12 +260,22 @@ void SETUP_TYPE::set_base_path(const char* text) {
   replace_text(base_path, create_folder_text(text));
 }
 
-const char* SETUP_TYPE::get_app_title() const { return app_title ? app_title : "Unknown"; }
+const char* SETUP_TYPE::get_app_title() const { return app_title ? app_title : UNKNOWN_TITLE; }
 const char* SETUP_TYPE::get_app_email() const { return app_email ? app_email : "none"; }
 const char* SETUP_TYPE::get_app_website() const { return app_website ? app_website : "none"; }
 const char* SETUP_TYPE::get_app_desc() const {
   return app_desc ? app_desc : "No description supplied";
 }
-const char* SETUP_TYPE::get_install_path() const { return install_path ? install_path : "c:\\"; }
+const char* SETUP_TYPE::get_install_path() const {
+  return install_path ? install_path : default_install_path_.c_str();
+}
 const char* SETUP_TYPE::get_base_path() const { return base_path ? base_path : "none"; }
 const char* SETUP_TYPE::get_exe_name() const { return exe_name ? exe_name : ""; }
+
+std::string SETUP_TYPE::title_file_name() const {
+  std::string name = get_app_title();
+  // These would name no file of their own, or a hidden one.
+  if (name.empty() || name == "." || name == "..") return UNKNOWN_TITLE;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}

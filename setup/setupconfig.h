@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 constexpr int MAX_SETUP_FILES = 100;
@@ -53,9 +54,10 @@ class SETUP_TYPE {
   // ---- Configuration (setupconfig.cpp) -------------------------------------
 
   // Reads a configuration; false with error_code 51 when it cannot be
-  // opened, 57 on a 101st "file" line, 911 on a "file" line without a file
-  // name or whose name climbs out of its folder (the file table is then
-  // emptied, so that nothing of it gets installed).
+  // opened (a folder included), 52 when it cannot be read, 57 on a 101st
+  // "file" line, 911 on a "file" line without a file name or whose name is
+  // absolute or climbs out of its folder (the file table is then emptied, so
+  // that nothing of it gets installed).
   bool load_config(const char* filename);
   // Adds the entry of one "file" value; false with error_code 57 or 911.
   bool add_file(const char* value);
@@ -78,7 +80,10 @@ class SETUP_TYPE {
   const char* get_app_email() const;    // "none"
   const char* get_app_website() const;  // "none"
   const char* get_app_desc() const;     // "No description supplied"
-  const char* get_install_path() const; // "c:\"
+  const char* get_install_path() const; // the home folder, ending in '/'
+  // The title as it goes into file names (the setup log, the shortcut): a
+  // '/' becomes '_', and an empty title, "." and ".." give "Unknown".
+  std::string title_file_name() const;
   const char* get_base_path() const;    // "none"
   const char* get_exe_name() const;     // ""
 
@@ -113,9 +118,10 @@ class SETUP_TYPE {
   // ---- Setup log and uninstall script (setuplog.cpp) -----------------------
 
   // Creates the setup log under a name not yet taken and writes its opening
-  // entries; log_name (size bytes) receives the name relative to the Windows
-  // folder. False with 909 (every name taken), 51 or 903 (no Windows folder).
-  bool open_setup_log(char* log_name, unsigned size);
+  // entries; log_name receives the name relative to the Windows folder, or
+  // the empty text when there is no log. False with 909 (every name taken,
+  // or a name longer than a file name may be), 51 or 903 (no Windows folder).
+  bool open_setup_log(std::string& log_name);
   // Writes "key=value" and flushes it; false with 58 when no log is open.
   bool write_log_entry(const char* key, const char* value);
   void close_setup_log();
@@ -134,6 +140,18 @@ class SETUP_TYPE {
 
  private:
   void clear_files();
+  // True when folder is there: known from earlier in this install, or found
+  // now and remembered.
+  bool folder_known(const char* folder);
+
+  // The folders of this install known to exist, found or made, so that each
+  // is looked at once per install however many files go into it. Forgotten
+  // when an install starts and when a configuration is loaded or cleared.
+  std::set<std::string> known_folders_;
+
+  // What get_install_path gives without an install path; empty without a
+  // home folder.
+  std::string default_install_path_;
 };
 
 // The program's configuration, built during static initialisation.

@@ -9,7 +9,8 @@ struct setup_error_row {
   const char* message;
 };
 
-// In this order in the error table; 911 came later than the others.
+// Entered in the error table in this order: the setup program's order of
+// registration, not that of the codes (901 to 911).
 constexpr setup_error_row setup_errors[] = {
     {SETUP_ERR_COPY, "Error copying file to destination directory!"},
     {SETUP_ERR_LOG_NAME, "Error attempting to create a unique setup log filename!"},

@@ -1,5 +1,6 @@
 #include "setup/setuplog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,21 +19,9 @@ namespace {
 // The bare name and the letters a to y: 26 names for one title.
 constexpr int LOG_NAME_LETTERS = 25;
 
-// A word for the shell that stands for text exactly, whatever it holds.
-std::string shell_quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// The folder part of path, up to and including its last separator.
-std::string folder_of(const std::string& path) {
+// The folder part of path, up to and including its last separator, ready
+// for a file name to be appended; empty for a bare name.
+std::string folder_prefix(const std::string& path) {
   std::vector<char> folder(path.size() + 1);
   extract_path(folder.data(), path.c_str(), static_cast<unsigned>(folder.size()));
   return folder.data();
@@ -40,13 +29,9 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-bool SETUP_TYPE::open_setup_log(char* log_name, unsigned size) {
+bool SETUP_TYPE::open_setup_log(std::string& log_name) {
   close_setup_log();
-  if (log_name == nullptr || size == 0) {
-    error_code = ERR_NULL_POINTER;
-    return false;
-  }
-  *log_name = '\0';
+  log_name.clear();
   if (windows_dir == nullptr) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
@@ -62,26 +47,30 @@ bool SETUP_TYPE::open_setup_log(char* log_name, unsigned size) {
       relative.clear();
     }
   }
-  // Until a name is found, the caller holds the folder part alone.
-  safe_strncpy(log_name, relative.c_str(), size - 1);
 
-  const std::string title = get_app_title();
+  const std::string title = title_file_name();
   std::string name = title + ".log";
-  for (int letter = 0; file_exists((folder + name).c_str()); ++letter) {
+  // A name held by anything is taken: opening it would write through a link
+  // that stands there, even one that points nowhere yet.
+  for (int letter = 0; name_taken((folder + name).c_str()); ++letter) {
     if (letter == LOG_NAME_LETTERS) {
       error_code = SETUP_ERR_LOG_NAME;
       return false;
     }
     name = title + static_cast<char>('a' + letter) + ".log";
   }
-  relative += name;
-  safe_strncpy(log_name, relative.c_str(), size - 1);
 
   const std::string log_path = folder + name;
   setup_log = openfile(log_path.c_str(), "wt", false);
-  if (setup_log == nullptr) return false;
-  std::fprintf(setup_log, "; Setup log file for %s.  Required for the uninstall.\n", title.c_str());
-  write_log_entry("AppTitle", title.c_str());
+  if (setup_log == nullptr) {
+    // A title too long for a file name makes no log name at all.
+    if (errno == ENAMETOOLONG) error_code = SETUP_ERR_LOG_NAME;
+    return false;
+  }
+  log_name = relative + name;
+  std::fprintf(setup_log, "; Setup log file for %s.  Required for the uninstall.\n",
+               get_app_title());
+  write_log_entry("AppTitle", get_app_title());
   write_log_entry("EMail", get_app_email());
   if (created_folder) write_log_entry("MkDir", folder.c_str());
   write_log_entry("MkFile", log_path.c_str());
@@ -116,7 +105,7 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
   }
-  const std::string log_folder = folder_of(windows_dir + std::string(log_name));
+  const std::string log_folder = folder_prefix(windows_dir + std::string(log_name));
   const std::string uninstaller = log_folder + UNINSTALLER;
 
   const std::string script_path = std::string(get_install_path()) + UNINSTALL_SCRIPT;
@@ -126,12 +115,13 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
                              "# may fail if the setup log has been moved or deleted since the "
                              "setup.\n" +
                              shell_quoted(uninstaller) + " " + shell_quoted(log_name) + "\n";
-  // write_textfile fails also when the script came out short; what is there
-  // of it is logged all the same, so that the uninstaller removes it.
-  bool written = write_textfile(script_path.c_str(), script.c_str());
-  if (written || file_exists(script_path.c_str()))
-    write_log_entry("MkFile", script_path.c_str());
-  if (!written) return false;
+  // The script takes the place of whatever has its name, a link included;
+  // only a script that is there whole is logged.
+  if (!write_file_replacing(script_path.c_str(), script)) {
+    error_code = ERR_OPEN_FILE;
+    return false;
+  }
+  write_log_entry("MkFile", script_path.c_str());
   if (!make_executable(script_path.c_str())) {
     error_code = ERR_WRITE_FILE;
     return false;

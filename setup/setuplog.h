@@ -9,6 +9,3 @@ constexpr const char* SETUP_LOG_FOLDER = "UnInstal";
 constexpr const char* UNINSTALL_SCRIPT = "uninstal.sh";
 // The uninstaller, taken from the current folder and copied next to the log.
 constexpr const char* UNINSTALLER = "uninstal";
-
-// Room for a log name relative to the Windows folder.
-constexpr unsigned SETUP_LOG_NAME_SIZE = 260;

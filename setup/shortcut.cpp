@@ -1,45 +1,10 @@
 #include "setup/shortcut.h"
 
-#include <cstring>
-#include <vector>
-
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/filecopy.h"
 #include "setup/setupconfig.h"
 #include "setup/setuperr.h"
-
-std::string desktop_string(const std::string& text) {
-  std::string value;
-  bool leading = true;
-  for (char c : text) {
-    leading = leading && c == ' ';
-    switch (c) {
-      case '\\': value += "\\\\"; break;
-      case '\n': value += "\\n"; break;
-      case '\t': value += "\\t"; break;
-      case '\r': value += "\\r"; break;
-      // A reader drops blanks after the '='.
-      case ' ': value += leading ? "\\s" : " "; break;
-      default: value += c;
-    }
-  }
-  return value;
-}
-
-std::string desktop_exec_argument(const std::string& text) {
-  std::string argument = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') {
-      argument += '\\';
-      argument += c;
-    } else if (c == '%') {
-      argument += "%%";
-    } else {
-      argument += c;
-    }
-  }
-  return argument + "\"";
-}
 
 std::string desktop_entry_text(const std::string& title, const std::string& target,
                                const std::string& working_dir, bool target_is_folder) {
@@ -55,10 +20,7 @@ std::string desktop_entry_text(const std::string& title, const std::string& targ
 
 bool SETUP_TYPE::create_shortcut(const char* folder) {
   if (!create_path(folder)) return false;
-  std::vector<char> link(std::strlen(folder) + 2);
-  std::strcpy(link.data(), folder);
-  terminate_path(link.data());
-  std::string link_file = std::string(link.data()) + get_app_title() + SHORTCUT_SUFFIX;
+  std::string link_file = terminated_path(folder) + title_file_name() + SHORTCUT_SUFFIX;
   if (!create_link(link_file.c_str())) {
     error_code = SETUP_ERR_SHORTCUT;
     return false;
@@ -76,9 +38,9 @@ bool SETUP_TYPE::create_link(const char* link_file) {
   const bool opens_folder = *get_exe_name() == '\0';
   const std::string text =
       desktop_entry_text(get_app_title(), install + get_exe_name(), install, opens_folder);
-  bool saved = write_textfile(link_file, text.c_str());
-  // Logged once the save was tried, so that the uninstaller removes what
-  // may be there.
+  // The entry takes the place of whatever has its name, a link included; a
+  // save that failed left nothing, so only a saved entry is logged.
+  if (!write_file_replacing(link_file, text)) return false;
   write_log_entry("MkFile", link_file);
-  return saved;
+  return true;
 }

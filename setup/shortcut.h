@@ -5,17 +5,10 @@
 
 #include <string>
 
+#include "platform/desktop_entry.h"
+
 // The file name suffix of a shortcut.
 constexpr const char* SHORTCUT_SUFFIX = ".desktop";
-
-// A key's value of the type string that a reader turns back into text:
-// backslashes, line ends and tabs escaped, leading blanks kept.
-std::string desktop_string(const std::string& text);
-
-// One argument of an Exec line, before the string escapes: quoted, with
-// quotes, '`', '$' and '\' escaped and '%' doubled, so that the launcher
-// passes text on exactly.
-std::string desktop_exec_argument(const std::string& text);
 
 // The desktop entry of a shortcut to target, which starts in working_dir;
 // a folder as the target is opened with the desktop's file manager.

@@ -63,6 +63,11 @@ constexpr const char* NO_PROGRAMS_FOLDER_WARNING =
     "Could not locate the Programs folder to install the application's Shortcut.  You will "
     "have to manually create the shortcut...";
 
+// Shown once after an install that could make no setup log.
+constexpr const char* NO_SETUP_LOG_WARNING =
+    "Could not create the setup log.  The application was installed, but it cannot be "
+    "uninstalled by the uninstall program.";
+
 constexpr const char* CANCEL_QUESTION = "Do you really wish to cancel the Setup process?";
 
 // Details of the fatal errors outside the install run; run_install gives its

@@ -1,15 +1,14 @@
 #include "setup/cli/cli_wizard.h"
 
 #include <cstring>
-#include <filesystem>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
-#include <system_error>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
+#include "platform/dirs.h"
 #include "platform/interrupt.h"
 #include "platform/special_dirs.h"
 #include "setup/install.h"
@@ -89,21 +88,6 @@ bool is_key(const std::string& answer, const char* key) {
          strnicmp(answer.c_str(), key, static_cast<unsigned>(answer.size())) == 0;
 }
 
-// A folder given relative to the current folder, made absolute, so that the
-// setup log, the uninstall script and the shortcut name it from anywhere.
-std::string absolute_folder(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-  return error ? folder : absolute.lexically_normal().string();
-}
-
-// text with a separator at its end unless it is empty or has one.
-std::string terminated(const std::string& text) {
-  std::vector<char> path(text.begin(), text.end());
-  path.resize(text.size() + 2, '\0');
-  return terminate_path(path.data());
-}
-
 // One button of a page and the key that presses it; the empty key is Enter.
 struct button {
   const char* key;
@@ -126,9 +110,10 @@ class terminal_wizard : public install_frontend {
 
   int run(const std::string& config) {
     if (!setup_.load_config(config.c_str())) return fatal(DETAIL_LOAD_CONFIG, error_code);
-    out_ << title_line(setup_) << "\n";
+    out_ << escape_controls(title_line(setup_)) << "\n";
     if (!welcome_page() || !directory_page()) return cancelled();
     install_result result = install_page();
+    if (result.no_setup_log) warn(NO_SETUP_LOG_WARNING);
     if (result.outcome == install_outcome::setup_failed ||
         result.outcome == install_outcome::file_failed)
       return fatal(result.detail, result.error);
@@ -142,7 +127,7 @@ class terminal_wizard : public install_frontend {
   // ---- The install run's questions -----------------------------------------
 
   void show_progress(const char* position, const char* destination) override {
-    out_ << position << "  " << destination << "\n";
+    out_ << position << "  " << escape_controls(destination) << "\n";
   }
 
   // Cancel cannot be pressed while a file is copied; an interrupt then asks
@@ -200,7 +185,9 @@ class terminal_wizard : public install_frontend {
       }
       std::string folder =
           answer.kind == reply_kind::text ? answer.text : setup_.get_install_path();
-      setup_.set_install_path(absolute_folder(folder).c_str());
+      // Made absolute, so that the setup log, the uninstall script and the
+      // shortcut name it from anywhere.
+      setup_.set_install_path(absolute_path(folder).c_str());
       return true;
     }
   }
@@ -218,20 +205,19 @@ class terminal_wizard : public install_frontend {
   // Skip and the end of the input make no shortcut. False when the shortcut
   // could not be made, with error_code telling why.
   bool shortcut_page() {
-    std::string programs = programs_directory();
+    const std::string programs = terminated_path(programs_directory().c_str());
     if (programs.empty()) {
       show_box(CAPTION_SETUP_WARNING, NO_PROGRAMS_FOLDER_WARNING);
       return true;
     }
     show_page(CAPTION_SHORTCUT, std::string(SHORTCUT_TEXT) + "\n" + SHORTCUT_LABEL + " " +
-                                    setup_.get_app_title() + "\n(below " + terminated(programs) +
-                                    ")");
+                                    setup_.title_file_name() + "\n(below " + programs + ")");
     reply answer = ask({{"", BUTTON_CONTINUE}, {"s", BUTTON_SKIP}}, TAKES_TEXT);
     if (answer.kind == reply_kind::end_of_input) return true;
     if (answer.kind == reply_kind::button && answer.button == 1) return true;
     // The folder is always taken as relative to the Programs folder.
-    std::string below = answer.kind == reply_kind::text ? answer.text : setup_.get_app_title();
-    return setup_.create_shortcut((terminated(programs) + below).c_str());
+    std::string below = answer.kind == reply_kind::text ? answer.text : setup_.title_file_name();
+    return setup_.create_shortcut((programs + below).c_str());
   }
 
   void complete_page() {
@@ -259,14 +245,19 @@ class terminal_wizard : public install_frontend {
   }
 
   // ---- The terminal --------------------------------------------------------
+  // Texts from the configuration reach the terminal with their control
+  // characters escaped.
 
   void show_page(const char* caption, const std::string& text) {
-    out_ << "\n[" << caption << "]\n" << text << "\n";
+    out_ << "\n[" << caption << "]\n" << escape_controls(text) << "\n";
   }
 
   void show_box(const char* caption, const std::string& text) {
-    err_ << "[" << caption << "]\n" << text << "\n";
+    err_ << "[" << caption << "]\n" << escape_controls(text) << "\n";
   }
+
+  // The "Setup Warning" as one line.
+  void warn(const char* text) { err_ << PROGRAM << ": " << CAPTION_SETUP_WARNING << ": " << text << "\n"; }
 
   // Shows the buttons and waits for one of them, or for typed text when the
   // mode takes it. The first button is the default: Enter presses it in the

@@ -2,9 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/write_signals.h"
 #include "setup/cli/cli_wizard.h"
 
 int main(int argc, char** argv) {
+  // A reader of the pages that went away, or a file-size limit reached by a
+  // copy, must not end the setup half-way through an install: the write
+  // fails instead, and the install reports what it could not copy.
+  ignore_write_signals();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return run_setup_cli(arguments, std::cin, std::cout, std::cerr, setup_handler);
+  int status = run_setup_cli(arguments, std::cin, std::cout, std::cerr, setup_handler);
+  std::cout.flush();
+  if (!std::cout) std::cerr << "setup-cli: standard output: Could not write to file!\n";
+  return status;
 }

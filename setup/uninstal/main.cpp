@@ -1,0 +1,186 @@
+// uninstal [--yes] [--text] LOG...: removes what the setup log LOG lists,
+// after asking once.
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/genstrin.h"
+#include "platform/special_dirs.h"
+#include "platform/write_signals.h"
+#include "platform/terminal.h"
+#include "setup/uninstall.h"
+#include "setup/uninstall_log.h"
+
+#ifdef UNINSTAL_WINDOW
+#include "framework/display.h"
+#include "setup/uninstal/gui/uninstal_window.h"
+#endif
+
+namespace {
+
+constexpr char PROGRAM[] = "uninstal";
+
+constexpr char USAGE[] = "Usage: uninstal [--yes] [--text] [--help] [--version] LOG...\n";
+
+constexpr char HELP[] =
+    "Removes an application that the setup program installed: every file and\n"
+    "folder that its setup log lists, files first, each in the reverse order of\n"
+    "the log. A folder is removed only when it is empty, and a symbolic link is\n"
+    "never followed. LOG is the log's name relative to the Windows folder (as the\n"
+    "uninstall script gives it; words are joined by blanks) or absolute.\n"
+    "\n"
+    "  --yes   remove without asking\n"
+    "  --text  ask on the terminal even when there is a display\n"
+    "\n"
+    "Exit status: 0 everything listed is gone, 1 an error or something stayed,\n"
+    "2 bad arguments, 3 the user said no.\n";
+
+struct options {
+  bool yes = false;
+  bool text = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> log_words;
+};
+
+// False, with the problem, when the arguments make no run.
+bool parse_arguments(int argc, char** argv, options& parsed, std::string& problem) {
+  bool names_only = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (names_only || argument.empty() || argument[0] != '-') {
+      parsed.log_words.push_back(argument);
+    } else if (argument == "--") {
+      names_only = true;
+    } else if (argument == "--yes") {
+      parsed.yes = true;
+    } else if (argument == "--text") {
+      parsed.text = true;
+    } else if (argument == "--help") {
+      parsed.help = true;
+    } else if (argument == "--version") {
+      parsed.version = true;
+    } else {
+      problem = "unknown option " + argument;
+      return false;
+    }
+  }
+  if (!parsed.help && !parsed.version && parsed.log_words.empty()) {
+    problem = "no setup log named";
+    return false;
+  }
+  return true;
+}
+
+// A display that is named but does not answer counts as none, so that the
+// question goes to the terminal instead of Qt ending the program.
+bool has_display(int argc, char** argv) {
+#ifdef UNINSTAL_WINDOW
+  return fw::display_available(argc, argv);
+#else
+  (void)argc;
+  (void)argv;
+  return false;
+#endif
+}
+
+bool window_built() {
+#ifdef UNINSTAL_WINDOW
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Asks on the terminal; only y or yes (in any case) says yes.
+bool ask_on_terminal(const std::string& question) {
+  std::cout << escape_controls(question) << " [y/N] " << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) {
+    std::cout << "\n";
+    return false;
+  }
+  for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return answer == "y" || answer == "yes";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed output must not end the removal half-way through a log.
+  ignore_write_signals();
+  options parsed;
+  std::string problem;
+  if (!parse_arguments(argc, argv, parsed, problem)) {
+    std::cerr << PROGRAM << ": " << problem << "\n" << USAGE;
+    return UNINSTALL_BAD_ARGUMENTS;
+  }
+  if (parsed.help) {
+    std::cout << USAGE << "\n" << HELP;
+    return UNINSTALL_DONE;
+  }
+  if (parsed.version) {
+    std::cout << PROGRAM << " " << UNINSTAL_VERSION << "\n";
+    return UNINSTALL_DONE;
+  }
+
+  const std::string log_path = log_path_from_arguments(parsed.log_words, windows_directory());
+  if (log_path.empty()) {
+    std::cerr << PROGRAM
+              << ": there is no Windows folder to find the setup log in; "
+                 "name the log with its full path.\n";
+    return UNINSTALL_FAILED;
+  }
+  const log_reading reading = read_uninstall_log(log_path);
+  if (reading.problem != log_problem::none) {
+    std::cerr << PROGRAM << ": " << escape_controls(log_problem_message(reading, log_path))
+              << " Nothing was removed.\n";
+    return UNINSTALL_FAILED;
+  }
+  const uninstall_log& log = reading.log;
+  const std::string caption = "Uninstall " + log.title;
+  const std::string question = uninstall_question(log);
+
+#ifdef UNINSTAL_WINDOW
+  std::unique_ptr<uninstal_window> window;
+#endif
+  bool agreed = true;
+  switch (choose_question_place(parsed.yes, parsed.text, window_built(), has_display(argc, argv),
+                                input_is_terminal())) {
+    case question_place::none:
+      break;
+    case question_place::window:
+#ifdef UNINSTAL_WINDOW
+      window = std::make_unique<uninstal_window>(argc, argv);
+      agreed = window->ask(caption, question);
+#endif
+      break;
+    case question_place::terminal:
+      agreed = ask_on_terminal(question);
+      break;
+    case question_place::nowhere:
+      std::cerr << PROGRAM
+                << ": nothing was removed: there is neither a display nor a "
+                   "terminal to ask whether to remove "
+                << escape_controls(log.title) << ".\nRun it as \"" << PROGRAM
+                << " --yes LOG\" to remove it without a question.\n";
+      return UNINSTALL_FAILED;
+  }
+  if (!agreed) {
+    std::cout << "Nothing was removed.\n";
+    return UNINSTALL_DECLINED;
+  }
+
+  const uninstall_report report = uninstall(log, log_path);
+  const int status = uninstall_exit_status(report);
+  const std::string summary = uninstall_summary(log, report);
+  // Texts from the log are shown, never acted on by the terminal.
+  (status == UNINSTALL_DONE ? std::cout : std::cerr) << escape_controls(summary);
+#ifdef UNINSTAL_WINDOW
+  if (window) window->tell(caption, summary, status != UNINSTALL_DONE);
+#endif
+  return status;
+}

@@ -1,0 +1,206 @@
+#include "setup/uninstall.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "lib/fileutil.h"
+#include "platform/unnamed_file.h"
+#include "setup/setuplog.h"
+
+namespace {
+
+using components = std::vector<std::string>;
+
+// The names of path between its separators; "." and empty names are left out.
+components split_path(const std::string& path) {
+  components names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(start, end - start);
+    if (!name.empty() && name != ".") names.push_back(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string join_path(const components& names, std::size_t count) {
+  std::string path;
+  for (std::size_t i = 0; i < count; ++i) path += "/" + names[i];
+  return path.empty() ? "/" : path;
+}
+
+// Why a logged folder stayed when it is not empty.
+constexpr char NOT_EMPTY[] = "it holds files that the setup did not create";
+
+// Why an entry may not be touched at all, or an empty text.
+std::string refusal(const std::string& path, const components& names) {
+  if (path.empty() || path.front() != '/') return "not an absolute path";
+  if (std::find(names.begin(), names.end(), "..") != names.end()) return "it holds \"..\"";
+  if (names.empty()) return "it names the root folder";
+  return std::string();
+}
+
+class remover_run {
+ public:
+  remover_run(const uninstall_log& log, const entry_remover& remover) : remover_(remover) {
+    for (const logged_entry& entry : log.entries) {
+      components names = split_path(entry.path);
+      if (entry.folder && refusal(entry.path, names).empty())
+        logged_folders_.insert(join_path(names, names.size()));
+    }
+  }
+
+  bool is_logged_folder(const std::string& path) const {
+    components names = split_path(path);
+    return logged_folders_.count(join_path(names, names.size())) != 0;
+  }
+
+  entry_outcome remove(const logged_entry& entry, bool listed = true) {
+    entry_outcome outcome;
+    outcome.entry = entry;
+    outcome.listed = listed;
+    components names = split_path(entry.path);
+    outcome.reason = refusal(entry.path, names);
+    if (!outcome.reason.empty()) {
+      outcome.fate = entry_fate::refused;
+      return outcome;
+    }
+    // From the outermost logged folder above the entry on, every folder is
+    // the setup's own and is entered only when it is still a real folder.
+    std::size_t first_checked = names.size() - 1;
+    for (std::size_t count = 1; count < names.size(); ++count) {
+      if (logged_folders_.count(join_path(names, count)) != 0) {
+        first_checked = count - 1;
+        break;
+      }
+    }
+    removal result = remover_(
+        join_path(names, first_checked),
+        components(names.begin() + static_cast<long>(first_checked), names.end()), entry.folder);
+    switch (result.result) {
+      case removal_result::removed:
+        outcome.fate = entry_fate::removed;
+        break;
+      case removal_result::missing:
+        outcome.fate = entry_fate::already_gone;
+        break;
+      case removal_result::not_entered:
+        outcome.fate = entry_fate::passed_over;
+        outcome.reason = "a folder on its way is no longer a folder";
+        break;
+      case removal_result::failed:
+        outcome.fate = entry_fate::stayed;
+        outcome.reason = entry.folder && (result.error == ENOTEMPTY || result.error == EEXIST)
+                             ? NOT_EMPTY
+                             : std::strerror(result.error);
+        break;
+    }
+    return outcome;
+  }
+
+ private:
+  const entry_remover& remover_;
+  std::set<std::string> logged_folders_;
+};
+
+bool same_path(const std::string& one, const std::string& other) {
+  components first = split_path(one), second = split_path(other);
+  return first == second;
+}
+
+std::string last_name(const std::string& path) {
+  components names = split_path(path);
+  return names.empty() ? std::string() : names.back();
+}
+
+bool holds_a_log(const std::string& folder) {
+  return find_file_exists((folder + "/*.log").c_str());
+}
+
+std::string plural(std::size_t count, const char* one, const char* more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+bool is_gone(entry_fate fate) {
+  return fate == entry_fate::removed || fate == entry_fate::already_gone ||
+         fate == entry_fate::passed_over || fate == entry_fate::kept;
+}
+
+}  // namespace
+
+uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
+                           const entry_remover& remover) {
+  uninstall_report report;
+  remover_run run(log, remover);
+  for (auto entry = log.entries.rbegin(); entry != log.entries.rend(); ++entry)
+    if (!entry->folder) report.outcomes.push_back(run.remove(*entry));
+
+  // The uninstaller's copy serves every log of its folder: it goes with the
+  // last of them, and the folder after it.
+  const std::string log_folder = containing_folder(log_path);
+  const bool in_log_folder = last_name(log_folder) == SETUP_LOG_FOLDER;
+  const bool last_log = in_log_folder && !holds_a_log(log_folder);
+  if (last_log) {
+    entry_outcome copy = run.remove({false, log_folder + "/" + UNINSTALLER}, false);
+    if (copy.fate != entry_fate::already_gone) report.outcomes.push_back(copy);
+  }
+
+  for (auto entry = log.entries.rbegin(); entry != log.entries.rend(); ++entry) {
+    if (!entry->folder) continue;
+    if (in_log_folder && !last_log && same_path(entry->path, log_folder)) {
+      report.outcomes.push_back({*entry, true, entry_fate::kept, std::string()});
+    } else {
+      report.outcomes.push_back(run.remove(*entry));
+    }
+  }
+
+  if (last_log && !run.is_logged_folder(log_folder)) {
+    entry_outcome folder = run.remove({true, log_folder}, false);
+    // Another program's files in it keep it; that is no failure of ours.
+    if (folder.fate == entry_fate::removed ||
+        (folder.fate == entry_fate::stayed && folder.reason != NOT_EMPTY))
+      report.outcomes.push_back(folder);
+  }
+  return report;
+}
+
+int uninstall_exit_status(const uninstall_report& report) {
+  for (const entry_outcome& outcome : report.outcomes)
+    if (outcome.listed && !is_gone(outcome.fate)) return UNINSTALL_FAILED;
+  return UNINSTALL_DONE;
+}
+
+std::string uninstall_question(const uninstall_log& log) {
+  std::size_t folders = static_cast<std::size_t>(
+      std::count_if(log.entries.begin(), log.entries.end(),
+                    [](const logged_entry& entry) { return entry.folder; }));
+  std::size_t files = log.entries.size() - folders;
+  return "Remove " + log.title + "?\nThis removes the " + plural(files, "file", "files") + " and " +
+         plural(folders, "folder", "folders") +
+         " that its setup created; a folder that holds other files is kept.";
+}
+
+std::string uninstall_summary(const uninstall_log& log, const uninstall_report& report) {
+  std::string left;
+  for (const entry_outcome& outcome : report.outcomes)
+    if (outcome.fate == entry_fate::refused || outcome.fate == entry_fate::stayed)
+      left += "  " + outcome.entry.path + " (" + outcome.reason + ")\n";
+  if (uninstall_exit_status(report) == UNINSTALL_DONE)
+    return left.empty() ? log.title + " has been removed.\n"
+                        : log.title + " has been removed. These stayed:\n" + left;
+  std::string text = "Some parts of " + log.title + " could not be removed:\n" + left;
+  if (!log.email.empty() && log.email != "none") text += "For help, write to " + log.email + ".\n";
+  return text;
+}
+
+question_place choose_question_place(bool yes, bool text_only, bool window_available, bool display,
+                                     bool input_is_terminal) {
+  if (yes) return question_place::none;
+  if (!text_only && window_available && display) return question_place::window;
+  if (input_is_terminal) return question_place::terminal;
+  return question_place::nowhere;
+}

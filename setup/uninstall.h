@@ -1,0 +1,70 @@
+// The uninstall: what a setup log lists is removed, files first and then
+// folders, each in the reverse order of the log, a folder only when it is
+// empty and never through a symbolic link; the decisions the uninstaller's
+// front-ends share (where to ask, the texts, the exit status).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/entry_removal.h"
+#include "setup/uninstall_log.h"
+
+// Exit statuses of the uninstaller.
+constexpr int UNINSTALL_DONE = 0;    // everything listed is gone
+constexpr int UNINSTALL_FAILED = 1;  // an error, or something stayed
+constexpr int UNINSTALL_BAD_ARGUMENTS = 2;
+constexpr int UNINSTALL_DECLINED = 3;  // the user said no
+
+enum class entry_fate {
+  removed,
+  already_gone,
+  passed_over,  // a folder on its way is now a link or a file: not entered
+  kept,         // the setup log folder, which other installs' logs still need
+  refused,      // not an absolute path, or it climbs with ".."
+  stayed,       // the system would not remove it
+};
+
+struct entry_outcome {
+  logged_entry entry;
+  bool listed = true;  // false for the uninstaller's own copy and its folder
+  entry_fate fate = entry_fate::stayed;
+  std::string reason;  // why it was refused or stayed
+};
+
+struct uninstall_report {
+  std::vector<entry_outcome> outcomes;  // in the order they were dealt with
+};
+
+// Removes one entry: see remove_entry in platform/entry_removal.h.
+using entry_remover = std::function<removal(const std::string& base,
+                                            const std::vector<std::string>& names, bool folder)>;
+
+// Removes what log (read from log_path) lists: every file in reverse order,
+// then every folder in reverse order. A path below a logged folder is reached
+// from that folder's parent without following links. When the log lay in a
+// setup log folder that now holds no other log, the uninstaller's copy there
+// and the folder go too.
+uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
+                           const entry_remover& remover = remove_entry);
+
+// UNINSTALL_DONE when everything listed is gone, UNINSTALL_FAILED otherwise.
+int uninstall_exit_status(const uninstall_report& report);
+
+// The one question before anything is removed, naming the application and
+// how many files and folders go.
+std::string uninstall_question(const uninstall_log& log);
+
+// What the user is told at the end: what stayed and why, with the contact.
+std::string uninstall_summary(const uninstall_log& log, const uninstall_report& report);
+
+enum class question_place {
+  none,  // --yes: no question
+  window,
+  terminal,
+  nowhere,  // nobody to ask: nothing is removed
+};
+
+question_place choose_question_place(bool yes, bool text_only, bool window_available, bool display,
+                                     bool input_is_terminal);

@@ -1,0 +1,43 @@
+// The setup log as the uninstaller reads it: the application's title and
+// contact, and every folder and file the setup created, in the order it
+// created them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct logged_entry {
+  bool folder = false;  // "MkDir" when true, "MkFile" otherwise
+  std::string path;     // as logged
+};
+
+struct uninstall_log {
+  std::string title;  // "AppTitle"
+  std::string email;  // "EMail"; "none" when the setup had no address
+  std::vector<logged_entry> entries;
+};
+
+enum class log_problem { none, missing, unreadable, empty, not_a_setup_log };
+
+struct log_reading {
+  log_problem problem = log_problem::none;
+  std::string detail;  // for not_a_setup_log: what is wrong, with its line
+  uninstall_log log;
+};
+
+// Reads the log named path. Anything but the setup program's own lines (its
+// comment line, "AppTitle", "EMail", then "MkDir" and "MkFile" lines) makes
+// it not a setup log, so that nothing is removed on the word of another file.
+log_reading read_uninstall_log(const std::string& path);
+
+// The same for the log's text.
+log_reading parse_uninstall_log(const std::string& text);
+
+// The message for a log that cannot be used, naming it.
+std::string log_problem_message(const log_reading& reading, const std::string& path);
+
+// The log that the uninstaller's arguments name: joined by blanks, taken
+// relative to windows_folder unless absolute, and made absolute. Empty when
+// the name is relative and there is no Windows folder.
+std::string log_path_from_arguments(const std::vector<std::string>& words,
+                                    const std::string& windows_folder);
