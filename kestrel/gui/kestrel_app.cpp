@@ -1,0 +1,94 @@
+#include "kestrel/gui/kestrel_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "framework/commands.h"
+#include "framework/document_string.h"
+#include "framework/form_view.h"
+#include "framework/messages.h"
+#include "kestrel/gui/about_dialog.h"
+#include "kestrel/gui/icons.h"
+#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/gui/kestrel_view.h"
+#include "kestrel/gui/main_frame.h"
+#include "kestrel/gui/resources.h"
+#include "kestrel/savegame_folder.h"
+#include "kestrel/shell_registration.h"
+#include "platform/special_dirs.h"
+
+#ifndef KESTREL_VERSION
+#define KESTREL_VERSION "1.0"
+#endif
+
+const char KESTREL_VERSION_TEXT[] = KESTREL_VERSION;
+
+namespace {
+
+constexpr std::size_t RECENT_FILES = 4;
+
+}  // namespace
+
+CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdString()) {
+  on_command(fw::ID_APP_ABOUT, [this] { on_app_about(); });
+}
+
+bool CKestrelApp::init_instance(const QStringList& arguments) {
+  set_registry_key(QStringLiteral("Tavon"), QStringLiteral("Kestrel"));
+  // A file named on the command line is named from the folder the editor
+  // was started in, not from the savegame folder that becomes current.
+  const QDir start_folder = QDir::current();
+  QStringList files;
+  for (const QString& argument : arguments) files << QDir::cleanPath(start_folder.absoluteFilePath(argument));
+  find_savegame_folder();
+  load_std_profile_settings(RECENT_FILES);
+  add_document_template({IDR_MAINFRAME, fw::split_document_string(document_string_128()),
+                         [] { return std::make_unique<CKestrelDoc>(); },
+                         [] { return std::make_unique<CMainFrame>(); },
+                         [](fw::FrameWindow& frame) { return new CKestrelView(&frame); }});
+  register_shell_file_types();
+  if (!process_shell_command(files)) return false;
+  show_main_window();
+  return true;
+}
+
+CKestrelDoc* CKestrelApp::kestrel_document() const { return static_cast<CKestrelDoc*>(document()); }
+
+CKestrelView* CKestrelApp::kestrel_view() const {
+  return frame() != nullptr ? qobject_cast<CKestrelView*>(frame()->view()) : nullptr;
+}
+
+void CKestrelApp::on_app_about() {
+  CAboutDialog about(frame());
+  about.exec();
+}
+
+void CKestrelApp::find_savegame_folder() { savegame_folder = ::find_savegame_folder(); }
+
+void CKestrelApp::register_shell_file_types() {
+  // The desktop's caches are refreshed in the background: the window does
+  // not wait for them. A failure is no reason to stop the editor.
+  const shell_registration_result result =
+      register_shell_type(QCoreApplication::applicationFilePath().toStdString(), run_mode::background);
+  if (!result.ok) fw::trace(("Savegame type not registered: " + result.problem + "\n").c_str());
+  install_icon();
+}
+
+void CKestrelApp::install_icon() {
+  // The desktop entry names the icon; the desktop looks for it in the
+  // user's icon theme folder, below the same data folder as the entry.
+  // Written once, whole (QSaveFile renames it into place).
+  const QString data = QString::fromStdString(user_data_directory());
+  if (data.isEmpty()) return;
+  for (int size : {48, 128}) {
+    const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(data).arg(size);
+    const QString path = folder + QLatin1Char('/') + QLatin1String(EDITOR_ICON_NAME) + QStringLiteral(".png");
+    if (QFileInfo::exists(path) || !QDir().mkpath(folder)) continue;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !application_icon().pixmap(size, size).save(&file, "PNG") ||
+        !file.commit())
+      fw::trace(("Icon not written: " + path.toStdString() + "\n").c_str());
+  }
+}

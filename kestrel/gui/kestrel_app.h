@@ -1,0 +1,45 @@
+// CKestrelApp: the editor's application object. Its start-up makes the
+// game's savegame folder the current folder, reads the settings and the
+// recent files, sets up the one document template (CKestrelDoc, CMainFrame,
+// CKestrelView), registers the savegame file type with the desktop, carries
+// out the command line and shows the main window.
+#pragma once
+
+#include <string>
+
+#include <QStringList>
+
+#include "framework/application.h"
+
+class CKestrelDoc;
+class CKestrelView;
+
+class CKestrelApp : public fw::Application {
+  Q_OBJECT
+
+ public:
+  std::string savegame_folder;
+
+  CKestrelApp();
+
+  bool init_instance(const QStringList& arguments) override;
+
+  CKestrelDoc* kestrel_document() const;
+  CKestrelView* kestrel_view() const;
+
+  void on_app_about();
+
+ private:
+  // The game's savegame folder, from its registry entry in the Wine
+  // prefix, made the current folder; silent when the game is not installed.
+  void find_savegame_folder();
+  // The savegame file type tied to this program in the desktop's file
+  // associations, refreshed at every start.
+  void register_shell_file_types();
+  // The program's icon in the user's icon theme, under the name that the
+  // desktop entry gives.
+  void install_icon();
+};
+
+// The program's version, as --version and the About box give it.
+extern const char KESTREL_VERSION_TEXT[];

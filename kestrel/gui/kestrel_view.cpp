@@ -1,0 +1,141 @@
+#include "kestrel/gui/kestrel_view.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <limits>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "kestrel/gui/resources.h"
+#include "kestrel/itemlabels.h"
+#include "kestrel/rgitemrecord.h"
+
+std::int32_t box_value(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  // Far enough beyond either limit to stay there whatever digits follow.
+  constexpr std::int64_t beyond = std::int64_t{1} << 40;
+  std::int64_t value = 0;
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+    if (value < beyond) value = value * 10 + (text[at] - '0');
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+namespace {
+
+template <typename Widget>
+Widget* control_as(const fw::FormView* view, int id) {
+  return qobject_cast<Widget*>(view->control(id));
+}
+
+}  // namespace
+
+CKestrelView::CKestrelView(QWidget* parent)
+    : fw::FormView(item_form_template(), parent), item_list_(control_as<QComboBox>(this, IDC_ITEM_LIST)) {
+  for (int field = 0; field < NUM_ITEM_FIELDS; ++field)
+    boxes_[field] = control_as<QLineEdit>(this, ITEM_FIELD_BOXES[field]);
+  QStringList labels;
+  for (const char* label : item_labels) labels << QString::fromLatin1(label);
+  item_list_->addItems(labels);
+  // The open list is wide enough for the longest label (measured once: the
+  // one with the most characters, with room for a few wider ones).
+  auto longest = std::max_element(labels.begin(), labels.end(),
+                                  [](const QString& a, const QString& b) { return a.size() < b.size(); });
+  const QFontMetrics metrics = item_list_->fontMetrics();
+  item_list_->view()->setMinimumWidth(metrics.horizontalAdvance(*longest) + 4 * metrics.averageCharWidth() + 16);
+  item_list_->setCurrentIndex(0);
+  for (const auto& [id, text] : form_whats_this())
+    if (QWidget* widget = control(id)) widget->setWhatsThis(QString::fromLatin1(text));
+}
+
+CKestrelView::~CKestrelView() { attach(nullptr); }
+
+void CKestrelView::attach(fw::Document* document) {
+  if (CKestrelDoc* shown = kestrel_document()) shown->set_display(nullptr);
+  CKestrelDoc* savegame_document = dynamic_cast<CKestrelDoc*>(document);
+  fw::FormView::attach(savegame_document);
+  if (savegame_document != nullptr) savegame_document->set_display(this);
+}
+
+CRGItem* CKestrelView::item() const {
+  CKestrelDoc* shown = kestrel_document();
+  return shown != nullptr ? shown->savegame.get_item(current_item_) : nullptr;
+}
+
+bool CKestrelView::savegame_loaded() const {
+  CKestrelDoc* shown = kestrel_document();
+  return shown != nullptr && shown->savegame.num_records != 0;
+}
+
+void CKestrelView::show_item() {
+  CRGItem* shown = item();
+  updating_ = true;
+  if (shown == nullptr) {
+    // Left set: typing into empty boxes changes no item.
+    for (QLineEdit* box : boxes_) box->setText(QString());
+    return;
+  }
+  for (int field = 0; field < NUM_ITEM_FIELDS; ++field)
+    boxes_[field]->setText(QString::number(shown->*item_fields[field].member));
+  updating_ = false;
+}
+
+void CKestrelView::store_item() {
+  CRGItem* stored = item();
+  if (stored == nullptr) return;
+  for (int field = 0; field < NUM_ITEM_FIELDS; ++field)
+    stored->*item_fields[field].member = box_value(boxes_[field]->text().toStdString());
+}
+
+void CKestrelView::on_initial_show() {
+  fw::FormView::on_initial_show();
+  current_item_ = 0;
+  item_list_->setCurrentIndex(current_item_);
+  show_item();
+}
+
+void CKestrelView::on_refresh() { show_item(); }
+
+void CKestrelView::step(int by) {
+  if (!savegame_loaded()) return;
+  store_item();
+  current_item_ = (current_item_ + by + NUM_ITEMS) % NUM_ITEMS;
+  item_list_->setCurrentIndex(current_item_);
+  show_item();
+}
+
+void CKestrelView::on_previous() { step(-1); }
+
+void CKestrelView::on_next() { step(+1); }
+
+void CKestrelView::on_item_selected() {
+  store_item();
+  current_item_ = item_list_->currentIndex();
+  show_item();
+}
+
+void CKestrelView::on_value_changed() {
+  if (!updating_ && document() != nullptr) document()->set_modified(true);
+}
+
+void CKestrelView::on_button_clicked(int id) {
+  if (id == IDC_PREVIOUS) on_previous();
+  if (id == IDC_NEXT) on_next();
+}
+
+void CKestrelView::on_selection_changed(int id) {
+  if (id == IDC_ITEM_LIST) on_item_selected();
+}
+
+void CKestrelView::on_text_changed(int id) {
+  if (std::find(std::begin(ITEM_FIELD_BOXES), std::end(ITEM_FIELD_BOXES), id) != std::end(ITEM_FIELD_BOXES))
+    on_value_changed();
+}

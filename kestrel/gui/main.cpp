@@ -1,0 +1,61 @@
+// kestrel, the savegame editor. --help and --version answer without a
+// display; without one the editor says so and points to kestrel-cli.
+#include <cstdio>
+#include <cstring>
+
+#include <QApplication>
+#include <QStringList>
+
+#include "framework/display.h"
+#include "kestrel/gui/icons.h"
+#include "kestrel/gui/kestrel_app.h"
+
+namespace {
+
+constexpr char USAGE[] = "Usage: kestrel [FILE]\n";
+constexpr char HELP[] =
+    "Opens a Redguard savegame in a window, to step through the player's 86\n"
+    "items and change their total, max, count and unknown values. Without FILE\n"
+    "it starts with an empty document; open a savegame with File Open.\n"
+    "\n"
+    "  --help      this text\n"
+    "  --version   the program's version\n"
+    "\n"
+    "kestrel-cli does the same work in a terminal.\n";
+
+bool is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (is(argv[i], "--help") || is(argv[i], "-h")) {
+      std::printf("%s\n%s", USAGE, HELP);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (is(argv[i], "--version")) {
+      std::printf("kestrel %s\n", KESTREL_VERSION_TEXT);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+  }
+  if (!fw::display_available(argc, argv)) {
+    std::fputs("kestrel: needs a graphical display and found none; kestrel-cli works in a terminal.\n", stderr);
+    return 1;
+  }
+  QApplication qt(argc, argv);
+  QApplication::setWindowIcon(application_icon());
+  // Qt has taken its own options (-platform and the like) out of the list.
+  QStringList arguments = QApplication::arguments().mid(1);
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
+      std::fprintf(stderr, "kestrel: unknown option '%s'\n%s", argument.toLocal8Bit().constData(), USAGE);
+      return 2;
+    }
+  }
+  if (arguments.size() > 1) {
+    std::fprintf(stderr, "kestrel: one savegame at a time\n%s", USAGE);
+    return 2;
+  }
+  CKestrelApp app;
+  return app.run(arguments);
+}

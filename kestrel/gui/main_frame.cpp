@@ -1,0 +1,43 @@
+#include "kestrel/gui/main_frame.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "framework/commands.h"
+#include "framework/messages.h"
+#include "kestrel/gui/icons.h"
+#include "kestrel/gui/resources.h"
+
+CMainFrame::CMainFrame() : fw::FrameWindow(main_frame_resources()) {
+  setWindowIcon(application_icon());
+  for (int command : {fw::ID_EDIT_CUT, fw::ID_EDIT_COPY, fw::ID_EDIT_PASTE})
+    on_command(command, [this, command] { edit_focused(command); });
+}
+
+void CMainFrame::pre_create_window(window_style& style) {
+  style.sizing_border = false;
+  style.maximize_box = false;
+}
+
+bool CMainFrame::on_create() {
+  if (!fw::FrameWindow::on_create()) return false;
+  if (!create_toolbar(fw::ID_VIEW_TOOLBAR)) {
+    fw::trace("Failed to create toolbar\n");
+    return false;
+  }
+  if (!create_status_bar(fw::ID_VIEW_STATUS_BAR,
+                         {fw::ID_INDICATOR_CAPS, fw::ID_INDICATOR_NUM, fw::ID_INDICATOR_SCRL})) {
+    fw::trace("Failed to create status bar\n");
+    return false;
+  }
+  dock_toolbar();
+  return true;
+}
+
+void CMainFrame::edit_focused(int command) {
+  auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (box == nullptr || box->window() != this) return;
+  if (command == fw::ID_EDIT_CUT) box->cut();
+  if (command == fw::ID_EDIT_COPY) box->copy();
+  if (command == fw::ID_EDIT_PASTE) box->paste();
+}
