@@ -1,42 +1,89 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "kestrel/cli/cli_commands.h"
 #include "kestrel/rgsavegame.h"
-#include "tests/kestrel/savegame_fixtures.h"
+#include "testing/savegame_fixtures.h"
+#include "tests/kestrel/cli_run.h"
+#include "tests/support/lines.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct cli_run {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-cli_run run(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  int status = run_cli(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // A copy of the example savegame in folder, for commands that change it.
 std::string example_copy(const TempDir& folder) {
   std::string name = folder.file("game.sav");
   write_whole_file(name, example_savegame());
   return name;
+}
+
+// Runs the commands in a child process, as nobody when the tests run as the
+// superuser (who may read and write anything), and gives their results.
+std::vector<cli_run> run_unprivileged(const std::vector<std::vector<std::string>>& commands) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(12);
+    std::string report;
+    for (const std::vector<std::string>& arguments : commands) {
+      cli_run result = run(arguments);
+      report += std::to_string(result.status) + '\n' + result.err + '\0';
+    }
+    for (std::size_t done = 0; done < report.size();) {
+      ssize_t wrote = write(channel[1], report.data() + done, report.size() - done);
+      if (wrote <= 0) _exit(13);
+      done += static_cast<std::size_t>(wrote);
+    }
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string report;
+  char piece[4096];
+  for (ssize_t got; (got = read(channel[0], piece, sizeof piece)) > 0;) report.append(piece, got);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child failed";
+  std::vector<cli_run> results;
+  std::istringstream in(report);
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    std::string::size_type line_end = entry.find('\n');
+    results.push_back({std::stoi(entry.substr(0, line_end)), "", entry.substr(line_end + 1)});
+  }
+  return results;
+}
+
+// An output that takes nothing, as on a full disk.
+class full_disk : public std::streambuf {
+ protected:
+  int overflow(int) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+};
+
+bool closes() { return true; }
+
+bool fails_to_close() {
+  errno = EIO;
+  return false;
 }
 
 }  // namespace
@@ -49,7 +96,7 @@ TEST(BundledExample, IsWhatTheFixtureBuilds) {
 TEST(CliList, PrintsEveryItemInAlignedColumns) {
   cli_run result = run({"list", EXAMPLE_SAVEGAME});
   ASSERT_EQ(result.status, CLI_OK) << result.err;
-  std::vector<std::string> lines = lines_of(result.out);
+  std::vector<std::string> lines = split_lines(result.out);
   ASSERT_EQ(lines.size(), 1u + 86u);
   // Right-aligned numbers end in the same column on every line.
   for (const std::string& line : lines) EXPECT_EQ(line.size(), lines[0].size()) << line;
@@ -78,7 +125,7 @@ TEST(CliRecords, PrintsTagsAsStoredAndLengthsInFileOrder) {
   EXPECT_EQ(result.out,
             "tag     length\n"
             "\"svgm\"  3\n"
-            "\"A\\x00\\x00\\x00\"  0\n"
+            "\"A\\x00BC\"  0\n"
             "\"\\x1b[2J\"  1\n"
             "\"SvIt\"  1896\n"
             "\"end \"  -\n");
@@ -148,18 +195,29 @@ TEST(CliFailures, PrintTheRegistryMessageAndExitStatus1) {
   write_whole_file(no_items, SavegameBytes().record("SVGM", "").end());
   std::string too_many = folder.file("too-many.sav");
   write_whole_file(too_many, opaque_records(100).end());
+  std::string cut = folder.file("cut.sav");
+  write_whole_file(cut, SavegameBytes().record("SVGM", "").header("OPAQ", 10).raw("12345"));
+  std::string loop = folder.file("loop.sav");
+  std::filesystem::create_symlink("loop.sav", loop);
   std::string missing = folder.file("missing.sav");
+  // A failure of the system's carries its reason; one of the file's
+  // content has none.
   struct {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{"list", missing}, "Failed to open file!"},
+      {{"list", missing}, "Failed to open file! (No such file or directory)"},
+      {{"list", loop}, "Failed to open file! (Too many levels of symbolic links)"},
+      {{"records", folder.path().string()}, "Failed to open file! (Is a directory)"},
+      {{"records", cut}, "Could not read from file!"},
       {{"records", not_savegame}, "File is not a Redguard savegame format!"},
       {{"records", too_many}, "Savegame file has too many records!"},
       {{"list", no_items}, "Savegame file holds no item record!"},
       {{"set", no_items, "0", "total=1"}, "Savegame file holds no item record!"},
-      {{"set", missing, "0", "total=1"}, "Failed to open file!"},
-      {{"set", folder.file("nowhere/x.sav"), "0", "total=1"}, "Failed to open file!"},
+      {{"set", missing, "0", "total=1"}, "Failed to open file! (No such file or directory)"},
+      {{"set", loop, "0", "total=1"}, "Failed to open file! (Too many levels of symbolic links)"},
+      {{"set", folder.file("nowhere/x.sav"), "0", "total=1"},
+       "Failed to open file! (No such file or directory)"},
   };
   for (const auto& c : cases) {
     cli_run result = run(c.arguments);
@@ -170,6 +228,90 @@ TEST(CliFailures, PrintTheRegistryMessageAndExitStatus1) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+TEST(CliFailures, RefusedAccessNamesItsReason) {
+  namespace fs = std::filesystem;
+  TempDir folder;
+  std::string unreadable = folder.file("unreadable.sav");
+  write_whole_file(unreadable, example_savegame());
+  fs::permissions(unreadable, fs::perms::none);
+  std::string read_only = folder.file("read-only.sav");
+  write_whole_file(read_only, example_savegame());
+  fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // A file anyone may write, in a folder where nothing can be created.
+  fs::create_directory(folder.file("closed"));
+  std::string in_closed = folder.file("closed/game.sav");
+  write_whole_file(in_closed, example_savegame());
+  fs::permissions(in_closed, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                 ~fs::perms::others_exec);
+  fs::permissions(folder.file("closed"), fs::perms::owner_read | fs::perms::owner_exec |
+                                             fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+  const std::vector<std::vector<std::string>> commands = {
+      {"list", unreadable}, {"set", read_only, "2", "total=1"}, {"set", in_closed, "2", "total=1"}};
+
+  std::vector<cli_run> results = run_unprivileged(commands);
+  ASSERT_EQ(results.size(), commands.size());
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    EXPECT_EQ(results[i].status, CLI_FAILED) << commands[i][1];
+    EXPECT_EQ(results[i].err,
+              "kestrel-cli: " + commands[i][1] + ": Failed to open file! (Permission denied)\n");
+  }
+  EXPECT_EQ(read_whole_file(read_only), example_savegame());
+  EXPECT_EQ(read_whole_file(in_closed), example_savegame());
+  EXPECT_EQ(folder.names("closed"), std::set<std::string>{"game.sav"});
+  fs::permissions(folder.file("closed"), fs::perms::owner_all);
+}
+
+// ---- Output that cannot be written ----------------------------------------
+
+TEST(CliOutput, UnwrittenOutputFailsTheCommandsWhoseResultItIs) {
+  TempDir folder;
+  std::string name = example_copy(folder);
+  ScopedEnv data_home{"XDG_DATA_HOME", folder.file("data").c_str()};
+  struct {
+    std::vector<std::string> arguments;
+    bool disk_full;  // every write of the output fails
+    output_closer close_out;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {{"list", name}, true, closes, CLI_FAILED, "No space left on device"},
+      {{"records", name}, false, fails_to_close, CLI_FAILED, "Input/output error"},
+      {{"--help"}, true, nullptr, CLI_FAILED, "No space left on device"},
+      {{"--version"}, false, fails_to_close, CLI_FAILED, "Input/output error"},
+      // set's result is the saved file; only its report is lost.
+      {{"set", name, "3", "total=7"}, true, closes, CLI_OK, "No space left on device"},
+      {{"set", name, "4", "total=8"}, false, fails_to_close, CLI_OK, "Input/output error"},
+      {{"unregister"}, true, closes, CLI_OK, "No space left on device"},
+      {{"list"}, false, fails_to_close, CLI_USAGE, "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    std::string shown = testing::PrintToString(c.arguments);
+    full_disk full;
+    std::ostringstream written, err;
+    std::ostream out(c.disk_full ? static_cast<std::streambuf*>(&full) : written.rdbuf());
+    EXPECT_EQ(run_cli(c.arguments, out, err, c.close_out), c.status) << shown;
+    std::string message = "kestrel-cli: standard output: Could not write to file! (" + c.reason + ")\n";
+    EXPECT_EQ(err.str().substr(err.str().size() - std::min(err.str().size(), message.size())), message)
+        << shown;
+  }
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(name.c_str()));
+  EXPECT_EQ(savegame.get_item(3)->total, 7);
+  EXPECT_EQ(savegame.get_item(4)->total, 8);
+}
+
+TEST(CliOutput, WrittenOutputLeavesTheStatus) {
+  TempDir folder;
+  std::string name = example_copy(folder);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"records", name}, {"set", name, "3", "total=7"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(run_cli(arguments, out, err, closes), CLI_OK) << arguments[0];
+    EXPECT_EQ(err.str(), "") << arguments[0];
+  }
+}
+
 TEST(CliProgram, AnswersHelpVersionAndCommands) {
   struct {
     std::string arguments;
@@ -178,7 +320,7 @@ TEST(CliProgram, AnswersHelpVersionAndCommands) {
   } cases[] = {
       {"--help", 0, "Usage: kestrel-cli list FILE\n"},
       {"--version", 0, "kestrel-cli 1."},
-      {std::string("list '") + EXAMPLE_SAVEGAME + "'", 0, "index  label"},
+      {"list " + shell_word(EXAMPLE_SAVEGAME), 0, "index  label"},
       {"", 2, ""},
   };
   for (const auto& c : cases) {
@@ -186,4 +328,92 @@ TEST(CliProgram, AnswersHelpVersionAndCommands) {
     EXPECT_EQ(result.exit_status, c.status) << c.arguments << result.err;
     EXPECT_EQ(result.out.substr(0, c.out_begins.size()), c.out_begins) << c.arguments;
   }
+}
+
+// ---- The program under the system's limits ---------------------------------
+
+namespace {
+
+// Standard output pointed at /dev/full or at a pipe whose reader is gone,
+// with the default action of SIGPIPE, which would end the program.
+void output_to(const std::string& where) {
+  std::signal(SIGPIPE, SIG_DFL);
+  int descriptor = -1;
+  if (where == "full disk") {
+    descriptor = open("/dev/full", O_WRONLY);
+  } else {
+    int ends[2];
+    if (pipe(ends) != 0) _exit(125);
+    close(ends[0]);
+    descriptor = ends[1];
+  }
+  if (descriptor < 0 || dup2(descriptor, 1) < 0) _exit(125);
+}
+
+}  // namespace
+
+TEST(CliProgram, FullDiskAndClosedPipeGiveTheirStatuses) {
+  TempDir folder;
+  std::string name = example_copy(folder);
+  struct {
+    std::vector<std::string> arguments;
+    std::string output;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {{"list", name}, "full disk", 1, "No space left on device"},
+      {{"--help"}, "full disk", 1, "No space left on device"},
+      {{"records", name}, "closed pipe", 1, "Broken pipe"},
+      {{"set", name, "3", "total=-2147483648"}, "closed pipe", 0, "Broken pipe"},
+      {{"set", name, "4", "count=2147483647"}, "full disk", 0, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    std::string shown = testing::PrintToString(c.arguments) + " to a " + c.output;
+    program_run result = run_program_with(KESTREL_CLI_PROGRAM, c.arguments, [&] { output_to(c.output); });
+    EXPECT_EQ(result.exit_status, c.status) << shown;
+    EXPECT_EQ(result.err, "kestrel-cli: standard output: Could not write to file! (" + c.reason + ")\n")
+        << shown;
+  }
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(name.c_str()));
+  EXPECT_EQ(savegame.get_item(3)->total, INT32_MIN);
+  EXPECT_EQ(savegame.get_item(4)->count, INT32_MAX);
+}
+
+TEST(CliProgram, SetPastTheFileSizeLimitFailsAndLeavesTheFileWhole) {
+  TempDir folder;
+  std::string name = example_copy(folder);
+  program_run result = run_program_with(KESTREL_CLI_PROGRAM, {"set", name, "2", "total=1"}, [] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{1000, 1000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  });
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "kestrel-cli: " + name + ": Could not write to file! (File too large)\n");
+  EXPECT_EQ(read_whole_file(name), example_savegame());
+  EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
+}
+
+// Two edits of one file at the same moment, on different items: without a
+// lock from load to save, the later save carries the older items and one
+// change is lost.
+TEST(CliProgram, TwoSetsAtOnceBothLand) {
+  TempDir folder;
+  std::string name = example_copy(folder);
+  for (int round = 1; round <= 50; ++round) {
+    std::string value = std::to_string(round);
+    program_run third, fourth;
+    std::thread other([&] {
+      fourth = run_program(KESTREL_CLI_PROGRAM, "set '" + name + "' 4 total=" + value);
+    });
+    third = run_program(KESTREL_CLI_PROGRAM, "set '" + name + "' 3 count=" + value);
+    other.join();
+    ASSERT_EQ(third.exit_status, 0) << third.err;
+    ASSERT_EQ(fourth.exit_status, 0) << fourth.err;
+    CRGSaveGame savegame;
+    ASSERT_TRUE(savegame.load(name.c_str()));
+    ASSERT_EQ(savegame.get_item(3)->count, round) << "round " << round;
+    ASSERT_EQ(savegame.get_item(4)->total, round) << "round " << round;
+  }
+  EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
 }

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
-#include <string>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
-#include "tests/kestrel/savegame_fixtures.h"
+#include "testing/savegame_fixtures.h"
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -58,24 +65,18 @@ TEST_P(SavegameFixture, LoadsAndSavesBackOrFailsLeavingTheTableAsItWas) {
   bool loaded = load_bytes(savegame, fixture.bytes);
   if (fixture.code == 0) {
     ASSERT_TRUE(loaded) << "error_code " << error_code;
-    EXPECT_EQ(saved_bytes(savegame), fixture.saved.empty() ? fixture.bytes : fixture.saved);
+    EXPECT_EQ(saved_bytes(savegame), fixture.bytes);
   } else {
     EXPECT_FALSE(loaded);
     EXPECT_EQ(error_code, fixture.code);
+    // The code is registered, so the user is told what went wrong.
+    EXPECT_STRNE(err_handler.get_error_msg(error_code), "Specified Error code not found.");
     EXPECT_EQ(saved_bytes(savegame), previous);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SavegameFixture, testing::ValuesIn(savegame_fixtures()),
-                         [](const testing::TestParamInfo<savegame_fixture>& info) {
-                           return info.param.name;
-                         });
-
-TEST(SavegameCodes, HaveTheirMessages) {
-  EXPECT_STREQ(err_handler.get_error_msg(ERR_NOT_SAVEGAME), "File is not a Redguard savegame format!");
-  EXPECT_STREQ(err_handler.get_error_msg(ERR_TOO_MANY_RECORDS), "Savegame file has too many records!");
-  EXPECT_STREQ(err_handler.get_error_msg(ERR_BAD_ITEM_LENGTH), "Savegame item record has a bad length!");
-}
+                         case_name());
 
 // ---- Loading --------------------------------------------------------------
 
@@ -151,22 +152,19 @@ TEST(SavegameLoad, LengthBeyondTheFileAllocatesNothing) {
   TempDir folder;
   std::string name = folder.file("damaged.sav");
   write_whole_file(name, SavegameBytes().record("SVGM", "").header("OPAQ", 0xfffffff0u).raw("12345"));
-  pid_t child = fork();
-  if (child == 0) {
+  int status = in_child([&] {
     std::ifstream statm("/proc/self/statm");
     unsigned long long pages = 0;
     statm >> pages;
     rlim_t allowed = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
     rlimit limit{allowed, allowed};
-    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(12);
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) return 12;
     CRGSaveGame savegame;
     bool loaded = savegame.load(name.c_str());
-    _exit(!loaded && error_code == ERR_READ_FILE ? 0 : 11);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the load died";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !loaded && error_code == ERR_READ_FILE ? 0 : 11;
+  });
+  ASSERT_NE(status, -1) << "the load died";
+  EXPECT_EQ(status, 0);
 }
 
 // ---- Records --------------------------------------------------------------
@@ -205,10 +203,12 @@ TEST(SavegameRecord, EndTagInAnyCaseAndNothingElse) {
 
 // ---- Items ----------------------------------------------------------------
 
-TEST(SavegameItems, ItemRecordIsTaggedWith1896BigEndian) {
-  std::string file = SavegameBytes().record("SVGM", "").items(example_items()).end();
-  EXPECT_EQ(file.substr(8, 8), std::string("\x53\x56\x49\x54\x00\x00\x07\x68", 8));
-  EXPECT_EQ(file.size(), 8u + 1904u + 4u);
+TEST(SavegameItems, SavedItemRecordIsTaggedSvitWithLength1896BigEndian) {
+  CRGSaveGame savegame;
+  ASSERT_TRUE(load_bytes(savegame, SavegameBytes().record("SVGM", "").items(example_items()).end()));
+  std::string saved = saved_bytes(savegame);
+  EXPECT_EQ(saved.substr(8, 8), std::string("SVIT\x00\x00\x07\x68", 8));
+  EXPECT_EQ(saved.size(), 8u + 8u + 1896u + 4u);
 }
 
 TEST(SavegameItems, ValuesAreLittleEndianAndOnlyTheChangedBytesMove) {
@@ -270,4 +270,163 @@ TEST(SavegameItems, GetItemReachesTheFirstOfTwoItemRecords) {
   std::string expected = file;
   expected[item_offset(0, 2)] = static_cast<char>(251);
   EXPECT_EQ(saved_bytes(savegame), expected);
+}
+
+// ---- The file on disk -----------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A write of the game's meanwhile: other bytes of the same size, at a later
+// time (set, since two writes can fall into one tick of the file clock).
+void rewrite_in_place(const std::string& path) {
+  fs::file_time_type written = fs::last_write_time(path);
+  std::string content = read_whole_file(path);
+  content[9] ^= 1;
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  file.close();
+  fs::last_write_time(path, written + std::chrono::seconds(1));
+}
+
+// Another file with the same bytes and the same time under the name.
+void replace_by_a_copy(const std::string& path) {
+  fs::file_time_type written = fs::last_write_time(path);
+  std::string copy = path + ".copy";
+  fs::copy_file(path, copy);
+  fs::last_write_time(copy, written);
+  fs::rename(copy, path);
+}
+
+}  // namespace
+
+TEST(SavegameOnDisk, ChangedOnDiskSaysWhetherTheFileIsStillTheOneLoaded) {
+  struct {
+    const char* what;
+    void (*change)(const std::string& path);
+    bool changed;
+  } cases[] = {
+      {"untouched", [](const std::string&) {}, false},
+      {"saved by this table", nullptr, false},
+      {"rewritten in place", rewrite_in_place, true},
+      {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "x"; }, true},
+      {"touched", [](const std::string& path) {
+         fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+       }, true},
+      {"replaced by a copy", replace_by_a_copy, true},
+      {"removed", [](const std::string& path) { fs::remove(path); }, true},
+  };
+  for (const auto& c : cases) {
+    TempDir folder;
+    std::string path = folder.file("game.sav");
+    write_whole_file(path, example_savegame());
+    CRGSaveGame savegame;
+    ASSERT_TRUE(savegame.load(path.c_str()));
+    if (c.change != nullptr) {
+      c.change(path);
+    } else {
+      savegame.get_item(2)->total = 1;
+      ASSERT_TRUE(savegame.save(path.c_str()));
+    }
+    EXPECT_EQ(savegame.changed_on_disk(path.c_str()), c.changed) << c.what;
+  }
+}
+
+TEST(SavegameOnDisk, WithNothingLoadedAnyFileCountsAsChanged) {
+  TempDir folder;
+  std::string path = folder.file("game.sav");
+  CRGSaveGame savegame;
+  EXPECT_FALSE(savegame.changed_on_disk(path.c_str()));
+  write_whole_file(path, example_savegame());
+  EXPECT_TRUE(savegame.changed_on_disk(path.c_str()));
+  ASSERT_TRUE(savegame.load(path.c_str()));
+  savegame.clear();
+  EXPECT_TRUE(savegame.changed_on_disk(path.c_str()));
+}
+
+// ---- Edits at the same moment ---------------------------------------------
+
+namespace {
+
+// Waits until process waits for a lock on a file (/proc/locks shows such a
+// waiter as "-> FLOCK ... pid"); false after ten seconds.
+bool waits_for_a_lock(pid_t process) {
+  const std::string pid = " " + std::to_string(process) + " ";
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("-> FLOCK") != std::string::npos && line.find(pid) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+}  // namespace
+
+// The edit that waited while the file it waited for was replaced holds the
+// new file, so that a third edit waits for it instead of running alongside.
+TEST(SavegameLock, FollowsTheFileThatReplacedTheOneWaitedFor) {
+  TempDir folder;
+  std::string path = folder.file("game.sav");
+  write_whole_file(path, example_savegame());
+  // The second edit starts before the first takes its lock: a child made
+  // afterwards would share the first one's open file, and its lock with it.
+  int go[2], locked[2], finish[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  pid_t second = fork();
+  if (second == 0) {
+    CRGSaveGame savegame;
+    char answer = 0;
+    if (read(go[0], &answer, 1) != 1) _exit(1);
+    answer = savegame.lock(path.c_str()) ? 'y' : 'n';
+    if (write(locked[1], &answer, 1) != 1) _exit(1);
+    if (read(finish[0], &answer, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  // A check that fails must not leave the child waiting for ever.
+  struct child_ender {
+    pid_t child;
+    ~child_ender() {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+  } ender{second};
+  CRGSaveGame first;
+  bool ready = first.lock(path.c_str()) && first.load(path.c_str());
+  ASSERT_EQ(write(go[1], "x", 1), 1);
+  ASSERT_TRUE(ready);
+  ASSERT_TRUE(waits_for_a_lock(second));
+  first.get_item(2)->total = 1;
+  ASSERT_TRUE(first.save(path.c_str()));
+  first.unlock();
+
+  char answer = 0;
+  ASSERT_EQ(read(locked[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  int third = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(third, 0);
+  EXPECT_NE(flock(third, LOCK_EX | LOCK_NB), 0) << "the new file is not locked";
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  close(third);
+  EXPECT_EQ(write(finish[1], "x", 1), 1);
+  for (int end : {go[0], go[1], locked[0], locked[1], finish[0], finish[1]}) close(end);
+}
+
+TEST(SavegameLock, FailsLikeAnOpenThatFails) {
+  TempDir folder;
+  struct {
+    const char* path;
+    std::int32_t code;
+    int reason;
+  } cases[] = {{nullptr, ERR_NULL_POINTER, 0}, {"/nonexistent/folder/x.sav", ERR_OPEN_FILE, ENOENT}};
+  for (const auto& c : cases) {
+    CRGSaveGame savegame;
+    error_code = 0;
+    EXPECT_FALSE(savegame.lock(c.path));
+    EXPECT_EQ(error_code, c.code);
+    EXPECT_EQ(savegame.system_error(), c.reason);
+  }
 }

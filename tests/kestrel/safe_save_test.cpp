@@ -1,35 +1,31 @@
 // A save replaces the file only once every byte is written and on disk; a
-// failure leaves the old file as it was and no temporary file behind.
+// failure leaves the old file as it was and no temporary file behind. Each
+// test runs with the unnamed files of Linux and as on a file system that has
+// none, where the new content goes to a named temporary file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
-#include "tests/kestrel/savegame_fixtures.h"
+#include "platform/atomic_file.h"
+#include "testing/savegame_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
-unsigned mode_of(const std::string& name) {
-  return static_cast<unsigned>(fs::status(name).permissions()) & 07777u;
-}
 
 // A savegame of about size bytes, loaded into savegame.
 void load_large(CRGSaveGame& savegame, const TempDir& folder, std::size_t size) {
@@ -37,17 +33,6 @@ void load_large(CRGSaveGame& savegame, const TempDir& folder, std::size_t size) 
   write_whole_file(name, SavegameBytes().record("SVGM", patterned_payload(size)).items(example_items()).end());
   ASSERT_TRUE(savegame.load(name.c_str()));
   fs::remove(name);
-}
-
-// Runs body in a child process and gives its exit status (-1 when it did
-// not exit normally). The child ends with body's result.
-template <typename Body>
-int in_child(Body body) {
-  pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 // The child's exit status for a save that failed with expected_code.
@@ -60,7 +45,18 @@ const std::string OLD_CONTENT = SavegameBytes().record("SVGM", "old").end();
 
 }  // namespace
 
-TEST(SafeSave, WriteThatFailsPartWayLeavesTheOldFile) {
+class SafeSave : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { allow_unnamed_files(GetParam()); }
+  void TearDown() override { allow_unnamed_files(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, SafeSave, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Unnamed" : "Named";
+                         });
+
+TEST_P(SafeSave, WriteThatFailsPartWayLeavesTheOldFile) {
   // A payload larger than the stream's buffer fails inside the writes; a
   // small one only when the buffer is flushed at the end.
   for (std::size_t payload : {std::size_t{64 * 1024}, std::size_t{1500}}) {
@@ -80,11 +76,11 @@ TEST(SafeSave, WriteThatFailsPartWayLeavesTheOldFile) {
     });
     EXPECT_EQ(status, 0) << payload;
     EXPECT_EQ(read_whole_file(target), OLD_CONTENT) << payload;
-    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"game.sav"}) << payload;
+    EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"}) << payload;
   }
 }
 
-TEST(SafeSave, ReadOnlyFileFailsToOpenAndStaysUnchanged) {
+TEST_P(SafeSave, ReadOnlyFileFailsToOpenAndStaysUnchanged) {
   TempDir folder;
   std::string target = folder.file("game.sav");
   write_whole_file(target, OLD_CONTENT);
@@ -101,10 +97,10 @@ TEST(SafeSave, ReadOnlyFileFailsToOpenAndStaysUnchanged) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_whole_file(target), OLD_CONTENT);
-  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"game.sav"});
+  EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
 }
 
-TEST(SafeSave, TargetsThatCannotBeWrittenFailToOpen) {
+TEST_P(SafeSave, TargetsThatCannotBeWrittenFailToOpen) {
   TempDir folder;
   fs::create_directory(folder.file("a-folder"));
   write_whole_file(folder.file("a-folder/inside"), "kept");
@@ -115,13 +111,13 @@ TEST(SafeSave, TargetsThatCannotBeWrittenFailToOpen) {
     EXPECT_EQ(error_code, ERR_OPEN_FILE) << target;
   }
   EXPECT_EQ(read_whole_file(folder.file("a-folder/inside")), "kept");
-  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"a-folder"});
+  EXPECT_EQ(folder.names(), std::set<std::string>{"a-folder"});
   error_code = 0;
   EXPECT_FALSE(savegame.save(nullptr));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
-TEST(SafeSave, ReplacedFileKeepsItsPermissionBits) {
+TEST_P(SafeSave, ReplacedFileKeepsItsPermissionBits) {
   for (unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
     TempDir folder;
     std::string target = folder.file("game.sav");
@@ -133,11 +129,11 @@ TEST(SafeSave, ReplacedFileKeepsItsPermissionBits) {
     ASSERT_TRUE(savegame.save(target.c_str()));
     EXPECT_EQ(mode_of(target), mode) << std::oct << mode;
     EXPECT_EQ(read_whole_file(target), SavegameBytes().record("SVGM", "Nld").end());
-    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"game.sav"});
+    EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
   }
 }
 
-TEST(SafeSave, NewFileGetsTheUsualBits) {
+TEST_P(SafeSave, NewFileGetsTheUsualBits) {
   TempDir folder;
   CRGSaveGame savegame;
   mode_t previous = umask(027);
@@ -147,7 +143,7 @@ TEST(SafeSave, NewFileGetsTheUsualBits) {
   EXPECT_EQ(mode_of(folder.file("new.sav")), 0640u);
 }
 
-TEST(SafeSave, SymbolicLinkReplacesTheFileItPointsAt) {
+TEST_P(SafeSave, SymbolicLinkReplacesTheFileItPointsAt) {
   TempDir folder;
   fs::create_directory(folder.file("saves"));
   std::string real = folder.file("saves/real.sav");
@@ -169,10 +165,10 @@ TEST(SafeSave, SymbolicLinkReplacesTheFileItPointsAt) {
   EXPECT_TRUE(fs::is_symlink(folder.file("dangling.sav")));
   EXPECT_EQ(read_whole_file(real), example_savegame());
   EXPECT_EQ(read_whole_file(folder.file("saves/to-be-made.sav")), example_savegame());
-  EXPECT_EQ(names_in(folder.file("saves")), (std::set<std::string>{"real.sav", "to-be-made.sav"}));
+  EXPECT_EQ(folder.names("saves"), (std::set<std::string>{"real.sav", "to-be-made.sav"}));
 }
 
-TEST(SafeSave, LongestFileNameStillSaves) {
+TEST_P(SafeSave, LongestFileNameStillSaves) {
   TempDir folder;
   std::string target = folder.file(std::string(251, 'n') + ".sav");  // 255 bytes
   write_whole_file(target, OLD_CONTENT);
@@ -181,5 +177,46 @@ TEST(SafeSave, LongestFileNameStillSaves) {
   savegame.records[0]->data[0] = 'N';
   ASSERT_TRUE(savegame.save(target.c_str())) << error_code;
   EXPECT_EQ(read_whole_file(target), SavegameBytes().record("SVGM", "Nld").end());
-  EXPECT_EQ(names_in(folder.path()).size(), 1u);
+  EXPECT_EQ(folder.names().size(), 1u);
+}
+
+// A save killed at any moment leaves the old file or the new one, and no
+// cut copy: the new content has no name until it is whole.
+TEST(KilledSave, LeavesTheOldOrTheNewFileAndNoTemporary) {
+  TempDir folder;
+  std::string target = folder.file("game.sav");
+  CRGSaveGame savegame;
+  load_large(savegame, folder, std::size_t{8} << 20);
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(savegame.save(target.c_str()));
+  auto save_time = std::chrono::steady_clock::now() - started;
+  const std::string new_content = read_whole_file(target);
+
+  // Moments from the start of the save to a little after its end.
+  unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(save_time).count() * 5 / 4);
+  for (int round = 0; round < 40; ++round) {
+    write_whole_file(target, OLD_CONTENT);
+    long long delay = moment(random);
+    pid_t child = fork();
+    if (child == 0) _exit(savegame.save(target.c_str()) ? 0 : 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string content = read_whole_file(target);
+    ASSERT_TRUE(content == OLD_CONTENT || content == new_content)
+        << "killed after " << delay << " us, seed " << seed << ": " << content.size() << " bytes";
+    // The new content gets its name just before that name replaces the old
+    // file; a kill between those two calls leaves it there, but whole. A cut
+    // temporary file is never left behind.
+    for (const std::string& name : folder.names()) {
+      if (name == "game.sav") continue;
+      ASSERT_EQ(read_whole_file(folder.file(name)), new_content)
+          << name << " left, killed after " << delay << " us, seed " << seed;
+      fs::remove(folder.file(name));
+    }
+  }
 }

@@ -17,15 +17,37 @@ std::FILE* stream_of(const std::string& bytes) {
   return stream;
 }
 
-std::string written_bytes(long value) {
+using writer = bool (*)(std::FILE*, long);
+
+bool write_short_of_long(std::FILE* stream, long value) {
+  return write_short(stream, static_cast<short>(value));
+}
+
+// What one writer put on a stream.
+std::string written_bytes(writer write, long value) {
   std::FILE* stream = std::tmpfile();
-  EXPECT_TRUE(write_motlong(stream, value));
-  std::string bytes(4, '\0');
+  EXPECT_TRUE(write(stream, value));
+  std::string bytes(static_cast<std::size_t>(std::ftell(stream)), '\0');
   std::rewind(stream);
-  EXPECT_EQ(std::fread(bytes.data(), 1, 4, stream), 4u);
+  EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
   std::fclose(stream);
   return bytes;
 }
+
+std::string written_bytes(long value) { return written_bytes(write_motlong, value); }
+
+// Each writer with the reader it inverts.
+struct field_pair {
+  const char* name;
+  writer write;
+  long (*read)(std::FILE*);
+};
+
+const field_pair FIELD_PAIRS[] = {
+    {"long", write_long, [](std::FILE* s) { return read_long(s); }},
+    {"short", write_short_of_long, [](std::FILE* s) { return static_cast<long>(read_short(s)); }},
+    {"motlong", write_motlong, [](std::FILE* s) { return read_motlong(s); }},
+};
 
 }  // namespace
 
@@ -55,6 +77,28 @@ TEST(BinaryFields, WriteMotlongIsBigEndianAndInvertsReadMotlong) {
     std::FILE* stream = stream_of(written_bytes(value));
     EXPECT_EQ(read_motlong(stream), value);
     std::fclose(stream);
+  }
+}
+
+TEST(BinaryFields, LittleEndianWritersPutTheLowByteFirst) {
+  EXPECT_EQ(written_bytes(write_long, -2), std::string("\xfe\xff\xff\xff", 4));
+  EXPECT_EQ(written_bytes(write_long, 0x12345678L), std::string("\x78\x56\x34\x12", 4));
+  EXPECT_EQ(written_bytes(write_short_of_long, -2), std::string("\xfe\xff", 2));
+  EXPECT_EQ(written_bytes(write_short_of_long, 0x1234), std::string("\x34\x12", 2));
+}
+
+TEST(BinaryFields, EachWriterInvertsItsReader) {
+  for (const field_pair& pair : FIELD_PAIRS) {
+    SCOPED_TRACE(pair.name);
+    bool is_short = pair.write == write_short_of_long;
+    for (long value : {0L, 1L, -1L, 1896L, is_short ? 32767L : 2147483647L,
+                       is_short ? -32768L : -2147483647L - 1}) {
+      std::FILE* stream = stream_of(written_bytes(pair.write, value));
+      error_code = 0;
+      EXPECT_EQ(pair.read(stream), value);
+      EXPECT_EQ(error_code, 0);
+      std::fclose(stream);
+    }
   }
 }
 
@@ -93,8 +137,14 @@ TEST(BinaryFields, FailedWriteSetsCode53) {
   ASSERT_NE(stream, nullptr);
   // Unbuffered, so that the device's "no space" reaches the write itself.
   std::setvbuf(stream, nullptr, _IONBF, 0);
-  error_code = 0;
-  EXPECT_FALSE(write_motlong(stream, 5));
-  EXPECT_EQ(error_code, ERR_WRITE_FILE);
+  for (const field_pair& pair : FIELD_PAIRS) {
+    SCOPED_TRACE(pair.name);
+    error_code = 0;
+    EXPECT_FALSE(pair.write(stream, 5));
+    EXPECT_EQ(error_code, ERR_WRITE_FILE);
+    error_code = 0;
+    EXPECT_FALSE(pair.write(nullptr, 5));
+    EXPECT_EQ(error_code, ERR_WRITE_FILE);
+  }
   std::fclose(stream);
 }

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -86,10 +88,15 @@ TEST(OpenFile, OpensAndLogsTheAttempt) {
             lines{"Attempting to open file '" + name + "' in mode 'rb'"});
 }
 
-TEST(OpenFile, MissingFileFailsWithCode51AndTwoLogLines) {
+// A missing file, and a folder, which the C library here opens for reading
+// although no read of it can succeed.
+class OpenFileFailure : public testing::TestWithParam<const char*> {};
+
+TEST_P(OpenFileFailure, FailsWithCode51AndTwoLogLines) {
   LogCapture log;
   TempDir folder;
-  std::string name = folder.file("missing.sav");
+  std::filesystem::create_directory(folder.file("folder"));
+  std::string name = folder.file(GetParam());
   error_code = 0;
   EXPECT_EQ(openfile(name.c_str(), "rb", false), nullptr);
   EXPECT_EQ(error_code, ERR_OPEN_FILE);
@@ -97,3 +104,5 @@ TEST(OpenFile, MissingFileFailsWithCode51AndTwoLogLines) {
             (lines{"Attempting to open file '" + name + "' in mode 'rb'",
                    "     Failed to open file '" + name + "'  (Mem=0, Heap is OK)"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenFileFailure, testing::Values("missing.sav", "folder"));

@@ -8,6 +8,8 @@
 #include "lib/generr.h"
 #include "lib/genmem.h"
 #include "lib/genstrin.h"
+#include "tests/support/case_name.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -42,8 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // Beyond the range of an int: still a number that is not 0.
                     BoolCase{"4294967296", true}, BoolCase{"99999999999999999999", true}));
 
-TEST(TextToBoolNull, IsFalse) { EXPECT_FALSE(text_to_bool(nullptr)); }
-
 // ---- Editing in place ------------------------------------------------------
 
 TEST_F(StringHelpers, InsertChar) {
@@ -59,8 +59,6 @@ TEST_F(StringHelpers, InsertChar) {
   EXPECT_FALSE(insert_char(text, 7, 'q'));
   EXPECT_EQ(error_code, ERR_INVALID_INPUT);
   EXPECT_STREQ(text, "xaybcz");
-  EXPECT_FALSE(insert_char(nullptr, 0, 'q'));
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 TEST_F(StringHelpers, AppendChar) {
@@ -69,8 +67,6 @@ TEST_F(StringHelpers, AppendChar) {
   EXPECT_TRUE(append_char(text, 'b'));
   EXPECT_STREQ(text, "ab");
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_FALSE(append_char(nullptr, 'a'));
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 TEST_F(StringHelpers, DeleteChar) {
@@ -84,8 +80,6 @@ TEST_F(StringHelpers, DeleteChar) {
   EXPECT_FALSE(delete_char(text, 2));  // at the length
   EXPECT_EQ(error_code, ERR_INVALID_INPUT);
   EXPECT_STREQ(text, "ac");
-  EXPECT_FALSE(delete_char(nullptr, 0));
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 TEST_F(StringHelpers, DeleteLastChar) {
@@ -96,8 +90,6 @@ TEST_F(StringHelpers, DeleteLastChar) {
   EXPECT_FALSE(delete_last_char(text));
   EXPECT_STREQ(text, "");
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_FALSE(delete_last_char(nullptr));
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 TEST_F(StringHelpers, FindLastBreak) {
@@ -108,8 +100,6 @@ TEST_F(StringHelpers, FindLastBreak) {
   EXPECT_EQ(find_last_break("abc"), -1);
   EXPECT_EQ(find_last_break(""), -1);
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_EQ(find_last_break(nullptr), -1);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 // ---- create_vstring --------------------------------------------------------
@@ -139,11 +129,6 @@ TEST_F(StringHelpers, CreateVstringCutsALongResult) {
   release_ptr(text);
 }
 
-TEST_F(StringHelpers, CreateVstringWithoutFormat) {
-  EXPECT_EQ(vstring(nullptr), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-}
-
 // ---- Blanks and words ------------------------------------------------------
 
 TEST_F(StringHelpers, SkipWhitespace) {
@@ -155,8 +140,6 @@ TEST_F(StringHelpers, SkipWhitespace) {
   const char* newline = "\n x";
   EXPECT_EQ(skip_whitespace(newline), newline);
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_EQ(skip_whitespace(static_cast<const char*>(nullptr)), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 struct EditCase {
@@ -194,14 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"already Big", "Already Big"}, EditCase{"1st go", "1st Go"},
                     EditCase{"", ""}));
 
-TEST_F(StringHelpers, EditingRoutinesRejectNull) {
-  EXPECT_EQ(trim_right(nullptr), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  error_code = UNTOUCHED;
-  EXPECT_EQ(capitalize_words(nullptr), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-}
-
 // ---- Numbers as text -------------------------------------------------------
 
 struct CommaCase {
@@ -227,11 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CommaCase{1000000000, "1,000,000,000"},
                     CommaCase{4294967295u, "4,294,967,295"}));
 
-TEST_F(StringHelpers, FormatCommasWithoutBuffer) {
-  EXPECT_EQ(format_commas(5, nullptr), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-}
-
 TEST_F(StringHelpers, ShortToString) {
   struct {
     std::uint16_t value;
@@ -245,9 +215,6 @@ TEST_F(StringHelpers, ShortToString) {
     EXPECT_STREQ(buffer, c.text);
     EXPECT_EQ(error_code, ERR_NONE);
   }
-  error_code = UNTOUCHED;
-  EXPECT_EQ(short_to_string(1, nullptr), -1);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 // ---- Searching -------------------------------------------------------------
@@ -295,14 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{std::string("a\0b\0c", 5), std::string("b\0c", 3), 0, 2, 2},
                     SearchCase{"aaab", "aab", 0, 1, 1}));
 
-TEST_F(StringHelpers, ByteSearchRejectsNull) {
-  EXPECT_EQ(memsearch(nullptr, "a", 1, 1, 0), -1);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  error_code = UNTOUCHED;
-  EXPECT_EQ(memisearch("a", nullptr, 1, 1, 0), -1);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-}
-
 TEST_F(StringHelpers, Stristr) {
   const char* name = "Setup.INI";
   EXPECT_EQ(stristr(name, "ini"), name + 6);
@@ -311,11 +270,6 @@ TEST_F(StringHelpers, Stristr) {
   EXPECT_EQ(stristr(name, ""), nullptr);
   EXPECT_EQ(stristr("", "a"), nullptr);
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_EQ(stristr(nullptr, "a"), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  error_code = UNTOUCHED;
-  EXPECT_EQ(stristr(name, nullptr), nullptr);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 // ---- Bounded copy and comparison -------------------------------------------
@@ -333,7 +287,6 @@ TEST_F(StringHelpers, SafeStrncpyWritesCountAndATerminator) {
   char keep[4] = "old";
   EXPECT_EQ(safe_strncpy(keep, nullptr, 3), keep);
   EXPECT_STREQ(keep, "old");
-  EXPECT_EQ(safe_strncpy(nullptr, "abc", 3), nullptr);
   EXPECT_EQ(error_code, UNTOUCHED);
 }
 
@@ -394,11 +347,6 @@ TEST_F(StringHelpers, StrnicmpGivesTheDifferenceOfTheUpperCaseForms) {
   EXPECT_EQ(strnicmp("abc", "ABE", 3), 'C' - 'E');
   EXPECT_EQ(strnicmp("ab", "abc", 5), -'C');
   EXPECT_EQ(error_code, UNTOUCHED);
-  EXPECT_EQ(strnicmp(nullptr, "a", 1), 0);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  error_code = UNTOUCHED;
-  EXPECT_EQ(strnicmp("a", nullptr, 1), 0);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 // ---- Lines of a text -------------------------------------------------------
@@ -432,16 +380,63 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{"a\n", 1, 1, 2}, LinesCase{"abcd", 4, 4, 1},
                     LinesCase{"\n\n", 0, 0, 3}));
 
-TEST_F(StringHelpers, LineRoutinesRejectNull) {
-  EXPECT_EQ(line_length(nullptr), 0);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  error_code = UNTOUCHED;
-  EXPECT_EQ(longest_line(nullptr), 0);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  error_code = UNTOUCHED;
-  EXPECT_EQ(count_lines(nullptr), 0);
-  EXPECT_EQ(error_code, ERR_NULL_POINTER);
+// ---- Null pointers ---------------------------------------------------------
+
+// One call with a null pointer, its result (a pointer as its value: null is
+// 0) and the code it leaves; the routines that only pass a null through
+// leave error_code alone.
+struct NullCase {
+  const char* name;
+  std::intptr_t (*call)();
+  std::intptr_t result;
+  std::int32_t code;
+};
+
+void PrintTo(const NullCase& c, std::ostream* out) { *out << c.name; }
+
+template <typename Pointer>
+std::intptr_t value_of(Pointer* pointer) {
+  return reinterpret_cast<std::intptr_t>(pointer);
 }
+
+const NullCase NULL_CASES[] = {
+    {"TextToBool", [] { return std::intptr_t{text_to_bool(nullptr)}; }, 0, UNTOUCHED},
+    {"InsertChar", [] { return std::intptr_t{insert_char(nullptr, 0, 'q')}; }, 0, ERR_NULL_POINTER},
+    {"AppendChar", [] { return std::intptr_t{append_char(nullptr, 'a')}; }, 0, ERR_NULL_POINTER},
+    {"DeleteChar", [] { return std::intptr_t{delete_char(nullptr, 0)}; }, 0, ERR_NULL_POINTER},
+    {"DeleteLastChar", [] { return std::intptr_t{delete_last_char(nullptr)}; }, 0, ERR_NULL_POINTER},
+    {"FindLastBreak", [] { return std::intptr_t{find_last_break(nullptr)}; }, -1, ERR_NULL_POINTER},
+    {"CreateVstring", [] { return value_of(vstring(nullptr)); }, 0, ERR_NULL_POINTER},
+    {"SkipWhitespace", [] { return value_of(skip_whitespace(static_cast<const char*>(nullptr))); },
+     0, ERR_NULL_POINTER},
+    {"TrimRight", [] { return value_of(trim_right(nullptr)); }, 0, ERR_NULL_POINTER},
+    {"CapitalizeWords", [] { return value_of(capitalize_words(nullptr)); }, 0, ERR_NULL_POINTER},
+    {"FormatCommas", [] { return value_of(format_commas(5, nullptr)); }, 0, ERR_NULL_POINTER},
+    {"ShortToString", [] { return std::intptr_t{short_to_string(1, nullptr)}; }, -1,
+     ERR_NULL_POINTER},
+    {"MemsearchData", [] { return std::intptr_t{memsearch(nullptr, "a", 1, 1, 0)}; }, -1,
+     ERR_NULL_POINTER},
+    {"MemisearchPattern", [] { return std::intptr_t{memisearch("a", nullptr, 1, 1, 0)}; }, -1,
+     ERR_NULL_POINTER},
+    {"StristrText", [] { return value_of(stristr(nullptr, "a")); }, 0, ERR_NULL_POINTER},
+    {"StristrPattern", [] { return value_of(stristr("Setup.INI", nullptr)); }, 0,
+     ERR_NULL_POINTER},
+    {"SafeStrncpyDest", [] { return value_of(safe_strncpy(nullptr, "abc", 3)); }, 0, UNTOUCHED},
+    {"StrnicmpFirst", [] { return std::intptr_t{strnicmp(nullptr, "a", 1)}; }, 0, ERR_NULL_POINTER},
+    {"StrnicmpSecond", [] { return std::intptr_t{strnicmp("a", nullptr, 1)}; }, 0,
+     ERR_NULL_POINTER},
+    {"LineLength", [] { return std::intptr_t{line_length(nullptr)}; }, 0, ERR_NULL_POINTER},
+    {"LongestLine", [] { return std::intptr_t{longest_line(nullptr)}; }, 0, ERR_NULL_POINTER},
+    {"CountLines", [] { return std::intptr_t{count_lines(nullptr)}; }, 0, ERR_NULL_POINTER},
+};
+
+class NullPointer : public testing::TestWithParam<NullCase> {};
+TEST_P(NullPointer, GivesTheFailureResultAndItsCode) {
+  error_code = UNTOUCHED;
+  EXPECT_EQ(GetParam().call(), GetParam().result);
+  EXPECT_EQ(error_code, GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Routines, NullPointer, testing::ValuesIn(NULL_CASES), case_name());
 
 // ---- Month tables ----------------------------------------------------------
 
@@ -455,6 +450,20 @@ TEST(MonthTables, HoldTheTwelveMonths) {
                                              "May", "June", "July", "August",
                                              "September", "October", "November",
                                              "December"}));
+}
+
+// ---- Words for the shell ---------------------------------------------------
+
+// The shell itself reads each quoted word back: what printf receives must
+// be the text exactly, whatever quotes, expansions or line ends it holds.
+TEST(ShellQuoted, TheShellReadsBackTheTextExactly) {
+  for (const std::string& text :
+       {std::string("plain"), std::string(""), std::string("it's"), std::string("''"),
+        std::string("$HOME `date` $(id) \"q\" \\ *?"), std::string("line\nend; rm -rf x")}) {
+    program_run run = run_program("printf", "%s " + shell_quoted(text));
+    EXPECT_EQ(run.exit_status, 0) << text;
+    EXPECT_EQ(run.out, text);
+  }
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ TEST_P(TerminatePath, AppendsOneSeparatorWhereMissing) {
   std::strcpy(path, GetParam().input);
   EXPECT_EQ(terminate_path(path), path);
   EXPECT_STREQ(path, GetParam().expected);
+  EXPECT_EQ(terminated_path(GetParam().input), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, TerminatePath,
                          testing::Values(EditCase{"/dir", "/dir/"},
@@ -167,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PathStrings, NullPathsPassThroughTheInPlaceRoutines) {
   error_code = UNTOUCHED;
   EXPECT_EQ(terminate_path(nullptr), nullptr);
+  EXPECT_EQ(terminated_path(nullptr), "");
   EXPECT_EQ(strip_extension(nullptr), nullptr);
   EXPECT_EQ(error_code, UNTOUCHED);
 }
@@ -342,6 +344,34 @@ TEST_F(Directories, MakePathRejectsNullAndEmpty) {
   error_code = UNTOUCHED;
   EXPECT_FALSE(make_path(""));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
+}
+
+// A caller's own test of each level decides in place of dir_exists: a level
+// it takes for there is not made, one it denies is made (and fails when it
+// is there after all).
+TEST_F(Directories, MakePathTakesTheCallersTestOfEachLevel) {
+  fs::current_path(folder_.path());
+  fs::create_directory("there");
+  std::vector<std::string> asked, made;
+  auto created = [&](const char* folder) { made.push_back(folder); };
+  auto all_there = [&](const char* folder) {
+    asked.push_back(folder);
+    return true;
+  };
+  EXPECT_TRUE(make_path("missing/deeper", all_there, created));
+  EXPECT_EQ(asked, (std::vector<std::string>{"missing", "missing/deeper"}));
+  EXPECT_FALSE(fs::exists("missing"));
+
+  auto only_there = [](const char* folder) { return std::string(folder) == "there"; };
+  EXPECT_TRUE(make_path("there/new", only_there, created));
+  EXPECT_EQ(made, std::vector<std::string>{"there/new"});
+  EXPECT_TRUE(fs::is_directory("there/new"));
+  EXPECT_EQ(error_code, UNTOUCHED);
+
+  made.clear();
+  EXPECT_FALSE(make_path("there/other", [](const char*) { return false; }, created));
+  EXPECT_EQ(error_code, EEXIST);
+  EXPECT_EQ(made, std::vector<std::string>{});
 }
 
 // ---- Directory search ------------------------------------------------------

@@ -111,6 +111,61 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"\nnext", 0, READ_TOO_LONG, "", "next"},
         ReadCase{"", 0, READ_EOF, "", ""}));
 
+// Whether a line that filled the buffer ended there, told without seeking.
+struct limit_case {
+  const char* input;
+  bool ended_at_limit;
+  const char* left;
+};
+
+void PrintTo(const limit_case& c, std::ostream* out) {
+  *out << testing::PrintToString(std::string(c.input));
+}
+
+class ReadEolAtTheLimit : public TextStreams, public testing::WithParamInterface<limit_case> {};
+
+TEST_P(ReadEolAtTheLimit, TellsWhetherTheLineWentOn) {
+  const limit_case& c = GetParam();
+  std::FILE* stream = stream_of(c.input);
+  char buffer[6];
+  bool ended_at_limit = !c.ended_at_limit;
+  EXPECT_EQ(read_eol(stream, buffer, 5, ended_at_limit), READ_TOO_LONG);
+  EXPECT_EQ(ended_at_limit, c.ended_at_limit);
+  EXPECT_EQ(rest(stream), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadEolAtTheLimit,
+    testing::Values(limit_case{"abcde\nnext", true, "next"},
+                    limit_case{"abcdef\nnext", false, "\nnext"},
+                    limit_case{"abcdefg\nnext", false, "g\nnext"},
+                    // The line end of a Windows file: the CR is the dropped
+                    // character, the LF is left for the skipping read.
+                    limit_case{"abcde\r\nnext", false, "\nnext"},
+                    limit_case{"abcd\r\nnext", true, "next"}));
+
+TEST_F(TextStreams, ReadEolGivesNoLimitForALineThatFits) {
+  char buffer[6];
+  bool ended_at_limit = true;
+  EXPECT_EQ(read_eol(stream_of("abc\n"), buffer, 5, ended_at_limit), READ_OK);
+  EXPECT_FALSE(ended_at_limit);
+}
+
+// A folder opens for reading here, and every read of it fails: the readers
+// end as at the end of the file, and say why.
+TEST_F(TextStreams, ReadErrorEndsTheReadersWithTheReadError) {
+  for (TextReader reader : {static_cast<TextReader>(read_eol), static_cast<TextReader>(read_word)}) {
+    std::FILE* stream = std::fopen(folder_.path().c_str(), "r");
+    ASSERT_NE(stream, nullptr);
+    streams_.push_back(stream);
+    char buffer[8] = "keep";
+    error_code = UNTOUCHED;
+    EXPECT_EQ(reader(stream, buffer, 7), READ_EOF);
+    EXPECT_EQ(error_code, ERR_READ_FILE);
+    EXPECT_STREQ(buffer, "");
+  }
+}
+
 TEST_F(TextStreams, ReadEolWithoutBufferSkipsTheRestOfTheLine) {
   std::FILE* stream = stream_of("abcdefg\nnext\n");
   char buffer[6];

@@ -1,5 +1,6 @@
 #include "setup/cli/cli_wizard.h"
 
+#include "tests/support/case_name.h"
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -58,14 +59,6 @@ class InterruptingOutput : public std::stringbuf {
  private:
   std::string trigger_;
   bool raised_ = false;
-};
-
-// Names each case of a table after its name field.
-struct case_name {
-  template <class Case>
-  std::string operator()(const testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
 };
 
 const char* const ALL_DEFAULTS = "\n\n\n\n";  // Next, Install, Continue, Finish
@@ -377,6 +370,41 @@ TEST_F(CliWizardTest, NoProgramsFolderWarnsAndGoesOn) {
   EXPECT_TRUE(all_installed());
 }
 
+// Without a setup log nothing can uninstall the application: one warning,
+// no script, and the run still completes.
+TEST_F(CliWizardTest, NoSetupLogWarnsOnceAndCompletes) {
+  const std::string log_folder = windows + "/UnInstal/";
+  fs::create_directories(log_folder);
+  write_whole_file(log_folder + "Star Chart.log", "old");
+  for (char letter = 'a'; letter <= 'y'; ++letter)
+    write_whole_file(log_folder + "Star Chart" + letter + ".log", "old");
+  cli_run result = run(ALL_DEFAULTS);
+  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(result.err,
+            "setup-cli: Setup Warning: " + std::string(NO_SETUP_LOG_WARNING) + "\n");
+  EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
+  EXPECT_TRUE(all_installed());
+  EXPECT_FALSE(installed("uninstal.sh"));
+}
+
+// Texts of the configuration reach the terminal with their control
+// characters shown, not acted on; the title's file name form names the
+// default shortcut folder.
+TEST_F(CliWizardTest, ConfigurationTextsAreShownWithControlsEscaped) {
+  write_whole_file(source + "/setup.ini",
+                   "apptitle = Star\x1b[2JChart/2\ndesc = Beep\a\x7f\ninstallpath = " + install +
+                       "\nemail = a\x1b[31m@example.org\nfile = chart.txt\n");
+  cli_run result = run(ALL_DEFAULTS);
+  ASSERT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  for (char control : {'\x1b', '\a', '\x7f'})
+    EXPECT_EQ(result.out.find(control), std::string::npos) << int(control);
+  EXPECT_TRUE(in_order(result.out, {"Star\\x1b[2JChart/2 Application Setup...",
+                                    "Beep\\x07\\x7f", "Add Shortcut In: Star\\x1b[2JChart_2",
+                                    "E-Mail: a\\x1b[31m@example.org"}))
+      << result.out;
+  EXPECT_TRUE(fs::exists(programs + "/Star\x1b[2JChart_2/Star\x1b[2JChart_2.desktop"));
+}
+
 // ---- Fatal errors ----------------------------------------------------------
 
 struct fatal_case {
@@ -561,6 +589,26 @@ INSTANTIATE_TEST_SUITE_P(
                     program_case{"BadArguments", "--frobnicate", SETUP_CLI_USAGE}),
     case_name());
 
+// A folder opens for reading on Linux; the run must end, at once, with the
+// error box.
+class FolderAsConfiguration : public CliWizardTest,
+                              public testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderAsConfiguration, FailsWithTheOpenError) {
+  fs::remove(source + "/setup.ini");
+  fs::create_directory(source + "/" + GetParam());
+  std::string arguments = "10 " + shell_word(SETUP_CLI_PROGRAM);
+  if (std::string(GetParam()) != "setup.ini") arguments += std::string(" --config ") + GetParam();
+  program_run result = run_program("timeout", arguments);
+  EXPECT_EQ(result.exit_status, SETUP_CLI_FAILED) << "124 is the time limit";
+  lines shown = split_lines(result.err);
+  ASSERT_GE(shown.size(), 3u) << result.err;
+  EXPECT_EQ(shown[1], "Error loading setup config file 'SETUP.INI'!");
+  EXPECT_EQ(shown[2], "     Reported Error: Failed to open file!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FolderAsConfiguration, testing::Values("setup.ini", "somedir"));
+
 TEST_F(CliWizardTest, TheMissingConfigurationFirstLineOnStandardError) {
   fs::remove(source + "/setup.ini");
   program_run result = run_program(SETUP_CLI_PROGRAM, "");
@@ -591,6 +639,26 @@ TEST_F(CliWizardTest, TheExampleInstallsWithYes) {
   EXPECT_EQ(logged[1], "AppTitle=Star Chart");
   EXPECT_EQ(logged[2], "EMail=starchart@example.org");
   EXPECT_EQ(logged.back(), "MkFile=" + shortcut);
+}
+
+// The pages go to a pipe whose reader has gone, with the default action of
+// SIGPIPE, which would end the program before its first file: the install
+// still runs to the end and the lost pages are said on standard error.
+TEST_F(CliWizardTest, TheExampleInstallsWhenNobodyReadsThePages) {
+  fs::remove_all(source);
+  fs::copy(STAR_CHART_EXAMPLE, source, fs::copy_options::recursive);
+  fs::current_path(source);
+  program_run result = run_program_with(SETUP_CLI_PROGRAM, {"--yes"}, [] {
+    std::signal(SIGPIPE, SIG_DFL);
+    int ends[2];
+    if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], 1) < 0) _exit(125);
+  });
+  EXPECT_EQ(result.exit_status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.err, "setup-cli: standard output: Could not write to file!\n");
+  const std::string installed_to = source + "/installed/Star Chart/";
+  for (const char* name : {"readme.txt", "chart.txt", "data/stars.txt"})
+    EXPECT_EQ(read_whole_file(installed_to + name), read_whole_file(source + "/" + name)) << name;
+  EXPECT_TRUE(fs::exists(shortcut));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 
 #include "lib/generr.h"
 #include "setup/setuperr.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         start_case{"NoSystemFolder",
                    [](InstallTest& t) { SetupTest::forget_folder(t.setup->system_dir); },
                    SETUP_ERR_SYSTEM_PATH}),
-    [](const testing::TestParamInfo<start_case>& info) { return info.param.name; });
+    case_name());
 
 TEST_F(InstallTest, RunWithAnUnusableFolderFailsBeforeAnyFile) {
   configure({"file = chart.exe"});
@@ -122,6 +127,19 @@ TEST_F(InstallTest, RunWithAnUnusableFolderFailsBeforeAnyFile) {
   EXPECT_EQ(result.detail, "Error installing application!");
   EXPECT_TRUE(user.positions.empty());
   EXPECT_FALSE(fs::exists(install + "chart.exe"));
+}
+
+// Without a Windows folder there is neither a log nor a run; the fatal error
+// is all a front-end shows, with no warning about the log on top of it.
+TEST_F(InstallTest, RunWithoutAWindowsFolderFailsWithoutTheLogWarning) {
+  configure({"file = chart.exe"});
+  source_file("chart.exe", "program");
+  forget_folder(setup->windows_dir);
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::setup_failed);
+  EXPECT_EQ(result.error, SETUP_ERR_WINDOWS_PATH);
+  EXPECT_FALSE(result.no_setup_log);
 }
 
 // ---- The run ---------------------------------------------------------------
@@ -174,6 +192,41 @@ TEST_F(InstallTest, CancelStopsBeforeTheFileOfThatPass) {
                              "MkFile=" + install + "uninstal.sh", "MkFile=" + install + "a"}));
 }
 
+// Two installs in one process, the folders of the first removed before the
+// second: what the first run found or made must not count for the second,
+// which makes and logs them again. With and without a new configuration
+// loaded in between.
+class TwoInstallsInOneProcess : public InstallTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TwoInstallsInOneProcess, SecondMakesTheFoldersTheFirstLeftAgain) {
+  const bool reload = GetParam();
+  const lines config = {"file = chart.exe", "file = data\\stars.dat"};
+  configure(config);
+  source_file("chart.exe", "program");
+  source_file("data/stars.dat", "stars");
+  ScriptedFrontend first;
+  ASSERT_EQ(run_install(*setup, first).outcome, install_outcome::complete);
+  ASSERT_TRUE(fs::exists(install + "data/stars.dat"));
+
+  fs::remove_all(apps);
+  if (reload) configure(config);
+  ScriptedFrontend second;
+  install_result result = run_install(*setup, second);
+  EXPECT_EQ(result.outcome, install_outcome::complete) << result.detail;
+  EXPECT_EQ(read_whole_file(install + "chart.exe"), "program");
+  EXPECT_EQ(read_whole_file(install + "data/stars.dat"), "stars");
+  // The first log is still there, so the second is the one with the "a".
+  EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Star Charta.log"),
+            (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
+                   "MkFile=" + install + "uninstal.sh", "MkFile=" + install + "chart.exe",
+                   "MkDir=" + install + "data", "MkFile=" + install + "data/stars.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, TwoInstallsInOneProcess, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "NewConfiguration" : "SameConfiguration";
+                         });
+
 // What the engine does with one file, by what is at its source and its
 // destination and what the user answers.
 struct file_case {
@@ -186,6 +239,9 @@ struct file_case {
   const char* installed;    // the destination's content afterwards; null: none
   bool asked;
   bool logged;
+  // The destination is a symbolic link to a file outside the install
+  // folder, which holds destination (dangling when that is null).
+  bool link = false;
 };
 
 void PrintTo(const file_case& c, std::ostream* out) { *out << c.name; }
@@ -198,11 +254,25 @@ TEST_P(FileDecision, Holds) {
   source_file("after.txt", "after");
   if (c.source != nullptr) source_file("chart.exe", c.source);
   fs::create_directories(install);
-  if (c.destination != nullptr) write_whole_file(install + "chart.exe", c.destination);
+  const std::string outside = temp.file("outside.txt");
+  if (c.link) {
+    if (c.destination != nullptr) write_whole_file(outside, c.destination);
+    fs::create_symlink(outside, install + "chart.exe");
+  } else if (c.destination != nullptr) {
+    write_whole_file(install + "chart.exe", c.destination);
+  }
 
   ScriptedFrontend user;
   user.answer = c.answer;
   install_result result = run_install(*setup, user);
+  if (c.link) {
+    // The link's own name is replaced; what it points at is never written.
+    EXPECT_EQ(fs::exists(outside), c.destination != nullptr);
+    if (c.destination != nullptr) {
+      EXPECT_EQ(read_whole_file(outside), c.destination);
+    }
+    EXPECT_EQ(fs::is_symlink(install + "chart.exe"), !c.logged);
+  }
   EXPECT_EQ(result.outcome, c.outcome);
   if (c.outcome == install_outcome::file_failed) {
     EXPECT_EQ(result.error, c.error);
@@ -238,12 +308,78 @@ INSTANTIATE_TEST_SUITE_P(
                   install_outcome::aborted, 0, "old", true, false},
         file_case{"MissingSource", nullptr, nullptr, overwrite_answer::skip,
                   install_outcome::file_failed, SETUP_ERR_COPY, nullptr, false, false},
-        // The missing source's size -1 differs from any file's.
-        file_case{"MissingSourceOverwrite", nullptr, "", overwrite_answer::overwrite,
-                  install_outcome::file_failed, SETUP_ERR_COPY, "", true, false},
-        file_case{"MissingSourceSkip", nullptr, "", overwrite_answer::skip,
-                  install_outcome::complete, 0, "", true, false}),
-    [](const testing::TestParamInfo<file_case>& info) { return info.param.name; });
+        // Nothing at the destination makes up for a missing source.
+        file_case{"MissingSourceWithDestination", nullptr, "", overwrite_answer::overwrite,
+                  install_outcome::file_failed, SETUP_ERR_COPY, "", false, false},
+        file_case{"DanglingLink", "new", nullptr, overwrite_answer::skip,
+                  install_outcome::complete, 0, "new", false, true, true},
+        file_case{"LinkOtherSizeOverwrite", "newer", "old", overwrite_answer::overwrite,
+                  install_outcome::complete, 0, "newer", true, true, true},
+        file_case{"LinkOtherSizeSkip", "newer", "old", overwrite_answer::skip,
+                  install_outcome::complete, 0, "old", true, false, true}),
+    case_name());
+
+// Sizes beyond 2 GiB are compared in full; sparse files take no room.
+TEST_F(InstallTest, LargeFilesOfDifferentSizesAreAnotherVersion) {
+  configure({"file = big.bin"});
+  source_file("big.bin", "");
+  fs::resize_file(source + "/big.bin", std::uintmax_t{3} << 30);
+  fs::create_directories(install);
+  write_whole_file(install + "big.bin", "");
+  fs::resize_file(install + "big.bin", std::uintmax_t{5} << 29);
+  ScriptedFrontend user;
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_EQ(user.questions, lines{install + "big.bin"});
+  EXPECT_EQ(fs::file_size(install + "big.bin"), std::uintmax_t{5} << 29);
+}
+
+// A copy cut short by a limit on the file size, in a child process: nothing
+// stands under the file's name afterwards, so the next run installs it whole.
+struct cut_copy_case {
+  const char* name;
+  bool signal_ignored;  // the write then fails; otherwise the signal ends the child
+};
+
+void PrintTo(const cut_copy_case& c, std::ostream* out) { *out << c.name; }
+
+class CutCopy : public InstallTest, public testing::WithParamInterface<cut_copy_case> {};
+
+TEST_P(CutCopy, LeavesNoFileUnderItsNameAndTheNextRunInstallsItWhole) {
+  const cut_copy_case& c = GetParam();
+  configure({"file = big.bin"});
+  const std::string content(1 << 20, 'b');
+  source_file("big.bin", content);
+
+  int status = in_child([&] {
+    const rlim_t most = rlim_t{64} << 10;
+    rlimit limit{most, most};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (c.signal_ignored) std::signal(SIGXFSZ, SIG_IGN);
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    return result.outcome == install_outcome::file_failed && result.error == SETUP_ERR_COPY ? 0 : 1;
+  });
+  if (c.signal_ignored) {
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(temp.names("Apps/Star Chart"), std::set<std::string>{"uninstal.sh"});
+  } else {
+    EXPECT_EQ(status, -1) << "the signal ends the child";
+  }
+  EXPECT_FALSE(fs::exists(install + "big.bin"));
+  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
+                             "MkFile=" + install + "uninstal.sh"}));
+
+  setup->close_setup_log();
+  ScriptedFrontend user;
+  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_EQ(read_whole_file(install + "big.bin"), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CutCopy,
+                         testing::Values(cut_copy_case{"WriteFails", true},
+                                         cut_copy_case{"SignalEndsTheChild", false}),
+                         case_name());
 
 TEST_F(InstallTest, InstallFileReports910AndStaysOnTheFile) {
   configure({"file = chart.exe"});

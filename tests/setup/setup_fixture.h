@@ -18,44 +18,11 @@
 #include "setup/install.h"
 #include "setup/setupconfig.h"
 #include "setup/setuplog.h"
+#include "tests/support/lines.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
-using lines = std::vector<std::string>;
-
-inline lines split_lines(const std::string& text) {
-  lines result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
-
 inline lines file_lines(const std::string& name) { return split_lines(read_whole_file(name)); }
-
-// Sets or unsets an environment variable until the end of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // Plays the user of an install run and records what the run showed.
 class ScriptedFrontend : public install_frontend {
@@ -90,13 +57,16 @@ class SetupTest : public testing::Test {
   ScopedEnv windows_env{"SETUP_WINDOWS_DIR", windows.c_str()};
   ScopedEnv system_env{"SETUP_SYSTEM_DIR", system.c_str()};
   ScopedEnv programs_env{"SETUP_PROGRAMS_DIR", programs.c_str()};
+  // The install folder when none is configured.
+  const std::string home = temp.file("home");
+  ScopedEnv home_env{"HOME", home.c_str()};
   const std::string apps = temp.file("Apps");
   std::string install = apps + "/Star Chart/";
   std::filesystem::path saved_folder = std::filesystem::current_path();
   std::unique_ptr<SETUP_TYPE> setup;
 
   void SetUp() override {
-    for (const std::string& folder : {source, windows, system, programs})
+    for (const std::string& folder : {source, windows, system, programs, home})
       std::filesystem::create_directories(folder);
     std::filesystem::current_path(source);
     setup = std::make_unique<SETUP_TYPE>();
@@ -136,8 +106,8 @@ class SetupTest : public testing::Test {
 
   // Opens the setup log and gives back its full name.
   std::string open_log() {
-    char name[SETUP_LOG_NAME_SIZE] = "";
-    EXPECT_TRUE(setup->open_setup_log(name, sizeof name));
+    std::string name;
+    EXPECT_TRUE(setup->open_setup_log(name));
     return windows + "/" + name;
   }
 

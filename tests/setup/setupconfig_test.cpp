@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 #include "lib/generr.h"
 #include "setup/setuperr.h"
@@ -125,15 +131,36 @@ void PrintTo(const long_line_case& c, std::ostream* out) {
   *out << c.length << (c.line_end[0] == '\r' ? " CRLF" : " LF");
 }
 
-class LongConfigLine : public SetupTest, public testing::WithParamInterface<long_line_case> {};
+
+class LongConfigLine : public SetupTest, public testing::WithParamInterface<long_line_case> {
+ protected:
+  std::string config() const {
+    const std::string end = GetParam().line_end;
+    const std::string desc_line = "desc=" + std::string(GetParam().length - 5, 'x');
+    return desc_line + end + "apptitle=Next" + end + "file=next.exe" + end;
+  }
+  std::string loaded() const {
+    std::size_t kept = std::min<std::size_t>(GetParam().length, 255) - 5;
+    return "apptitle=Next|desc=" + std::string(kept, 'x') + "|file=next.exe:1";
+  }
+};
 
 TEST_P(LongConfigLine, KeepsTheFirst255CharactersAndTheNextLine) {
-  const std::string end = GetParam().line_end;
-  const std::string desc_line = "desc=" + std::string(GetParam().length - 5, 'x');
-  source_file("setup.ini", desc_line + end + "apptitle=Next" + end + "file=next.exe" + end);
+  source_file("setup.ini", config());
   ASSERT_TRUE(setup->load_config("setup.ini"));
-  std::size_t kept = std::min<std::size_t>(GetParam().length, 255) - 5;
-  EXPECT_EQ(describe(*setup), "apptitle=Next|desc=" + std::string(kept, 'x') + "|file=next.exe:1");
+  EXPECT_EQ(describe(*setup), loaded());
+}
+
+// A pipe cannot seek back: the line reader alone must tell a line that ended
+// at the limit from one that went on.
+TEST_P(LongConfigLine, FromAPipeToo) {
+  const std::string pipe = temp.file("config.pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << config(); });
+  bool loaded_config = setup->load_config(pipe.c_str());
+  writer.join();
+  ASSERT_TRUE(loaded_config);
+  EXPECT_EQ(describe(*setup), loaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongConfigLine,
@@ -148,6 +175,24 @@ TEST_F(SetupTest, MissingConfigFailsWithOpenError) {
   error_code = 0;
   EXPECT_FALSE(setup->load_config("missing.ini"));
   EXPECT_EQ(error_code, ERR_OPEN_FILE);
+}
+
+// A folder opens for reading on Linux and every read of it fails; the load
+// must end, and with the open error.
+TEST_F(SetupTest, FolderAsConfigurationFailsWithOpenError) {
+  std::filesystem::create_directory(source + "/folder.ini");
+  auto loading = std::async(std::launch::async, [this] {
+    error_code = 0;
+    bool loaded = setup->load_config("folder.ini");
+    return std::make_pair(loaded, error_code);
+  });
+  if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "load_config of a folder did not end";
+    std::abort();
+  }
+  auto [loaded, code] = loading.get();
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(code, ERR_OPEN_FILE);
 }
 
 TEST_F(SetupTest, HundredFilesLoadAndTheNextFailsWith57) {
@@ -183,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedFileLine,
                                          "file = data/../../chart.exe", "file = ..\\chart.exe",
                                          "file = data\\..\\..\\etc\\chart.exe",
                                          "file = data/..,winsys_path", "file =", "file = ,,",
-                                         "file = ,"));
+                                         "file = ,", "file = /etc/chart.conf", "file = /",
+                                         "file = \\windows\\chart.ini", "file = C:\\chart.exe",
+                                         "file = c:chart.exe", "file = ,/etc/chart.conf,app_path"));
 
 TEST_F(SetupTest, NamesThatOnlyLookLikeClimbingAreAccepted) {
   ASSERT_TRUE(load({"file = ..chart", "file = chart..", "file = ./chart.exe",
@@ -196,9 +243,22 @@ TEST_F(SetupTest, AccessorsGiveFixedTextsForUnsetFields) {
   EXPECT_STREQ(setup->get_app_email(), "none");
   EXPECT_STREQ(setup->get_app_website(), "none");
   EXPECT_STREQ(setup->get_app_desc(), "No description supplied");
-  EXPECT_STREQ(setup->get_install_path(), "c:\\");
   EXPECT_STREQ(setup->get_base_path(), "none");
   EXPECT_STREQ(setup->get_exe_name(), "");
+}
+
+// Without an install path the home folder stands in, ending in a separator;
+// nothing relative to the current folder is ever made of it.
+TEST_F(SetupTest, InstallPathDefaultsToTheHomeFolder) {
+  const struct {
+    const char* home;
+    const char* path;
+  } cases[] = {{"/home/ann", "/home/ann/"}, {"/home/ann/", "/home/ann/"}, {"/", "/"}, {nullptr, ""}};
+  for (const auto& c : cases) {
+    ScopedEnv home_env("HOME", c.home);
+    SETUP_TYPE fresh;
+    EXPECT_STREQ(fresh.get_install_path(), c.path) << (c.home ? c.home : "unset");
+  }
 }
 
 TEST_F(SetupTest, ReloadClearsTheOldConfigurationButTheProgramName) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 
 #include "lib/generr.h"
 #include "setup/setuperr.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -91,20 +94,35 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
     write_whole_file(log_folder + "Star Chart" + letter + ".log", "old");
   configure({});
 
-  char name[SETUP_LOG_NAME_SIZE];
+  std::string name = "stale";
   error_code = 0;
-  EXPECT_FALSE(setup->open_setup_log(name, sizeof name));
+  EXPECT_FALSE(setup->open_setup_log(name));
   EXPECT_EQ(error_code, SETUP_ERR_LOG_NAME);
-  EXPECT_STREQ(name, "UnInstal/");
+  EXPECT_EQ(name, "");
   EXPECT_FALSE(fs::exists(log_folder + "Star Chartz.log"));
   error_code = 0;
   EXPECT_FALSE(setup->write_log_entry("MkDir", "/somewhere"));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
+}
 
-  ScriptedFrontend user;
-  EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
-  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' 'UnInstal/'");
-  EXPECT_EQ(read_whole_file(log_folder + "Star Charty.log"), "old");
+// The 27th install of one title finds every log name taken: it still
+// completes, warns, and leaves the script of the install before it naming
+// that install's log.
+TEST_F(SetupLogTest, InstallWithoutALogLeavesTheEarlierScriptAlone) {
+  configure({});
+  const std::string earlier = "'" + log_folder + "uninstal' 'UnInstal/Star Charty.log'";
+  for (int run = 1; run <= 27; ++run) {
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    setup->close_setup_log();
+    ASSERT_EQ(result.outcome, install_outcome::complete) << "run " << run;
+    ASSERT_EQ(result.no_setup_log, run == 27) << "run " << run;
+    if (run == 26) {
+      ASSERT_EQ(script().back(), earlier);
+    }
+  }
+  EXPECT_EQ(script().back(), earlier);
+  EXPECT_FALSE(fs::exists(log_folder + "Star Chartz.log"));
 }
 
 TEST_F(SetupLogTest, LogGoesIntoTheWindowsFolderWhenItsFolderCannotBeMade) {
@@ -126,14 +144,31 @@ TEST_F(SetupLogTest, EMailIsLogged) {
   EXPECT_EQ(file_lines(log)[2], "EMail=chart@example.org");
 }
 
-TEST_F(SetupLogTest, LogThatCannotBeOpenedFailsWith51AndKeepsItsName) {
-  // A title that names a folder that is not there.
-  ASSERT_TRUE(load({"apptitle = Star/Chart"}));
-  char name[SETUP_LOG_NAME_SIZE];
-  error_code = 0;
-  EXPECT_FALSE(setup->open_setup_log(name, sizeof name));
-  EXPECT_EQ(error_code, ERR_OPEN_FILE);
-  EXPECT_STREQ(name, "UnInstal/Star/Chart.log");
+// A link at the log's name takes the name like a file; the log never goes
+// through it to the place it points at.
+TEST_F(SetupLogTest, LinkAtTheLogsNameTakesTheName) {
+  fs::create_directories(log_folder);
+  fs::create_directories(temp.file("outside"));
+  const std::string outside = temp.file("outside/notes.txt");
+  fs::create_symlink(outside, log_folder + "Star Chart.log");
+  configure({});
+  EXPECT_EQ(open_log(), log_folder + "Star Charta.log");
+  EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST_F(SetupLogTest, LogThatCannotBeOpenedFailsWith51AndGivesNoName) {
+  configure({});
+  // No file can be opened: every descriptor the process may have is in use.
+  int status = in_child([this] {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_NOFILE, &none);
+    std::string name = "stale";
+    error_code = 0;
+    bool opened = setup->open_setup_log(name);
+    return !opened && error_code == ERR_OPEN_FILE && name.empty() ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(log_folder + "Star Chart.log"));
 }
 
 TEST_F(SetupLogTest, LogEntriesNeedAKeyAValueAndAnOpenLog) {
@@ -153,9 +188,9 @@ TEST_F(SetupLogTest, LogEntriesNeedAKeyAValueAndAnOpenLog) {
 
 TEST_F(SetupLogTest, NoWindowsFolderMeansNoLogAndNoScript) {
   forget_folder(setup->windows_dir);
-  char name[SETUP_LOG_NAME_SIZE];
+  std::string name;
   error_code = 0;
-  EXPECT_FALSE(setup->open_setup_log(name, sizeof name));
+  EXPECT_FALSE(setup->open_setup_log(name));
   EXPECT_EQ(error_code, SETUP_ERR_WINDOWS_PATH);
   error_code = 0;
   EXPECT_FALSE(setup->write_uninstall("UnInstal/Unknown.log"));
@@ -189,8 +224,7 @@ TEST_F(SetupLogTest, ScriptStartsTheCopiedUninstallerWithTheLogName) {
   // The uninstaller's copy has no line of its own.
   EXPECT_EQ(logged_after_opening(log),
             (lines{"MkDir=" + apps, "MkDir=" + install_folder, "MkFile=" + install + "uninstal.sh"}));
-  std::string command = "'" + install + "uninstal.sh'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(run_program(install + "uninstal.sh", "").exit_status, 0);
   EXPECT_EQ(file_lines(arguments), lines{"UnInstal/" + title + ".log"});
 }
 
@@ -204,5 +238,119 @@ TEST_F(SetupLogTest, UninstallerThatCannotBeCopiedFailsWith905) {
   EXPECT_EQ(error_code, SETUP_ERR_COPY);
   EXPECT_EQ(script().size(), 4u);
 }
+
+// ---- What is at the script's name -------------------------------------------
+
+class ScriptAtALink : public SetupLogTest, public testing::WithParamInterface<bool> {};
+
+// A link at the script's name is replaced; the file it points at is neither
+// written nor made executable, and a dangling one creates nothing.
+TEST_P(ScriptAtALink, ReplacesTheLinkItself) {
+  const bool target_exists = GetParam();
+  const std::string outside = temp.file("outside/notes.txt");
+  fs::create_directories(temp.file("outside"));
+  if (target_exists) write_whole_file(outside, "my notes\n");
+  fs::create_directories(install);
+  fs::create_symlink("../../outside/notes.txt", install + "uninstal.sh");
+  configure({});
+  ScriptedFrontend user;
+  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+
+  EXPECT_FALSE(fs::is_symlink(install + "uninstal.sh"));
+  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' 'UnInstal/Star Chart.log'");
+  EXPECT_EQ(fs::exists(outside), target_exists);
+  if (target_exists) {
+    EXPECT_EQ(read_whole_file(outside), "my notes\n");
+    EXPECT_EQ(fs::status(outside).permissions() & fs::perms::owner_exec, fs::perms::none);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ScriptAtALink, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ToAFileOutside" : "Dangling";
+                         });
+
+// ---- Long titles -----------------------------------------------------------
+
+TEST_F(SetupLogTest, LongTitleInstalledTwiceNamesItsLogInFull) {
+  // The longest title a line holds.
+  const std::string title(246, 'T');
+  ASSERT_TRUE(load({"apptitle=" + title, "installpath = " + install}));
+  ASSERT_EQ(setup->get_app_title(), title);
+  for (int run = 0; run < 2; ++run) {
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    setup->close_setup_log();
+    ASSERT_EQ(result.outcome, install_outcome::complete);
+    ASSERT_FALSE(result.no_setup_log);
+  }
+  EXPECT_TRUE(fs::exists(log_folder + title + "a.log"));
+  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' 'UnInstal/" + title + "a.log'");
+}
+
+// A title too long for a file name makes no log, and so no script, rather
+// than one under a cut name.
+TEST_F(SetupLogTest, TitleTooLongForAFileNameMakesNoLog) {
+  ASSERT_TRUE(load({"installpath = " + install}));
+  setup->set_app_title(std::string(252, 'T').c_str());
+  std::string name = "stale";
+  error_code = 0;
+  EXPECT_FALSE(setup->open_setup_log(name));
+  EXPECT_EQ(error_code, SETUP_ERR_LOG_NAME);
+  EXPECT_EQ(name, "");
+
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::complete);
+  EXPECT_TRUE(result.no_setup_log);
+  EXPECT_FALSE(fs::exists(install + "uninstal.sh"));
+}
+
+// ---- The title in file names -------------------------------------------------
+
+struct title_case {
+  const char* name;
+  const char* title;
+  const char* file_name;  // of the log and the shortcut
+};
+
+void PrintTo(const title_case& c, std::ostream* out) { *out << c.name; }
+
+class TitleInFileNames : public SetupLogTest, public testing::WithParamInterface<title_case> {};
+
+TEST_P(TitleInFileNames, StayInTheirFoldersAndShownTextsKeepTheTitle) {
+  const title_case& c = GetParam();
+  ASSERT_TRUE(load({std::string("apptitle=") + c.title, "installpath = " + install}));
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  ASSERT_EQ(result.outcome, install_outcome::complete);
+  EXPECT_FALSE(result.no_setup_log);
+  ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
+  setup->close_setup_log();
+
+  const std::string log = log_folder + c.file_name + ".log";
+  const std::string link = programs + "/" + c.file_name + ".desktop";
+  lines logged = file_lines(log);
+  ASSERT_EQ(logged.size(), 9u) << log;
+  EXPECT_EQ(logged[0], std::string("; Setup log file for ") + c.title +
+                           ".  Required for the uninstall.");
+  EXPECT_EQ(logged[1], std::string("AppTitle=") + c.title);
+  EXPECT_EQ(logged.back(), "MkFile=" + link);
+  EXPECT_EQ(script().back(),
+            "'" + log_folder + "uninstal' 'UnInstal/" + c.file_name + ".log'");
+  EXPECT_EQ(file_lines(link)[2], std::string("Name=") + c.title);
+  // Nothing else came of the title: no folder of it anywhere.
+  EXPECT_EQ(files_below_temp(),
+            (std::set<std::string>{source + "/setup.ini", log, install + "uninstal.sh", link}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, TitleInFileNames,
+    testing::Values(title_case{"Climbing", "../../victim/x", ".._.._victim_x"},
+                    title_case{"Slash", "AC/DC", "AC_DC"},
+                    title_case{"Empty", "", "Unknown"},
+                    title_case{"Point", ".", "Unknown"},
+                    title_case{"TwoPoints", "..", "Unknown"}),
+    case_name());
 
 }  // namespace

@@ -9,108 +9,18 @@
 #include "setup/setuperr.h"
 #include "setup/shortcut.h"
 #include "tests/setup/setup_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/support/case_name.h"
+#include "tests/support/desktop_entry_reader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// ---- Reading a desktop entry back, by the Desktop Entry rules --------------
-
-// A value of the type string: \s, \n, \t, \r and \\ stand for their
-// characters.
-std::string unescape_string(const std::string& value) {
-  std::string text;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '\\' || i + 1 == value.size()) {
-      text += value[i];
-      continue;
-    }
-    char next = value[++i];
-    const std::map<char, char> escapes = {{'s', ' '}, {'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'\\', '\\'}};
-    auto found = escapes.find(next);
-    text += found != escapes.end() ? found->second : next;
-  }
-  return text;
-}
-
-// The program and arguments an Exec value (already string-unescaped) gives:
-// words split at blanks, double-quoted words with \", \`, \$ and \\, and %%
-// for a percent sign. Any other field code fails the test.
-lines exec_words(const std::string& exec) {
-  lines words;
-  std::string word;
-  bool in_word = false, quoted = false;
-  for (std::size_t i = 0; i < exec.size(); ++i) {
-    char c = exec[i];
-    if (quoted) {
-      if (c == '"') {
-        quoted = false;
-      } else if (c == '\\' && i + 1 < exec.size()) {
-        word += exec[++i];
-      } else {
-        word += c;
-      }
-    } else if (c == ' ') {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-      continue;
-    } else if (c == '"') {
-      quoted = true;
-    } else {
-      word += c;
-    }
-    in_word = true;
-  }
-  EXPECT_FALSE(quoted) << "unterminated quote in " << exec;
-  if (in_word) words.push_back(word);
-  for (std::string& w : words) {
-    std::string plain;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      if (w[i] == '%') {
-        EXPECT_TRUE(i + 1 < w.size() && w[i + 1] == '%') << "field code in " << exec;
-        ++i;
-      }
-      plain += w[i];
-    }
-    w = plain;
-  }
-  return words;
-}
-
-// The keys of the [Desktop Entry] group with their string-unescaped values.
-std::map<std::string, std::string> entry_keys(const std::string& file) {
-  std::map<std::string, std::string> keys;
-  lines all = file_lines(file);
-  EXPECT_FALSE(all.empty());
-  if (!all.empty()) {
-    EXPECT_EQ(all[0], "[Desktop Entry]");
-  }
-  for (const std::string& line : all) {
-    std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    // Readers ignore blanks around the '='.
-    std::size_t key_end = line.find_last_not_of(' ', equals - 1) + 1;
-    std::size_t value_start = std::min(line.find_first_not_of(' ', equals + 1), line.size());
-    keys[line.substr(0, key_end)] = unescape_string(line.substr(value_start));
-  }
-  return keys;
-}
-
-std::string shell_word(const std::string& text) {
-  std::string word = "'";
-  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
 class ShortcutTest : public SetupTest {
  protected:
   // desktop-file-validate's verdict: empty when the entry is valid.
   std::string validation_errors(const std::string& file) {
-    program_run run = run_program(DESKTOP_FILE_VALIDATE, shell_word(file));
-    if (run.exit_status == 0) return "";
-    return "status " + std::to_string(run.exit_status) + ": " + run.out + run.err;
+    return desktop_entry_errors(DESKTOP_FILE_VALIDATE, file);
   }
 };
 
@@ -148,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         folder_case{"TwoLevelsDown", "Tools/Chart", {"Tools", "Tools/Chart"},
                     "Tools/Chart/Star Chart.desktop"},
         folder_case{"EndingInASeparator", "Chart/", {"Chart"}, "Chart/Star Chart.desktop"}),
-    [](const testing::TestParamInfo<folder_case>& info) { return info.param.name; });
+    case_name());
 
 // ---- The desktop entry -----------------------------------------------------
 
@@ -217,14 +127,15 @@ TEST_F(ShortcutTest, FolderThatCannotBeMadeFailsWith907) {
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
-TEST_F(ShortcutTest, LinkThatCannotBeWrittenFailsWith906AfterItsLogLine) {
+TEST_F(ShortcutTest, LinkThatCannotBeWrittenFailsWith906AndIsNotLogged) {
   configure({});
   std::string log = open_log();
   fs::create_directories(programs + "/Star Chart.desktop");
   error_code = 0;
   EXPECT_FALSE(setup->create_shortcut(programs.c_str()));
   EXPECT_EQ(error_code, SETUP_ERR_SHORTCUT);
-  EXPECT_EQ(logged_after_opening(log), lines{"MkFile=" + programs + "/Star Chart.desktop"});
+  EXPECT_EQ(logged_after_opening(log), lines{});
+  EXPECT_TRUE(fs::is_directory(programs + "/Star Chart.desktop"));
 }
 
 }  // namespace

@@ -57,6 +57,22 @@ TEST_F(SpecialDirs, OverridesAreTakenAsGivenAndNotCreated) {
   EXPECT_FALSE(fs::exists(home));
 }
 
+// A relative override is taken against the current folder when it is read,
+// so the log and the script never name a path relative to where setup ran.
+TEST_F(SpecialDirs, RelativeOverridesAreMadeAbsolute) {
+  fs::create_directories(temp.file("work"));
+  const fs::path saved = fs::current_path();
+  fs::current_path(temp.file("work"));
+  ScopedEnv windows{"SETUP_WINDOWS_DIR", "windows"};
+  ScopedEnv system{"SETUP_SYSTEM_DIR", "./lib/../system/"};
+  ScopedEnv programs{"SETUP_PROGRAMS_DIR", "../programs"};
+  const std::string work = fs::current_path().string();
+  EXPECT_EQ(windows_directory(), work + "/windows");
+  EXPECT_EQ(system_directory(), work + "/system/");
+  EXPECT_EQ(programs_directory(), fs::path(work).parent_path().string() + "/programs");
+  fs::current_path(saved);
+}
+
 TEST_F(SpecialDirs, WithoutAHomeFolderThereIsNone) {
   ScopedEnv no_home{"HOME", nullptr};
   EXPECT_EQ(windows_directory(), "");
@@ -104,6 +120,38 @@ TEST(FileCopy, ReplacesTheDestinationAndTakesTheSourceBits) {
   ASSERT_TRUE(copy_file_keeping_mode(source.c_str(), destination.c_str()));
   EXPECT_EQ(read_whole_file(destination), "new content");
   EXPECT_EQ(fs::status(destination).permissions(), fs::perms(0751));
+}
+
+// The copy takes the place of a link at the destination; a destination that
+// is a folder stays one.
+TEST(FileCopy, ReplacesALinkAndLeavesNoTemporaryOnFailure) {
+  TempDir temp;
+  const std::string source = temp.file("source"), outside = temp.file("outside");
+  write_whole_file(source, "new");
+  write_whole_file(outside, "outside");
+  fs::create_directories(temp.file("to"));
+  fs::create_symlink(outside, temp.file("to/link"));
+  ASSERT_TRUE(copy_file_keeping_mode(source.c_str(), temp.file("to/link").c_str()));
+  EXPECT_FALSE(fs::is_symlink(temp.file("to/link")));
+  EXPECT_EQ(read_whole_file(temp.file("to/link")), "new");
+  EXPECT_EQ(read_whole_file(outside), "outside");
+
+  fs::create_directories(temp.file("to/folder"));
+  EXPECT_FALSE(copy_file_keeping_mode(source.c_str(), temp.file("to/folder").c_str()));
+  EXPECT_TRUE(fs::is_directory(temp.file("to/folder")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.file("to")), fs::directory_iterator()), 2);
+}
+
+TEST(FileCopy, WriteReplacingPutsTheTextInPlaceOfALink) {
+  TempDir temp;
+  const std::string outside = temp.file("outside");
+  write_whole_file(outside, "outside");
+  fs::create_symlink(outside, temp.file("link"));
+  ASSERT_TRUE(write_file_replacing(temp.file("link").c_str(), "text\n"));
+  EXPECT_FALSE(fs::is_symlink(temp.file("link")));
+  EXPECT_EQ(read_whole_file(temp.file("link")), "text\n");
+  EXPECT_EQ(read_whole_file(outside), "outside");
+  EXPECT_FALSE(write_file_replacing(temp.file("no/file").c_str(), "text"));
 }
 
 TEST(FileCopy, FailsWithoutASourceOrADestinationFolder) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct texts_case {
   lines config;
   std::string title;
   std::string welcome;
-  std::string install;
+  std::string install;  // "<home>" stands for the home folder
   std::string complete;
   std::string error;  // for the detail "Error installing application!"
 };
@@ -28,7 +29,10 @@ TEST_P(WizardTexts, OfEachPage) {
   ASSERT_TRUE(load(c.config));
   EXPECT_EQ(title_line(*setup), c.title);
   EXPECT_EQ(welcome_message(*setup), c.welcome);
-  EXPECT_EQ(install_message(*setup), c.install);
+  std::string install = c.install;
+  std::string::size_type at = install.find("<home>");
+  if (at != std::string::npos) install.replace(at, 6, home);
+  EXPECT_EQ(install_message(*setup), install);
   EXPECT_EQ(complete_message(*setup), c.complete);
   EXPECT_EQ(setup_error_text("Error installing application!", "Failed to open file!", *setup),
             c.error);
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
             "This program will setup and install the Unknown application on your computer.  "
             "No description supplied  You may abort the setup by pressing the Cancel button at "
             "any time.\n\nPress the Next button below to continue...",
-            "Installing the Unknown application to c:\\.  Press the cancel button to abort the "
+            "Installing the Unknown application to <home>/.  Press the cancel button to abort the "
             "installation.",
             "The Unknown application has been installed.  If have problems or questions about "
             "the program:\n\n     E-Mail: none\n     Web Site: none\n\nPress the Finish button "
@@ -75,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
             "This program will setup and install the Star Chart application on your computer.  "
             "No description supplied  You may abort the setup by pressing the Cancel button at "
             "any time.\n\nPress the Next button below to continue...",
-            "Installing the Star Chart application to c:\\.  Press the cancel button to abort "
+            "Installing the Star Chart application to <home>/.  Press the cancel button to abort "
             "the installation.",
             "The Star Chart application has been installed.  If have problems or questions "
             "about the program:\n\n     E-Mail: none\n     Web Site: none\n\nPress the Finish "
@@ -83,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Error installing application!\n     Reported Error: Failed to open file!\n\nThe "
             "setup program has been halted by an error.  For assistance you may contact:\n"
             "          none\n\nAborting Setup..."}),
-    [](const testing::TestParamInfo<texts_case>& info) { return info.param.name; });
+    case_name());
 
 // ---- Cutting to the buffers ------------------------------------------------
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lib/fileutil.h"
+#include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"
 
 class LogCapture {
@@ -30,8 +30,7 @@ class LogCapture {
     static const std::regex stamp("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9] - ");
     std::vector<std::string> result;
     std::string text = read_whole_file(name_);
-    std::istringstream in(text.substr(std::min(from, text.size())));
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : split_lines(text.substr(std::min(from, text.size()))))
       result.push_back(std::regex_replace(line, stamp, "", std::regex_constants::format_first_only));
     return result;
   }

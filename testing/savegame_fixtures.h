@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/kestrel/savegame_builder.h"
+#include "testing/savegame_builder.h"
 
 struct savegame_fixture {
   std::string name;
   std::string bytes;
-  std::int32_t code;   // 0: loads; otherwise the code the load fails with
-  std::string saved;   // what saving the loaded file writes, when not bytes
+  std::int32_t code;  // 0: loads and saves back to bytes; otherwise the code the load fails with
 };
 
 // Items with a few numbers set, as a player might have them.
@@ -31,7 +30,8 @@ inline ItemPayload example_items() {
 
 // The savegame bundled in examples/: "SVGM", opaque records around the item
 // record, "END ". The tags other than the three the core knows are ours.
-inline std::string example_savegame() {
+// Other items give the same file with those in its item record.
+inline std::string example_savegame(const ItemPayload& items = example_items()) {
   std::string title = "Kestrel example savegame";
   title.resize(64, '\0');
   return SavegameBytes()
@@ -39,7 +39,7 @@ inline std::string example_savegame() {
       .record("STAT", patterned_payload(240, 1))
       .record("FLAG", patterned_payload(512, 2))
       .record("OBJS", patterned_payload(1024, 3))
-      .items(example_items())
+      .items(items)
       .record("WRLD", patterned_payload(300, 4))
       .end();
 }
@@ -65,39 +65,40 @@ inline std::vector<savegame_fixture> savegame_fixtures() {
   const std::string smallest = SavegameBytes().record("SVGM", "").end();
   return {
       // Files that load and save back unchanged.
-      {"smallest", smallest, 0, ""},
-      {"example", example_savegame(), 0, ""},
+      {"smallest", smallest, 0},
+      {"example", example_savegame(), 0},
       {"tags_in_any_case",
        SavegameBytes().record("svgm", "a").items(example_items(), "SvIt").record("mIxD", "b").end("end "),
-       0, ""},
-      {"extreme_values", SavegameBytes().record("SVGM", "").items(extremes).end(), 0, ""},
+       0},
+      {"extreme_values", SavegameBytes().record("SVGM", "").items(extremes).end(), 0},
       {"two_item_records", SavegameBytes().record("SVGM", "").items(example_items()).items(second, "svit").end(),
-       0, ""},
-      {"zero_length_records", SavegameBytes().record("SVGM", "").record("NONE", "").end(), 0, ""},
-      {"hundred_records", opaque_records(99).end(), 0, ""},
-      // Files whose save differs from what was read.
-      {"bytes_after_end", smallest + "left over", 0, smallest},
+       0},
+      {"zero_length_records", SavegameBytes().record("SVGM", "").record("NONE", "").end(), 0},
+      {"hundred_records", opaque_records(99).end(), 0},
       {"zero_inside_tag", SavegameBytes().record("SVGM", "").record(std::string("A\0BC", 4), "p").end(),
-       0, SavegameBytes().record("SVGM", "").record(std::string("A\0\0\0", 4), "p").end()},
+       0},
+      // What follows the end record is not read as records, but kept.
+      {"bytes_after_end", smallest + "left over", 0},
+      {"savegame_after_end", example_savegame() + example_savegame(), 0},
+      {"many_bytes_after_end", smallest + patterned_payload(200000, 5), 0},
       // Files that fail to load.
-      {"empty", "", 52, ""},
-      {"shorter_than_a_tag", "SVG", 52, ""},
-      {"first_record_is_items", SavegameBytes().items(example_items()).end(), 801, ""},
-      {"first_record_unknown", SavegameBytes().record("SVGX", "").end(), 801, ""},
-      {"no_end_record", SavegameBytes().record("SVGM", "abc"), 52, ""},
-      {"end_tag_cut", SavegameBytes().record("SVGM", "").raw("EN"), 52, ""},
-      {"length_field_cut", SavegameBytes().record("SVGM", "").raw("OPAQ" + big_endian_32(0).substr(0, 2)), 52, ""},
-      {"payload_cut", SavegameBytes().record("SVGM", "").header("OPAQ", 10).raw("12345"), 52, ""},
+      {"empty", "", 52},
+      {"shorter_than_a_tag", "SVG", 52},
+      {"first_record_is_items", SavegameBytes().items(example_items()).end(), 801},
+      {"first_record_unknown", SavegameBytes().record("SVGX", "").end(), 801},
+      {"no_end_record", SavegameBytes().record("SVGM", "abc"), 52},
+      {"end_tag_cut", SavegameBytes().record("SVGM", "").raw("EN"), 52},
+      {"length_field_cut", SavegameBytes().record("SVGM", "").raw("OPAQ" + big_endian_32(0).substr(0, 2)), 52},
+      {"payload_cut", SavegameBytes().record("SVGM", "").header("OPAQ", 10).raw("12345"), 52},
       {"length_beyond_file", SavegameBytes().record("SVGM", "").header("OPAQ", 0xfffffff0u).raw("12345"),
-       52, ""},
-      {"hundred_records_before_end", opaque_records(100).end(), 802, ""},
-      {"hundred_records_no_end", opaque_records(100), 802, ""},
+       52},
+      {"hundred_records_before_end", opaque_records(100).end(), 802},
+      {"hundred_records_no_end", opaque_records(100), 802},
       {"item_length_1895", SavegameBytes().record("SVGM", "").record("SVIT", item_bytes.substr(0, 1895)).end(),
-       803, ""},
-      {"item_length_1897", SavegameBytes().record("SVGM", "").record("SVIT", item_bytes + "x").end(), 803,
-       ""},
-      {"item_length_field_cut", SavegameBytes().record("SVGM", "").raw("SVIT" + big_endian_32(1896).substr(0, 3)), 52, ""},
+       803},
+      {"item_length_1897", SavegameBytes().record("SVGM", "").record("SVIT", item_bytes + "x").end(), 803},
+      {"item_length_field_cut", SavegameBytes().record("SVGM", "").raw("SVIT" + big_endian_32(1896).substr(0, 3)), 52},
       {"item_payload_cut", SavegameBytes().record("SVGM", "").raw("SVIT" + big_endian_32(1896) + item_bytes.substr(0, 1000)),
-       52, ""},
+       52},
   };
 }

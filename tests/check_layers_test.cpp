@@ -1,0 +1,69 @@
+// scripts/check-layers on small trees of one include each: the crossings it
+// must report and the includes it must let through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/case_name.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct include_case {
+  const char* name;
+  const char* file;     // below the tree's root
+  const char* include;  // the one line of the file
+  bool crossing;
+};
+
+const include_case CASES[] = {
+    {"OsHeaderInPlatform", "platform/clock.cpp", "#include <unistd.h>", false},
+    {"OsHeaderInLib", "lib/genutil.cpp", "#include <unistd.h>", true},
+    {"OsHeaderInACli", "setup/cli/main.cpp", "#include <sys/stat.h>", true},
+    {"QtInAGui", "kestrel/gui/main.cpp", "#include <QWidget>", false},
+    {"QtInACore", "kestrel/rgrecord.cpp", "#include <QtCore/QString>", true},
+    {"QtInACli", "kestrel/cli/main.cpp", "#include <QString>", true},
+    {"ProgramInLib", "lib/genutil.cpp", "#include \"kestrel/rgrecord.h\"", true},
+    {"ProgramInPlatform", "platform/dirs.cpp", "#include \"setup/setuperr.h\"", true},
+    {"SetupInKestrel", "kestrel/rgrecord.cpp", "#include \"setup/setuperr.h\"", true},
+    {"KestrelInSetup", "setup/install.cpp", "#include \"kestrel/rgerrors.h\"", true},
+    {"KestrelInSetupCli", "setup/cli/main.cpp", "#include \"kestrel/rgerrors.h\"", true},
+    {"CliInItsCore", "kestrel/rgsavegame.cpp", "#include \"kestrel/cli/cli_commands.h\"", true},
+    {"GuiInItsCore", "setup/install.h", "#include \"setup/gui/wizard.h\"", true},
+    {"FrameworkInLib", "lib/genutil.h", "#include \"framework/app.h\"", true},
+    {"CoreInItsCli", "kestrel/cli/main.cpp", "#include \"kestrel/rgsavegame.h\"", false},
+    {"CliInItsCli", "setup/cli/main.cpp", "#include \"setup/cli/cli_wizard.h\"", false},
+    {"LibInACore", "setup/install.cpp", "#include \"lib/fileutil.h\"", false},
+    {"QtInTheUninstallersWindow", "setup/uninstal/gui/uninstal_window.cpp", "#include <QMessageBox>",
+     false},
+    {"WindowInTheUninstaller", "setup/uninstal/main.cpp",
+     "#include \"setup/uninstal/gui/uninstal_window.h\"", false},
+    {"CoreInTheUninstaller", "setup/uninstal/main.cpp", "#include \"setup/uninstall.h\"", false},
+    {"QtInTheUninstaller", "setup/uninstal/main.cpp", "#include <QString>", true},
+    {"OsHeaderInTheUninstaller", "setup/uninstal/main.cpp", "#include <unistd.h>", true},
+    {"UninstallerInItsCore", "setup/uninstall.cpp", "#include \"setup/uninstal/gui/uninstal_window.h\"",
+     true},
+};
+
+void PrintTo(const include_case& c, std::ostream* out) { *out << c.file << ": " << c.include; }
+
+class CheckLayers : public testing::TestWithParam<include_case> {};
+
+TEST_P(CheckLayers, ReportsOnlyIncludesAcrossALayer) {
+  const include_case& c = GetParam();
+  TempDir tree;
+  std::filesystem::path file = tree.path() / c.file;
+  std::filesystem::create_directories(file.parent_path());
+  write_whole_file(file.string(), std::string(c.include) + "\n");
+
+  program_run run = run_program(CHECK_LAYERS_SCRIPT, shell_word(tree.path().string()));
+  EXPECT_EQ(run.exit_status, c.crossing ? 1 : 0) << run.out;
+  EXPECT_EQ(run.out.find(std::string(c.file) + ":1:") != std::string::npos, c.crossing) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Includes, CheckLayers, testing::ValuesIn(CASES),
+                         case_name());
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The recent-file list: newest first, no doubles, cut to its size.
+#include "framework/recent_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using paths = std::vector<std::string>;
+
+TEST(RecentFiles, NewestFirstCutToSize) {
+  fw::RecentFiles recent(4);
+  for (const char* path : {"/s/1.sav", "/s/2.sav", "/s/3.sav", "/s/4.sav", "/s/5.sav"}) recent.add(path);
+  EXPECT_EQ(recent.entries(), (paths{"/s/5.sav", "/s/4.sav", "/s/3.sav", "/s/2.sav"}));
+}
+
+TEST(RecentFiles, OpeningAgainMovesUpWithoutDoubling) {
+  fw::RecentFiles recent(4);
+  recent.add("/s/1.sav");
+  recent.add("/s/2.sav");
+  recent.add("/s/./1.sav");
+  EXPECT_EQ(recent.entries(), (paths{"/s/1.sav", "/s/2.sav"}));
+}
+
+TEST(RecentFiles, RelativePathsBecomeAbsolute) {
+  fw::RecentFiles recent(4);
+  recent.add("game.sav");
+  ASSERT_EQ(recent.entries().size(), 1u);
+  EXPECT_EQ(recent.entries()[0].front(), '/');
+  EXPECT_EQ(recent.entries()[0].substr(recent.entries()[0].size() - 9), "/game.sav");
+}
+
+TEST(RecentFiles, AssignDropsEmptyAndDoubleEntries) {
+  fw::RecentFiles recent(3);
+  recent.assign({"", "/a.sav", "/a.sav", "/b.sav", "", "/c.sav", "/d.sav"});
+  EXPECT_EQ(recent.entries(), (paths{"/a.sav", "/b.sav", "/c.sav"}));
+  recent.remove(1);
+  recent.remove(7);
+  EXPECT_EQ(recent.entries(), (paths{"/a.sav", "/c.sav"}));
+}
+
+}  // namespace

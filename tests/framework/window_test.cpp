@@ -1,0 +1,267 @@
+// The framework's windows under the offscreen platform: the dialog-template
+// builder, the number box, the frame's command actions and the file
+// dialogs' filter.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "framework/application.h"
+#include "framework/dialog_template.h"
+#include "framework/frame_window.h"
+#include "framework/number_box.h"
+
+using namespace fw;
+
+namespace {
+
+const dialog_template& sample_template() {
+  static const dialog_template sample = {
+      7, "Sample", 120, 40, "No Such Face Anywhere", 8,
+      {
+          {10, control_kind::label, "Name:", 4, 8, 40, 8, align_right},
+          {11, control_kind::edit, nullptr, 48, 6, 60, 12, numbers_only},
+          {12, control_kind::drop_list, "first", 4, 24, 50, 60, vertical_scroll},
+          {1, control_kind::default_button, "OK", 60, 24, 40, 14, style_none},
+      }};
+  return sample;
+}
+
+int average_width(const QFont& font) {
+  QFontMetrics metrics(font);
+  int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return (letters / 26 + 1) / 2;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void builder_names_controls_by_id_data();
+  void builder_names_controls_by_id();
+  void builder_converts_dialog_units();
+  void builder_keeps_the_table_order_as_tab_order();
+  void builder_falls_back_to_the_desktop_font();
+  void number_box_takes_digits_from_keys_data();
+  void number_box_takes_digits_from_keys();
+  void number_box_accepts_pasted_text();
+  void number_box_leaves_clipboard_keys_to_the_window();
+  void unhandled_command_is_disabled_and_its_key_ignored();
+  void toolbar_needs_a_picture_for_every_button();
+  void file_dialog_filter_ignores_case();
+  void lock_key_panes_follow_the_display_server();
+};
+
+void WindowTest::builder_names_controls_by_id_data() {
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("label") << 10 << "QLabel" << "Name:";
+  QTest::newRow("number box") << 11 << "fw::NumberBox" << "";
+  QTest::newRow("drop-down list") << 12 << "QComboBox" << "first";
+  QTest::newRow("default button") << 1 << "QPushButton" << "OK";
+}
+
+void WindowTest::builder_names_controls_by_id() {
+  QFETCH(int, id);
+  QFETCH(QString, kind);
+  QFETCH(QString, text);
+  QWidget form;
+  build_controls(&form, sample_template());
+  QWidget* control = find_control(&form, id);
+  QVERIFY(control != nullptr);
+  QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+  QCOMPARE(control->objectName(), QString::number(id));
+  auto* list = qobject_cast<QComboBox*>(control);
+  QCOMPARE(list != nullptr ? list->currentText() : control->property("text").toString(), text);
+}
+
+void WindowTest::builder_converts_dialog_units() {
+  QWidget form;
+  build_controls(&form, sample_template());
+  const int unit_width = average_width(form.font());
+  const int unit_height = QFontMetrics(form.font()).height();
+  QVERIFY(unit_width > 2);
+  // The label at (4, 8) 40 x 8: one average character in, one line down,
+  // ten characters wide, one line high.
+  QCOMPARE(find_control(&form, 10)->geometry(), QRect(unit_width, unit_height, 10 * unit_width, unit_height));
+  QCOMPARE(form.size(), QSize(30 * unit_width, 5 * unit_height));
+  auto* button = qobject_cast<QPushButton*>(find_control(&form, 1));
+  QVERIFY(button->isDefault());
+  auto* label = qobject_cast<QLabel*>(find_control(&form, 10));
+  QVERIFY(label->alignment() & Qt::AlignRight);
+}
+
+void WindowTest::builder_keeps_the_table_order_as_tab_order() {
+  QWidget form;
+  build_controls(&form, sample_template());
+  form.show();
+  QWidget* edit = find_control(&form, 11);
+  edit->setFocus();
+  QWidget* next = edit->nextInFocusChain();
+  while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+  QCOMPARE(next, find_control(&form, 12));
+}
+
+void WindowTest::builder_falls_back_to_the_desktop_font() {
+  QCOMPARE(dialog_font(sample_template()).family(), QApplication::font().family());
+}
+
+void WindowTest::number_box_takes_digits_from_keys_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("digits") << "0123456789" << "0123456789";
+  QTest::newRow("letters dropped") << "1a2b3" << "123";
+  QTest::newRow("sign and blanks dropped") << "-4 5+" << "45";
+  QTest::newRow("punctuation dropped") << "6.7,8" << "678";
+}
+
+void WindowTest::number_box_takes_digits_from_keys() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  NumberBox box;
+  box.show();
+  QTest::keyClicks(&box, typed);
+  QCOMPARE(box.text(), shown);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  shown.chop(1);
+  QCOMPARE(box.text(), shown);
+}
+
+void WindowTest::number_box_accepts_pasted_text() {
+  NumberBox box;
+  box.show();
+  QApplication::clipboard()->setText(QStringLiteral("-12 gold"));
+  box.paste();
+  QCOMPARE(box.text(), QStringLiteral("-12 gold"));
+}
+
+void WindowTest::number_box_leaves_clipboard_keys_to_the_window() {
+  QMainWindow window;
+  auto* box = new NumberBox(&window);
+  window.setCentralWidget(box);
+  QAction copy(&window);
+  copy.setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  window.addAction(&copy);
+  int copies = 0;
+  connect(&copy, &QAction::triggered, [&] { ++copies; });
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  box->setText(QStringLiteral("12"));
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(copies, 1);
+  // Undo, which no action takes here, does nothing either.
+  QTest::keyClicks(box, QStringLiteral("3"));
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(box->text(), QStringLiteral("3"));
+}
+
+void WindowTest::unhandled_command_is_disabled_and_its_key_ignored() {
+  frame_resources resources;
+  resources.menu = {{"&Edit", {{100, "&Handled\tCtrl+H"}, {101, "&Nobody\tCtrl+J"}}}};
+  resources.accelerators = {{"Ctrl+H", 100}, {"Ctrl+J", 101}, {"F6", 102}};
+  FrameWindow frame(resources);
+  int handled = 0;
+  frame.on_command(100, [&] { ++handled; });
+  QVERIFY(frame.create());
+  frame.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  QVERIFY(frame.action(100)->isEnabled());
+  QVERIFY(!frame.action(101)->isEnabled());
+  QVERIFY(!frame.action(102)->isEnabled());
+  QCOMPARE(frame.action(101)->text(), QStringLiteral("&Nobody\tCtrl+J"));
+  QTest::keyClick(&frame, Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(&frame, Qt::Key_J, Qt::ControlModifier);
+  QCOMPARE(handled, 1);
+  QVERIFY(!frame.route(101));
+}
+
+class PicturelessFrame : public FrameWindow {
+ public:
+  using FrameWindow::FrameWindow;
+  bool on_create() override { return create_toolbar(59392); }
+};
+
+void WindowTest::toolbar_needs_a_picture_for_every_button() {
+  frame_resources resources;
+  resources.toolbar = {100, 0, 101};
+  resources.toolbar_icon = [](int id) {
+    QPixmap picture(16, 15);
+    picture.fill(Qt::red);
+    return id == 100 ? QIcon(picture) : QIcon();
+  };
+  PicturelessFrame frame(resources);
+  QVERIFY(!frame.create());
+}
+
+void WindowTest::file_dialog_filter_ignores_case() {
+  QTemporaryDir folder;
+  for (const char* name : {"SAVEGAME.SAV", "other.Sav", "notes.txt"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  document_string strings;
+  strings.filter_name = "savegame.sav";
+  strings.filter_extension = ".sav";
+  std::unique_ptr<QFileDialog> dialog(make_file_dialog(nullptr, false, strings, folder.filePath("x.sav")));
+  QCOMPARE(dialog->nameFilters().first(), QStringLiteral("savegame.sav (*.sav)"));
+  dialog->show();
+  auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  QVERIFY(list != nullptr);
+  QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+  QStringList shown;
+  for (int row = 0; row < 2; ++row) shown << list->model()->index(row, 0, list->rootIndex()).data().toString();
+  shown.sort();
+  QCOMPARE(shown, (QStringList{"SAVEGAME.SAV", "other.Sav"}));
+}
+
+class IndicatorFrame : public FrameWindow {
+ public:
+  using FrameWindow::FrameWindow;
+  bool on_create() override { return create_status_bar(59393, {ID_INDICATOR_CAPS, ID_INDICATOR_NUM}); }
+};
+
+// Under X11 (run by the suite under xvfb-run) Caps Lock pressed through
+// xdotool shows in its pane; on other platforms the panes stay blank.
+void WindowTest::lock_key_panes_follow_the_display_server() {
+  frame_resources resources;
+  resources.string = [](int id) {
+    return id == ID_INDICATOR_CAPS ? QStringLiteral("CAP") : id == ID_INDICATOR_NUM ? QStringLiteral("NUM") : QString();
+  };
+  IndicatorFrame frame(resources);
+  QVERIFY(frame.create());
+  frame.show();
+  QLabel* caps = frame.indicator_pane(ID_INDICATOR_CAPS);
+  QVERIFY(caps != nullptr);
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    QCOMPARE(caps->text(), QString());
+    QCOMPARE(frame.indicator_pane(ID_INDICATOR_NUM)->text(), QString());
+    return;
+  }
+  QTRY_COMPARE(caps->text(), QString());
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")}), 0);
+  QTRY_COMPARE(caps->text(), QStringLiteral("CAP"));
+  QCOMPARE(frame.indicator_pane(ID_INDICATOR_NUM)->text(), QString());
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")}), 0);
+  QTRY_COMPARE(caps->text(), QString());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

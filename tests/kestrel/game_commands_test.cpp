@@ -1,0 +1,167 @@
+#include "kestrel/cli/game_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kestrel/cli/cli_commands.h"
+#include "tests/kestrel/cli_run.h"
+#include "tests/kestrel/wine_prefix_fixture.h"
+#include "tests/support/desktop_entry_reader.h"
+#include "tests/support/lines.h"
+#include "tests/support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A Wine prefix whose registry names C:\Games\Redguard, with its savegame
+// folder, and a data folder.
+class GameCommandsTest : public WinePrefixTest {
+ protected:
+  const std::string saves = prefix + "/drive_c/Games/Redguard/SAVEGAME/";
+  ScopedEnv data{"XDG_DATA_HOME", (root + "/data").c_str()};
+
+  void SetUp() override {
+    WinePrefixTest::SetUp();
+    fs::create_directories(saves);
+    installed("\"C:\\\\Games\\\\Redguard\"");
+  }
+  std::string save(const std::string& slot_file, const std::string& content) {
+    fs::create_directories(fs::path(saves + slot_file).parent_path());
+    write_whole_file(saves + slot_file, content);
+    return saves + slot_file;
+  }
+};
+
+// ---- where -----------------------------------------------------------------
+
+TEST_F(GameCommandsTest, WherePrintsTheAbsoluteSavegameFolder) {
+  cli_run result = run({"where"});
+  EXPECT_EQ(result.status, CLI_OK) << result.err;
+  EXPECT_EQ(result.out, saves + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(GameCommandsTest, WhereSaysWhatIsMissing) {
+  struct missing {
+    const char* name;
+    std::string data;  // the value's data, or empty for no value line
+    const char* said;
+  };
+  const missing cases[] = {
+      {"NoFolder", "\"C:\\\\Games\\\\Elsewhere\"",
+       "kestrel-cli: the savegame folder C:\\Games\\Elsewhere\\savegame\\ does not exist"},
+      {"TooLong", "\"C:\\\\" + std::string(77, 'x') + "\"",
+       "kestrel-cli: the value \"Installed Path\" holds 81 bytes"},
+  };
+  for (const missing& c : cases) {
+    installed(c.data);
+    cli_run result = run({"where"});
+    EXPECT_EQ(result.status, CLI_FAILED) << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_EQ(result.err.rfind(c.said, 0), 0u) << c.name << ": " << result.err;
+  }
+  write_whole_file(prefix + "/system.reg", "WINE REGISTRY Version 2\n");
+  EXPECT_EQ(run({"where"}).err.rfind("kestrel-cli: no registry key", 0), 0u);
+  fs::remove_all(prefix);
+  EXPECT_EQ(run({"where"}).err.rfind("kestrel-cli: no Wine prefix " + prefix, 0), 0u);
+}
+
+// ---- saves -----------------------------------------------------------------
+
+TEST_F(GameCommandsTest, SavesListsEachSlotAndWhyAFileDoesNotLoad) {
+  const std::string good = save("SAVEGAME.002/SAVEGAME.SAV", read_whole_file(EXAMPLE_SAVEGAME));
+  const std::string bad = save("savegame.000/savegame.sav", "not a savegame");
+  cli_run result = run({"saves"});
+  ASSERT_EQ(result.status, CLI_OK) << result.err;
+  const lines shown = split_lines(result.out);
+  ASSERT_EQ(shown.size(), 3u) << result.out;
+  const std::string &header = shown[0], &first = shown[1], &second = shown[2];
+  EXPECT_EQ(header.rfind("slot  file", 0), 0u) << header;
+  EXPECT_EQ(first.rfind("000   " + bad + " ", 0), 0u) << first;
+  EXPECT_NE(first.find(" 14  "), std::string::npos) << first;
+  EXPECT_NE(first.find("  File is not a Redguard savegame format!"), std::string::npos) << first;
+  EXPECT_EQ(second.rfind("002   " + good + " ", 0), 0u) << second;
+  EXPECT_NE(second.find(" " + std::to_string(fs::file_size(good)) + "  "), std::string::npos);
+  EXPECT_EQ(second.find("!"), std::string::npos) << "a file that loads has no message";
+}
+
+TEST_F(GameCommandsTest, SavesWithoutTheFolderFails) {
+  fs::remove_all(saves);
+  cli_run result = run({"saves"});
+  EXPECT_EQ(result.status, CLI_FAILED);
+  EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
+}
+
+// ---- register and unregister -----------------------------------------------
+
+TEST_F(GameCommandsTest, RegisterThenUnregister) {
+  const std::string editor = root + "/bin/kestrel";
+  fs::create_directories(root + "/bin");
+  write_whole_file(editor, "#!/bin/sh\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  const std::string entry = root + "/data/applications/kestrel.desktop";
+
+  cli_run first = run({"register", editor});
+  EXPECT_EQ(first.status, CLI_OK) << first.err;
+  EXPECT_EQ(first.out.rfind("registered: ", 0), 0u) << first.out;
+  EXPECT_NE(read_whole_file(entry).find("Exec=\"" + editor + "\" %f"), std::string::npos);
+  EXPECT_EQ(run({"register", editor}).out.rfind("already registered: ", 0), 0u);
+
+  cli_run gone = run({"unregister"});
+  EXPECT_EQ(gone.status, CLI_OK) << gone.err;
+  EXPECT_EQ(gone.out, "unregistered\n");
+  EXPECT_FALSE(fs::exists(entry));
+  EXPECT_EQ(run({"unregister"}).out, "not registered\n");
+}
+
+TEST_F(GameCommandsTest, RegisterWithoutAnEditorTakesTheOneBesideTheProgram) {
+  // A copy of the program with an editor beside it, as when installed.
+  fs::create_directories(root + "/bin");
+  fs::copy_file(KESTREL_CLI_PROGRAM, root + "/bin/kestrel-cli");
+  write_whole_file(root + "/bin/kestrel", "#!/bin/sh\n");
+  fs::permissions(root + "/bin/kestrel", fs::perms::owner_all);
+  const std::string environment = "XDG_DATA_HOME=" + shell_word(root + "/data");
+
+  program_run alone = run_program(root + "/bin/kestrel-cli", "register", environment);
+  EXPECT_EQ(alone.exit_status, CLI_OK) << alone.err;
+  EXPECT_NE(read_whole_file(root + "/data/applications/kestrel.desktop")
+                .find("Exec=\"" + root + "/bin/kestrel\" %f"),
+            std::string::npos);
+
+  fs::remove(root + "/bin/kestrel");
+  program_run missing = run_program(root + "/bin/kestrel-cli", "register", environment);
+  EXPECT_EQ(missing.exit_status, CLI_FAILED);
+  EXPECT_NE(missing.err.find("kestrel-cli register EDITOR"), std::string::npos) << missing.err;
+}
+
+TEST_F(GameCommandsTest, RegisterRefusesAnEditorThatCannotRun) {
+  write_whole_file(root + "/not-a-program", "text");
+  cli_run result = run({"register", root + "/not-a-program"});
+  EXPECT_EQ(result.status, CLI_FAILED);
+  EXPECT_NE(result.err.find("not a program that can be run"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(root + "/data/applications/kestrel.desktop"));
+}
+
+// ---- Arguments -------------------------------------------------------------
+
+TEST(GameCommandArguments, ExtraArgumentsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"where", "x"}, {"saves", "x"}, {"unregister", "x"}, {"register", "a", "b"}};
+  for (const auto& arguments : cases) {
+    cli_run result = run(arguments);
+    EXPECT_EQ(result.status, CLI_USAGE) << arguments[0];
+    EXPECT_NE(result.err.find("Usage:"), std::string::npos) << arguments[0];
+  }
+}
+
+TEST(GameCommandArguments, HelpNamesTheCommands) {
+  cli_run result = run({"--help"});
+  for (const char* command : {"where", "saves", "register [EDITOR]", "unregister"})
+    EXPECT_NE(result.out.find(command), std::string::npos) << command;
+}
+
+}  // namespace

@@ -1,0 +1,730 @@
+// The editor driven through its real widgets under the offscreen platform:
+// the item form, the document's messages and questions, the command line,
+// the recent files, a dropped file and the accelerators.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStyle>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWhatsThis>
+
+#include "framework/application.h"
+#include "framework/commands.h"
+#include "framework/frame_window.h"
+#include "framework/messages.h"
+#include "kestrel/gui/about_dialog.h"
+#include "kestrel/gui/kestrel_app.h"
+#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/gui/kestrel_view.h"
+#include "kestrel/gui/resources.h"
+#include "kestrel/rgsavegame.h"
+#include "testing/savegame_fixtures.h"
+
+namespace {
+
+QByteArray bytes_of(const std::string& text) { return QByteArray(text.data(), static_cast<int>(text.size())); }
+
+QByteArray read_file(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write_file(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// The example savegame's bytes with item index's total changed to value.
+QByteArray with_total(int index, std::int32_t value) {
+  ItemPayload items = example_items();
+  items.items[index].total = value;
+  return bytes_of(example_savegame(items));
+}
+
+}  // namespace
+
+class EditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void previous_and_next_wrap_around_data();
+  void previous_and_next_wrap_around();
+  void list_choice_shows_that_item();
+  void nothing_loaded_previous_and_next_do_nothing();
+  void values_are_stored_on_moving_and_shown_again();
+  void box_text_converts_to_a_value_data();
+  void box_text_converts_to_a_value();
+  void showing_does_not_set_the_mark_typing_does();
+  void empty_boxes_without_an_item_record();
+  void document_messages_data();
+  void document_messages();
+  void failed_open_keeps_the_loaded_savegame();
+  void save_writes_what_the_boxes_hold();
+  void save_changes_question_data();
+  void save_changes_question();
+  void exit_after_a_save_does_not_ask();
+  void changed_on_disk_asks_before_overwriting_data();
+  void changed_on_disk_asks_before_overwriting();
+  void command_line_opens_its_file();
+  void command_line_failure_ends_the_start();
+  void recent_files_after_two_opens_and_a_restart();
+  void recent_file_that_is_gone_leaves_the_list();
+  void dropped_file_is_opened();
+  void accelerators_reach_their_commands_data();
+  void accelerators_reach_their_commands();
+  void clipboard_commands_act_on_the_focused_box();
+  void undo_is_shown_disabled();
+  void window_cannot_be_resized_or_maximized();
+  void caption_names_the_file();
+  void prompts_show_in_the_status_bar_and_as_tool_tips();
+  void bars_hide_and_the_window_fits_again_data();
+  void bars_hide_and_the_window_fits_again();
+  void start_finds_the_savegame_folder_and_registers_the_type();
+  void icon_goes_below_the_desktop_entrys_data_folder();
+  void every_label_and_button_shows_its_whole_text_data();
+  void every_label_and_button_shows_its_whole_text();
+
+ private:
+  // Starts the editor as the program does, with these arguments.
+  bool start(const QStringList& arguments = {});
+  void stop();
+  QString make_file(const char* name, const QByteArray& content);
+  QString example_file() { return make_file("savegame.sav", bytes_of(example_savegame())); }
+
+  CKestrelView& view() { return *app_->kestrel_view(); }
+  CKestrelDoc& document() { return *app_->kestrel_document(); }
+  fw::FrameWindow& frame() { return *app_->frame(); }
+  QLineEdit* box(int id) { return qobject_cast<QLineEdit*>(view().control(id)); }
+  QComboBox* list() { return qobject_cast<QComboBox*>(view().control(IDC_ITEM_LIST)); }
+  QStringList boxes() {
+    return {box(IDC_TOTAL)->text(), box(IDC_MAX)->text(), box(IDC_COUNT)->text(), box(IDC_UNKNOWN)->text()};
+  }
+  void click(int id) { QTest::mouseClick(qobject_cast<QPushButton*>(view().control(id)), Qt::LeftButton); }
+  void choose(int position) {
+    list()->setCurrentIndex(position);
+    emit list()->activated(position);
+  }
+  void type_into(int id, const QString& text) {
+    box(id)->setFocus();
+    box(id)->selectAll();
+    QTest::keyClicks(box(id), text);
+  }
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<QTemporaryDir> settings_;
+  std::unique_ptr<CKestrelApp> app_;
+  std::vector<std::string> messages_;
+  std::vector<fw::box_icon> icons_;
+  std::vector<std::string> questions_;            // save changes?
+  std::vector<std::string> overwrite_questions_;  // the file changed on disk: overwrite?
+  std::vector<fw::save_answer> answers_;
+  bool overwrite_answer_ = true;
+  QString chosen_file_;
+  QString start_folder_;
+};
+
+void EditorTest::initTestCase() {
+  // Settings and the desktop's file associations go to a folder of the test's.
+  settings_ = std::make_unique<QTemporaryDir>();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
+  qputenv("XDG_DATA_HOME", settings_->filePath(QStringLiteral("data")).toLocal8Bit());
+  // No game installed, unless a test says so.
+  qputenv("WINEPREFIX", settings_->filePath(QStringLiteral("no-prefix")).toLocal8Bit());
+  start_folder_ = QDir::currentPath();
+}
+
+void EditorTest::init() {
+  folder_ = std::make_unique<QTemporaryDir>();
+  QSettings(QStringLiteral("Tavon"), QStringLiteral("Kestrel")).clear();
+  messages_.clear();
+  icons_.clear();
+  questions_.clear();
+  overwrite_questions_.clear();
+  answers_.clear();
+  overwrite_answer_ = true;
+  chosen_file_.clear();
+}
+
+void EditorTest::cleanup() {
+  stop();
+  QDir::setCurrent(start_folder_);
+  qputenv("WINEPREFIX", settings_->filePath(QStringLiteral("no-prefix")).toLocal8Bit());
+  fw::set_message_box_handler({});
+  fw::set_save_changes_handler({});
+  fw::set_yes_no_handler({});
+}
+
+bool EditorTest::start(const QStringList& arguments) {
+  app_ = std::make_unique<CKestrelApp>();
+  fw::set_message_box_handler([this](const std::string& text, fw::box_icon icon) {
+    messages_.push_back(text);
+    icons_.push_back(icon);
+  });
+  fw::set_save_changes_handler([this](const std::string& name) {
+    questions_.push_back(fw::save_changes_text(name));
+    if (answers_.empty()) return fw::save_answer::cancel;
+    fw::save_answer answer = answers_.front();
+    answers_.erase(answers_.begin());
+    return answer;
+  });
+  fw::set_yes_no_handler([this](const std::string& text) {
+    overwrite_questions_.push_back(text);
+    return overwrite_answer_;
+  });
+  app_->choose_file = [this](bool, const QString&) { return chosen_file_; };
+  if (!app_->init_instance(arguments)) return false;
+  QApplication::setActiveWindow(&frame());
+  return QTest::qWaitForWindowActive(&frame());
+}
+
+void EditorTest::stop() {
+  if (app_) app_->exit_instance();
+  app_.reset();
+}
+
+QString EditorTest::make_file(const char* name, const QByteArray& content) {
+  const QString path = folder_->filePath(QString::fromLatin1(name));
+  return write_file(path, content) ? path : QString();
+}
+
+void EditorTest::previous_and_next_wrap_around_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<int>("shown");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("next from the last") << 85 << int(IDC_NEXT) << 0 << "0 - compass";
+  QTest::newRow("previous from the first") << 0 << int(IDC_PREVIOUS) << 85 << "85 - palace diagram";
+  QTest::newRow("next in the middle") << 3 << int(IDC_NEXT) << 4 << "4 - health potion";
+  QTest::newRow("previous in the middle") << 11 << int(IDC_PREVIOUS) << 10 << "10 -  silver key";
+}
+
+void EditorTest::previous_and_next_wrap_around() {
+  QFETCH(int, from);
+  QFETCH(int, button);
+  QFETCH(int, shown);
+  QFETCH(QString, label);
+  QVERIFY(start({example_file()}));
+  QCOMPARE(list()->count(), 86);
+  QCOMPARE(list()->itemText(84), QStringLiteral("83 - wanted poster"));
+  choose(from);
+  click(button);
+  QCOMPARE(view().current_item(), shown);
+  QCOMPARE(list()->currentText(), label);
+  const CRGItem* item = document().savegame.get_item(shown);
+  QCOMPARE(boxes(), (QStringList{QString::number(item->total), QString::number(item->max),
+                                 QString::number(item->count), QString::number(item->unknown)}));
+}
+
+void EditorTest::list_choice_shows_that_item() {
+  QVERIFY(start({example_file()}));
+  choose(2);
+  QCOMPARE(view().current_item(), 2);
+  QCOMPARE(boxes(), (QStringList{"250", "9999", "250", "0"}));
+  choose(45);
+  QCOMPARE(boxes(), (QStringList{"2", "5", "2", "1"}));
+}
+
+void EditorTest::nothing_loaded_previous_and_next_do_nothing() {
+  QVERIFY(start());
+  choose(5);
+  click(IDC_NEXT);
+  click(IDC_PREVIOUS);
+  QCOMPARE(view().current_item(), 5);
+  QCOMPARE(list()->currentIndex(), 5);
+  QCOMPARE(boxes(), (QStringList{"", "", "", ""}));
+}
+
+void EditorTest::values_are_stored_on_moving_and_shown_again() {
+  QVERIFY(start({example_file()}));
+  choose(4);
+  type_into(IDC_TOTAL, "77");
+  type_into(IDC_UNKNOWN, "");
+  box(IDC_UNKNOWN)->clear();
+  click(IDC_NEXT);
+  const CRGItem* potions = document().savegame.get_item(4);
+  QCOMPARE(potions->total, 77);
+  QCOMPARE(potions->max, 10);
+  QCOMPARE(potions->unknown, 0);
+  QCOMPARE(potions->extra_long, 7);  // never shown, kept
+  click(IDC_PREVIOUS);
+  QCOMPARE(boxes(), (QStringList{"77", "10", "3", "0"}));
+}
+
+void EditorTest::box_text_converts_to_a_value_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("value");
+  QTest::newRow("empty") << "" << 0;
+  QTest::newRow("digits") << "150" << 150;
+  QTest::newRow("leading blanks") << "  \t42" << 42;
+  QTest::newRow("plus sign") << "+7" << 7;
+  QTest::newRow("minus one") << "-1" << -1;
+  QTest::newRow("digits then text") << "12 gold" << 12;
+  QTest::newRow("no digits") << "gold" << 0;
+  QTest::newRow("sign alone") << "-" << 0;
+  QTest::newRow("largest") << "2147483647" << std::numeric_limits<std::int32_t>::max();
+  QTest::newRow("one past the largest") << "2147483648" << std::numeric_limits<std::int32_t>::max();
+  QTest::newRow("smallest") << "-2147483648" << std::numeric_limits<std::int32_t>::min();
+  QTest::newRow("one past the smallest") << "-2147483649" << std::numeric_limits<std::int32_t>::min();
+  QTest::newRow("forty digits") << QString(40, QLatin1Char('9')) << std::numeric_limits<std::int32_t>::max();
+  QTest::newRow("leading zeros") << "0000000000000000000012" << 12;
+}
+
+void EditorTest::box_text_converts_to_a_value() {
+  QFETCH(QString, text);
+  QFETCH(int, value);
+  QCOMPARE(box_value(text.toStdString()), value);
+}
+
+void EditorTest::showing_does_not_set_the_mark_typing_does() {
+  QVERIFY(start({example_file()}));
+  click(IDC_NEXT);
+  choose(30);
+  QVERIFY(!document().is_modified());
+  type_into(IDC_COUNT, "5");
+  QVERIFY(document().is_modified());
+}
+
+void EditorTest::empty_boxes_without_an_item_record() {
+  const QString path = make_file("noitems.sav", bytes_of(SavegameBytes().record("SVGM", "").record("DATA", "x").end()));
+  QVERIFY(start({path}));
+  for (int step = 0; step < 3; ++step) {
+    QCOMPARE(boxes(), (QStringList{"", "", "", ""}));
+    type_into(IDC_TOTAL, "9");
+    QVERIFY(!document().is_modified());
+    click(IDC_NEXT);
+  }
+  QCOMPARE(view().current_item(), 3);
+  QCOMPARE(document().savegame.num_records, 3);
+}
+
+void EditorTest::document_messages_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("not a savegame") << "open notsave.sav"
+                                  << "Error loading file '%1/notsave.sav'!\n\n     File is not a Redguard savegame format!";
+  QTest::newRow("missing file") << "open missing.sav" << "Error loading file '%1/missing.sav'!\n\n     Failed to open file!";
+  QTest::newRow("nothing to save") << "save" << "Nothing to save!  You must first load a savegame...";
+  QTest::newRow("save where no folder is")
+      << "save as" << "Error saving file '%1/no/such/folder.sav'!\n\n     Failed to open file!";
+}
+
+void EditorTest::document_messages() {
+  QFETCH(QString, action);
+  QFETCH(QString, message);
+  make_file("notsave.sav", bytes_of(SavegameBytes().items(example_items()).end()));
+  const QString expected = message.arg(folder_->path());
+  if (action.startsWith("open")) {
+    QVERIFY(start());
+    chosen_file_ = folder_->filePath(action.mid(5));
+    frame().route(fw::ID_FILE_OPEN);
+  } else if (action == "save") {
+    QVERIFY(start());
+    chosen_file_ = folder_->filePath("written.sav");
+    frame().route(fw::ID_FILE_SAVE);
+    QVERIFY(!QFile::exists(chosen_file_));
+  } else {
+    QVERIFY(start({example_file()}));
+    chosen_file_ = folder_->filePath("no/such/folder.sav");
+    frame().route(fw::ID_FILE_SAVE_AS);
+  }
+  QCOMPARE(messages_.size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(messages_[0]), expected);
+  QVERIFY(icons_[0] == fw::box_icon::warning);
+}
+
+void EditorTest::failed_open_keeps_the_loaded_savegame() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  QVERIFY(app_->open_file(folder_->filePath("missing.sav")) == fw::open_result::failed);
+  QCOMPARE(messages_.size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(document().path()), path);
+  QCOMPARE(document().savegame.num_records, 7);
+  QCOMPARE(boxes(), (QStringList{"250", "9999", "250", "0"}));
+}
+
+void EditorTest::save_writes_what_the_boxes_hold() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  type_into(IDC_TOTAL, "4000");
+  QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(messages_.size(), std::size_t{0});
+  QCOMPARE(read_file(path), with_total(2, 4000));
+  QVERIFY(!document().is_modified());
+}
+
+void EditorTest::save_changes_question_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("save_fails");
+  QTest::addColumn<bool>("emptied");  // New went on
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("yes saves, then New") << int(fw::save_answer::yes) << false << true << true;
+  QTest::newRow("no goes on unsaved") << int(fw::save_answer::no) << false << true << false;
+  QTest::newRow("cancel keeps all") << int(fw::save_answer::cancel) << false << false << false;
+  QTest::newRow("yes whose save fails keeps all") << int(fw::save_answer::yes) << true << false << false;
+}
+
+void EditorTest::save_changes_question() {
+  QFETCH(int, answer);
+  QFETCH(bool, save_fails);
+  QFETCH(bool, emptied);
+  QFETCH(bool, saved);
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  type_into(IDC_TOTAL, "31");
+  if (save_fails) QVERIFY(QFile::remove(path) && QDir().mkdir(path));  // a folder stands in its place
+  answers_ = {static_cast<fw::save_answer>(answer)};
+  QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(questions_.size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(questions_[0]), QStringLiteral("Save changes to %1?").arg(path));
+  QCOMPARE(document().savegame.num_records == 0, emptied);
+  QCOMPARE(document().is_modified(), !emptied);
+  if (!save_fails) QCOMPARE(read_file(path), saved ? with_total(2, 31) : bytes_of(example_savegame()));
+  QCOMPARE(messages_.size(), std::size_t{save_fails ? 1u : 0u});
+}
+
+void EditorTest::exit_after_a_save_does_not_ask() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  type_into(IDC_MAX, "3");
+  frame().route(fw::ID_FILE_SAVE);
+  frame().route(fw::ID_APP_EXIT);
+  QVERIFY(questions_.empty());
+  QVERIFY(overwrite_questions_.empty());
+  QVERIFY(!frame().isVisible());
+}
+
+void EditorTest::changed_on_disk_asks_before_overwriting_data() {
+  QTest::addColumn<bool>("overwrite");
+  QTest::newRow("yes overwrites") << true;
+  QTest::newRow("no keeps the game's save") << false;
+}
+
+void EditorTest::changed_on_disk_asks_before_overwriting() {
+  QFETCH(bool, overwrite);
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  type_into(IDC_TOTAL, "12");
+  // The game saves meanwhile: other bytes, another size.
+  const QByteArray games_save = bytes_of(example_savegame()) + "more";
+  QVERIFY(write_file(path, games_save));
+  overwrite_answer_ = overwrite;
+  frame().route(fw::ID_FILE_SAVE);
+  QCOMPARE(overwrite_questions_.size(), std::size_t{1});
+  QVERIFY(QString::fromStdString(overwrite_questions_[0]).contains(path));
+  QCOMPARE(read_file(path), overwrite ? with_total(2, 12) : games_save);
+  QCOMPARE(document().is_modified(), !overwrite);
+}
+
+void EditorTest::command_line_opens_its_file() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  QCOMPARE(QString::fromStdString(document().path()), path);
+  QCOMPARE(view().current_item(), 0);
+  QCOMPARE(boxes(), (QStringList{"1", "1", "1", "0"}));
+  QVERIFY(messages_.empty());
+}
+
+void EditorTest::command_line_failure_ends_the_start() {
+  const QString path = make_file("short.sav", "SVG");
+  QVERIFY(!start({path}));
+  QCOMPARE(messages_.size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(messages_[0]),
+           QStringLiteral("Error loading file '%1'!\n\n     Could not read from file!").arg(path));
+}
+
+void EditorTest::recent_files_after_two_opens_and_a_restart() {
+  const QString first = example_file();
+  const QString second = make_file("second.sav", bytes_of(example_savegame()));
+  QVERIFY(start({first}));
+  QVERIFY(app_->open_file(second) == fw::open_result::opened);
+  const std::vector<std::string> expected = {second.toStdString(), first.toStdString()};
+  QVERIFY(app_->recent_files().entries() == expected);
+  stop();
+
+  QVERIFY(start());
+  QVERIFY(app_->recent_files().entries() == expected);
+  // The File menu lists them, newest first, in place of "Recent File".
+  QMenu* file_menu = frame().menuBar()->actions().first()->menu();
+  emit file_menu->aboutToShow();
+  QStringList shown;
+  for (QAction* action : file_menu->actions())
+    if (action->isVisible() &&
+        (action->text().startsWith(QLatin1String("&1 ")) || action->text().startsWith(QLatin1String("&2 "))))
+      shown << action->text();
+  QCOMPARE(shown, (QStringList{QStringLiteral("&1 %1").arg(second), QStringLiteral("&2 %1").arg(first)}));
+  QVERIFY(!frame().action(fw::ID_FILE_MRU_FIRST)->isVisible());
+  frame().route(fw::ID_FILE_MRU_FIRST + 1);
+  QCOMPARE(QString::fromStdString(document().path()), first);
+}
+
+void EditorTest::recent_file_that_is_gone_leaves_the_list() {
+  const QString first = example_file();
+  const QString second = make_file("second.sav", bytes_of(example_savegame()));
+  QVERIFY(start({first}));
+  QVERIFY(app_->open_file(second) == fw::open_result::opened);
+  QVERIFY(QFile::remove(first));
+  frame().route(fw::ID_FILE_MRU_FIRST + 1);
+  QCOMPARE(messages_.size(), std::size_t{1});
+  QVERIFY(app_->recent_files().entries() == std::vector<std::string>{second.toStdString()});
+}
+
+void EditorTest::dropped_file_is_opened() {
+  QVERIFY(start());
+  const QString path = example_file();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame(), &drop);
+  QCOMPARE(QString::fromStdString(document().path()), path);
+  QCOMPARE(boxes(), (QStringList{"1", "1", "1", "0"}));
+}
+
+void EditorTest::accelerators_reach_their_commands_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<int>("command");
+  QTest::addColumn<bool>("handled");
+  QTest::newRow("Ctrl+N") << "Ctrl+N" << int(fw::ID_FILE_NEW) << true;
+  QTest::newRow("Ctrl+O") << "Ctrl+O" << int(fw::ID_FILE_OPEN) << true;
+  QTest::newRow("Ctrl+S") << "Ctrl+S" << int(fw::ID_FILE_SAVE) << true;
+  QTest::newRow("Ctrl+X") << "Ctrl+X" << int(fw::ID_EDIT_CUT) << true;
+  QTest::newRow("Ctrl+C") << "Ctrl+C" << int(fw::ID_EDIT_COPY) << true;
+  QTest::newRow("Ctrl+V") << "Ctrl+V" << int(fw::ID_EDIT_PASTE) << true;
+  QTest::newRow("Shift+Delete") << "Shift+Del" << int(fw::ID_EDIT_CUT) << true;
+  QTest::newRow("Ctrl+Insert") << "Ctrl+Ins" << int(fw::ID_EDIT_COPY) << true;
+  QTest::newRow("Shift+Insert") << "Shift+Ins" << int(fw::ID_EDIT_PASTE) << true;
+  QTest::newRow("F1") << "F1" << int(fw::ID_HELP) << true;
+  QTest::newRow("Shift+F1") << "Shift+F1" << int(fw::ID_CONTEXT_HELP) << true;
+  QTest::newRow("Ctrl+Z") << "Ctrl+Z" << int(fw::ID_EDIT_UNDO) << false;
+  QTest::newRow("Alt+Backspace") << "Alt+Backspace" << int(fw::ID_EDIT_UNDO) << false;
+  QTest::newRow("F6") << "F6" << int(fw::ID_NEXT_PANE) << false;
+  QTest::newRow("Shift+F6") << "Shift+F6" << int(fw::ID_PREV_PANE) << false;
+}
+
+void EditorTest::accelerators_reach_their_commands() {
+  QFETCH(QString, keys);
+  QFETCH(int, command);
+  QFETCH(bool, handled);
+  QVERIFY(start({example_file()}));
+  box(IDC_TOTAL)->setFocus();
+  QSignalSpy triggered(frame().action(command), &QAction::triggered);
+  const QKeyCombination key = QKeySequence(keys, QKeySequence::PortableText)[0];
+  QTest::keyClick(box(IDC_TOTAL), key.key(), key.keyboardModifiers());
+  QCOMPARE(triggered.count(), handled ? 1 : 0);
+  QCOMPARE(frame().action(command)->isEnabled(), handled);
+  if (QWhatsThis::inWhatsThisMode()) QWhatsThis::leaveWhatsThisMode();
+  if (command == fw::ID_HELP) {
+    QVERIFY(!messages_.empty() && messages_[0].find("Kestrel") != std::string::npos);
+    QVERIFY(icons_[0] == fw::box_icon::information);
+  }
+  if (!handled) {
+    // Nor does the key reach the box: its own undo stays unused.
+    type_into(IDC_TOTAL, "5");
+    QTest::keyClick(box(IDC_TOTAL), key.key(), key.keyboardModifiers());
+    QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("5"));
+  }
+}
+
+void EditorTest::clipboard_commands_act_on_the_focused_box() {
+  QVERIFY(start({example_file()}));
+  choose(2);
+  box(IDC_TOTAL)->setFocus();
+  box(IDC_TOTAL)->selectAll();
+  frame().route(fw::ID_EDIT_COPY);
+  QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("250"));
+  QApplication::clipboard()->setText(QStringLiteral("1234 coins"));
+  box(IDC_MAX)->setFocus();
+  box(IDC_MAX)->selectAll();
+  frame().route(fw::ID_EDIT_PASTE);
+  QCOMPARE(box(IDC_MAX)->text(), QStringLiteral("1234 coins"));
+  QVERIFY(document().is_modified());
+  click(IDC_NEXT);
+  QCOMPARE(document().savegame.get_item(2)->max, 1234);
+}
+
+void EditorTest::undo_is_shown_disabled() {
+  QVERIFY(start({example_file()}));
+  QMenu* edit_menu = frame().menuBar()->actions().at(1)->menu();
+  emit edit_menu->aboutToShow();
+  QAction* undo = frame().action(fw::ID_EDIT_UNDO);
+  QVERIFY(edit_menu->actions().contains(undo));
+  QCOMPARE(undo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+  QVERIFY(!undo->isEnabled());
+  QVERIFY(frame().action(fw::ID_EDIT_PASTE)->isEnabled());
+}
+
+void EditorTest::window_cannot_be_resized_or_maximized() {
+  QVERIFY(start({example_file()}));
+  QVERIFY(!(frame().windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(frame().windowFlags() & Qt::WindowMinimizeButtonHint);
+  QCOMPARE(frame().minimumSize(), frame().maximumSize());
+  // The form fills the window between the bars.
+  QCOMPARE(frame().centralWidget()->size(), view().minimumSize());
+}
+
+void EditorTest::bars_hide_and_the_window_fits_again_data() {
+  QTest::addColumn<int>("command");
+  QTest::newRow("toolbar") << int(fw::ID_VIEW_TOOLBAR);
+  QTest::newRow("status bar") << int(fw::ID_VIEW_STATUS_BAR);
+}
+
+void EditorTest::bars_hide_and_the_window_fits_again() {
+  QFETCH(int, command);
+  QVERIFY(start({example_file()}));
+  QWidget* bar = command == fw::ID_VIEW_TOOLBAR ? static_cast<QWidget*>(frame().toolbar())
+                                                : static_cast<QWidget*>(frame().statusBar());
+  const int height = frame().height();
+  QVERIFY(bar->isVisible());
+  QVERIFY(frame().action(command)->isChecked());
+  frame().route(command);
+  QVERIFY(!bar->isVisible());
+  QVERIFY(!frame().action(command)->isChecked());
+  QTRY_VERIFY(frame().height() < height);
+  frame().route(command);
+  QVERIFY(bar->isVisible());
+  QTRY_COMPARE(frame().height(), height);
+}
+
+void EditorTest::prompts_show_in_the_status_bar_and_as_tool_tips() {
+  QVERIFY(start());
+  QCOMPARE(frame().message_pane()->text(), QStringLiteral("For Help, press F1"));
+  QAction* save_as = frame().action(fw::ID_FILE_SAVE_AS);
+  QCOMPARE(save_as->statusTip(), QStringLiteral("Save the active document with a new name"));
+  QCOMPARE(save_as->toolTip(), QStringLiteral("Save As"));
+  QStringList tips;
+  for (QAction* button : frame().toolbar()->actions())
+    if (!button->isSeparator()) tips << button->toolTip();
+  QCOMPARE(tips, (QStringList{"New", "Open", "Save", "Cut", "Copy", "Paste", "Help Topics", "Help"}));
+  // The prompt covers the idle text while the pointer rests on a command.
+  QStatusTipEvent resting(save_as->statusTip());
+  QApplication::sendEvent(&frame(), &resting);
+  QCOMPARE(frame().statusBar()->currentMessage(), save_as->statusTip());
+  QStatusTipEvent leaving{QString()};
+  QApplication::sendEvent(&frame(), &leaving);
+  QVERIFY(frame().message_pane()->isVisible());
+}
+
+void EditorTest::caption_names_the_file() {
+  QVERIFY(start());
+  QCOMPARE(frame().windowTitle(), QStringLiteral("Untitled - Kestrel"));
+  app_->open_file(example_file());
+  QCOMPARE(frame().windowTitle(), QStringLiteral("savegame.sav - Kestrel"));
+}
+
+// The game installed under Wine at C:\Games\Redguard, its save folder
+// named in capitals as the game names it.
+void EditorTest::start_finds_the_savegame_folder_and_registers_the_type() {
+  QDir root(folder_->path());
+  QVERIFY(root.mkpath(QStringLiteral("prefix/drive_c/Games/Redguard/SAVEGAME")));
+  QVERIFY(root.mkpath(QStringLiteral("prefix/dosdevices")));
+  QVERIFY(QFile::link(QStringLiteral("../drive_c"), root.filePath(QStringLiteral("prefix/dosdevices/c:"))));
+  QVERIFY(write_file(root.filePath(QStringLiteral("prefix/system.reg")),
+                     "WINE REGISTRY Version 2\n\n"
+                     "[Software\\\\Bethesda\\\\Redguard\\\\1.00.000] 1797914705\n"
+                     "\"Installed Path\"=\"C:\\\\Games\\\\Redguard\"\n"));
+  qputenv("WINEPREFIX", root.filePath(QStringLiteral("prefix")).toLocal8Bit());
+  // Started in a folder of its own with a file named from there.
+  const QString file = example_file();
+  QVERIFY(QDir::setCurrent(folder_->path()));
+  QVERIFY(start({QStringLiteral("savegame.sav")}));
+  QCOMPARE(QString::fromStdString(document().path()), QFileInfo(file).absoluteFilePath());
+  QCOMPARE(document().savegame.num_records, 7);
+  const QString saves = QFileInfo(root.filePath(QStringLiteral("prefix/drive_c/Games/Redguard/SAVEGAME"))).canonicalFilePath();
+  QCOMPARE(QDir::currentPath(), saves);
+  QCOMPARE(QString::fromStdString(app_->savegame_folder), saves + QLatin1Char('/'));
+  std::unique_ptr<QFileDialog> open(fw::make_file_dialog(nullptr, false, app_->doc_template()->strings, QString()));
+  QCOMPARE(open->directory().absolutePath(), saves);
+
+  const QString entry = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/applications/kestrel.desktop");
+  QVERIFY2(read_file(entry).contains(QCoreApplication::applicationFilePath().toUtf8()), qPrintable(entry));
+  QImage icon(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/icons/hicolor/48x48/apps/kestrel.png"));
+  QCOMPARE(icon.size(), QSize(48, 48));
+}
+
+// A relative XDG_DATA_HOME counts as unset: the desktop entry and the icon
+// both go below ~/.local/share, not below the folder the editor runs in.
+void EditorTest::icon_goes_below_the_desktop_entrys_data_folder() {
+  const QByteArray data_home = qgetenv("XDG_DATA_HOME"), home = qgetenv("HOME");
+  const QString user = settings_->filePath(QStringLiteral("home"));
+  qputenv("HOME", user.toLocal8Bit());
+  qputenv("XDG_DATA_HOME", "relative-data");
+  QVERIFY(QDir::setCurrent(folder_->path()));
+  const bool started = start();
+  qputenv("XDG_DATA_HOME", data_home);
+  qputenv("HOME", home);
+  QVERIFY(started);
+  QVERIFY(QFileInfo::exists(user + QStringLiteral("/.local/share/applications/kestrel.desktop")));
+  QCOMPARE(QImage(user + QStringLiteral("/.local/share/icons/hicolor/48x48/apps/kestrel.png")).size(), QSize(48, 48));
+  QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("relative-data"))));
+}
+
+void EditorTest::every_label_and_button_shows_its_whole_text_data() {
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<int>("points");
+  for (int points : {8, 9, 10, 11, 13}) {
+    QTest::addRow("DejaVu Sans %d", points) << "DejaVu Sans" << points;
+    QTest::addRow("DejaVu Serif %d", points) << "DejaVu Serif" << points;
+  }
+}
+
+void EditorTest::every_label_and_button_shows_its_whole_text() {
+  QFETCH(QString, family);
+  QFETCH(int, points);
+  const QFont desktop = QApplication::font();
+  QApplication::setFont(QFont(family, points));
+  CKestrelView form;
+  CAboutDialog about;
+  QApplication::setFont(desktop);
+  for (QWidget* dialog : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about)}) {
+    const QFontMetrics metrics(dialog->font());
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() &&
+                   metrics.height() <= label->height() + 2,
+               qPrintable(label->text()));
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      const QString text = QString(button->text()).remove(QLatin1Char('&'));
+      const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+      QVERIFY2(metrics.horizontalAdvance(text) + margin <= button->width(), qPrintable(text));
+    }
+  }
+}
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"

@@ -1,0 +1,223 @@
+// The uninstaller as a user meets it: the Star Chart package installed with
+// setup-cli into a home of its own, then removed through the script that the
+// setup wrote, on a terminal or with --yes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "setup/uninstall.h"
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/folder_tree.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/terminal_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string QUESTION =
+    "Remove Star Chart?\r\nThis removes the 6 files and 5 folders that its setup created; a "
+    "folder that holds other files is kept. [y/N] ";
+
+class UninstalProgramTest : public testing::Test {
+ protected:
+  TempDir temp;
+  const fs::path package = temp.path() / "star chart";
+  const fs::path home = temp.path() / "home";
+  const std::string windows = (home / ".local/share").string();
+  ScopedEnv home_env{"HOME", home.c_str()};
+  ScopedEnv windows_env{"SETUP_WINDOWS_DIR", windows.c_str()};
+  ScopedEnv system_env{"SETUP_SYSTEM_DIR", (home / ".local/lib").c_str()};
+  ScopedEnv programs_env{"SETUP_PROGRAMS_DIR", (windows + "/applications").c_str()};
+  // No window opens: the question goes to the terminal or nowhere.
+  ScopedEnv display_env{"DISPLAY", nullptr};
+  ScopedEnv wayland_env{"WAYLAND_DISPLAY", nullptr};
+  fs::path saved_folder = fs::current_path();
+  folder_tree before;
+
+  void SetUp() override {
+    fs::copy(STAR_CHART_PACKAGE, package, fs::copy_options::recursive);
+    fs::create_directories(windows + "/applications");
+    fs::create_directories(home / ".local/lib");
+    write_whole_file((home / "notes.txt").string(), "the user's own");
+    fs::current_path(package);
+    before = tree_of(temp.path());
+  }
+  void TearDown() override { fs::current_path(saved_folder); }
+
+  void install() {
+    program_run run = run_program(SETUP_CLI_PROGRAM, "--yes");
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  }
+
+  std::string script() const { return (package / "installed/Star Chart/uninstal.sh").string(); }
+  std::string uninstaller() const { return windows + "/UnInstal/uninstal"; }
+
+  terminal_run on_terminal(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& typed) {
+    return run_on_terminal(program, arguments, package.string(), {}, {{"[y/N] ", typed}});
+  }
+};
+
+TEST_F(UninstalProgramTest, ScriptOnATerminalLeavesTheFoldersAsBefore) {
+  install();
+  ASSERT_NE(tree_of(temp.path()), before);
+  terminal_run run = on_terminal(script(), {}, "y\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_NE(run.output.find(QUESTION), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Star Chart has been removed."), std::string::npos) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST_F(UninstalProgramTest, ScriptsCommandWithYesLeavesTheFoldersAsBefore) {
+  install();
+  // The command of the script's last line, with --yes and the log's name in
+  // two words.
+  program_run run = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
+  EXPECT_EQ(run.out, "Star Chart has been removed.\n");
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST_F(UninstalProgramTest, NoOnTheTerminalRemovesNothing) {
+  install();
+  const folder_tree installed = tree_of(temp.path());
+  terminal_run run = on_terminal(script(), {}, "n\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DECLINED) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), installed);
+}
+
+TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
+  install();
+  ScopedEnv display{"DISPLAY", ":97"};
+  terminal_run run = on_terminal(uninstaller(), {"--text", "UnInstal/Star Chart.log"}, "yes\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST_F(UninstalProgramTest, NobodyToAskRemovesNothingAndSaysHowToRun) {
+  install();
+  const folder_tree installed = tree_of(temp.path());
+  program_run run = run_program(script(), "");
+  EXPECT_EQ(run.exit_status, UNINSTALL_FAILED);
+  EXPECT_NE(run.err.find("\"uninstal --yes LOG\""), std::string::npos) << run.err;
+  EXPECT_EQ(tree_of(temp.path()), installed);
+}
+
+// A display that is named but does not answer counts as none: the question
+// then goes to the terminal, and Qt never gets to end the program.
+TEST_F(UninstalProgramTest, UnreachableDisplayAsksOnTheTerminal) {
+  ScopedEnv display{"DISPLAY", ":97"};
+  install();
+  terminal_run run = on_terminal(script(), {}, "y\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_NE(run.output.find("Remove Star Chart?"), std::string::npos) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST_F(UninstalProgramTest, TwoInstallsRemovedLastFirst) {
+  install();
+  install();
+  // The script names the second log; the first one's command follows.
+  terminal_run second = on_terminal(script(), {}, "y\n");
+  EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.output;
+  EXPECT_NE(second.output.find("Remove Star Chart?"), std::string::npos) << second.output;
+  program_run first = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
+  EXPECT_EQ(first.exit_status, UNINSTALL_DONE) << first.out << first.err;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
+  install();
+  install();
+  program_run first = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
+  EXPECT_EQ(first.exit_status, UNINSTALL_DONE) << first.out << first.err;
+  program_run second = run_program(uninstaller(), "--yes UnInstal/Star Charta.log");
+  EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+#ifdef ANSWER_MESSAGE_BOXES
+// The question in a window, answered on a virtual display: Alt+Y is Yes, and
+// Return takes the default, No.
+program_run answer_in_window(const std::string& key, const std::string& program) {
+  return run_program(XVFB_RUN,
+                     "-a " + shell_word(ANSWER_MESSAGE_BOXES) + " 'Uninstall Star Chart' " + key +
+                         " " + shell_word(program) + " UnInstal/Star Chart.log",
+                     "LSAN_OPTIONS=suppressions=" + shell_word(WINDOW_LEAKS));
+}
+
+TEST_F(UninstalProgramTest, YesInTheWindowLeavesTheFoldersAsBefore) {
+  install();
+  program_run run = answer_in_window("alt+y", uninstaller());
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
+  EXPECT_EQ(run.out, "Star Chart has been removed.\n");
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST_F(UninstalProgramTest, DefaultInTheWindowRemovesNothing) {
+  install();
+  const folder_tree installed = tree_of(temp.path());
+  program_run run = answer_in_window("Return", uninstaller());
+  EXPECT_EQ(run.exit_status, UNINSTALL_DECLINED) << run.out << run.err;
+  EXPECT_EQ(tree_of(temp.path()), installed);
+}
+#endif
+
+struct refusal_case {
+  const char* name;
+  std::string arguments;
+  int status;
+  std::string told;  // on standard error
+};
+
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
+
+class UninstalRefusalTest : public UninstalProgramTest,
+                            public testing::WithParamInterface<refusal_case> {};
+
+TEST_P(UninstalRefusalTest, RemovesNothing) {
+  const refusal_case& c = GetParam();
+  install();
+  const folder_tree installed = tree_of(temp.path());
+  program_run run = run_program(UNINSTAL_PROGRAM, c.arguments);
+  EXPECT_EQ(run.exit_status, c.status);
+  EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+  EXPECT_EQ(tree_of(temp.path()), installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UninstalRefusalTest,
+    testing::Values(refusal_case{"NoLog", "--yes", UNINSTALL_BAD_ARGUMENTS, "no setup log named"},
+                    refusal_case{"UnknownOption", "--all UnInstal/Star Chart.log",
+                                 UNINSTALL_BAD_ARGUMENTS, "unknown option --all"},
+                    refusal_case{"MissingLog", "--yes UnInstal/Star Chartb.log", UNINSTALL_FAILED,
+                                 "Star Chartb.log is not there"},
+                    refusal_case{"NotASetupLog", "--yes ../../../star chart/setup.ini",
+                                 UNINSTALL_FAILED,
+                                 "is not a setup log (line 1 is not the setup log's comment line). "
+                                 "Nothing was removed."}),
+    case_name());
+
+}  // namespace
+
+namespace {
+
+TEST(UninstalTextTest, ControlCharactersFromTheLogAreShownNotSent) {
+  TempDir temp;
+  const std::string log = temp.file("Star Chart.log");
+  write_whole_file(log,
+                   "; Setup log file for Star\x1b[2JChart.  Required for the uninstall.\n"
+                   "AppTitle=Star\x1b[2JChart\nEMail=none\nMkFile=" +
+                       temp.file("gone\x07.txt") + "\n");
+  program_run run = run_program(UNINSTAL_PROGRAM, "--yes " + shell_word(log));
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.err;
+  EXPECT_EQ(run.out, "Star\\x1b[2JChart has been removed.\n");
+}
+
+}  // namespace

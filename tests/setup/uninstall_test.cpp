@@ -1,0 +1,273 @@
+#include "setup/uninstall.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_name.h"
+#include "tests/support/folder_tree.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using texts = std::vector<std::string>;
+
+// A folder tree and a log of it, written with "@" for the test's folder:
+// "d apps", "f apps/x=content", "l apps/y->target" build the tree, and
+// "MkDir=@/apps" or "MkFile=@/apps/x" are the log's entries.
+struct removal_case {
+  const char* name;
+  texts before;
+  texts log;
+  folder_tree after;
+  int status;
+  std::string fail_on = "";                   // a path (with "@") whose removal the system refuses
+  std::string log_file = "@/Star Chart.log";  // where the log was read
+};
+
+void PrintTo(const removal_case& c, std::ostream* out) { *out << c.name; }
+
+class UninstallTest : public testing::TestWithParam<removal_case> {
+ protected:
+  TempDir temp;
+  fs::path saved_folder = fs::current_path();
+
+  // The test's folder is the current one, where a relative entry would land.
+  void SetUp() override { fs::current_path(temp.path()); }
+  void TearDown() override { fs::current_path(saved_folder); }
+
+  std::string placed(std::string text) const {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+      text.replace(at, 1, temp.path().string());
+    return text;
+  }
+
+  void build(const texts& items) {
+    for (const std::string& item : items) {
+      const std::string rest = placed(item.substr(2));
+      const std::size_t equals = rest.find('='), arrow = rest.find("->");
+      const fs::path at = temp.path() / rest.substr(0, item[0] == 'f' ? equals : arrow);
+      if (item[0] == 'd') fs::create_directories(at);
+      if (item[0] == 'f') write_whole_file(at.string(), rest.substr(equals + 1));
+      if (item[0] == 'l') fs::create_symlink(rest.substr(arrow + 2), at);
+    }
+  }
+
+  uninstall_log log_of(const texts& lines) const {
+    uninstall_log log;
+    log.title = "Star Chart";
+    log.email = "none";
+    for (const std::string& line : lines) {
+      const std::size_t equals = line.find('=');
+      log.entries.push_back({line.substr(0, equals) == "MkDir", placed(line.substr(equals + 1))});
+    }
+    return log;
+  }
+};
+
+TEST_P(UninstallTest, RemovesWhatTheLogListsAndNothingElse) {
+  const removal_case& c = GetParam();
+  build(c.before);
+  const std::string refused_path = placed(c.fail_on);
+  entry_remover remover = [&](const std::string& base, const std::vector<std::string>& names,
+                              bool folder) {
+    std::string path = base == "/" ? "" : base;
+    for (const std::string& name : names) path += "/" + name;
+    if (path == refused_path) return removal{removal_result::failed, EACCES};
+    return remove_entry(base, names, folder);
+  };
+  const uninstall_report report = uninstall(log_of(c.log), placed(c.log_file), remover);
+
+  folder_tree after;
+  for (const std::string& item : c.after) after.insert(placed(item));
+  EXPECT_EQ(tree_of(temp.path()), after);
+  EXPECT_EQ(uninstall_exit_status(report), c.status);
+}
+
+const texts STAR_CHART_TREE = {"d apps/Star Chart/data",
+                               "f apps/Star Chart/uninstal.sh=#!",
+                               "f apps/Star Chart/chart.txt=chart",
+                               "f apps/Star Chart/data/stars.txt=stars",
+                               "d system",
+                               "f system/chartctl.dll=dll"};
+const texts STAR_CHART_LOG = {"MkDir=@/apps",
+                              "MkDir=@/apps/Star Chart",
+                              "MkFile=@/apps/Star Chart/uninstal.sh",
+                              "MkFile=@/apps/Star Chart/chart.txt",
+                              "MkDir=@/apps/Star Chart/data",
+                              "MkFile=@/apps/Star Chart/data/stars.txt",
+                              "MkFile=@/system/chartctl.dll"};
+
+texts with(texts list, const texts& more) {
+  list.insert(list.end(), more.begin(), more.end());
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, UninstallTest,
+    testing::Values(
+        removal_case{"NormalInstall", STAR_CHART_TREE, STAR_CHART_LOG, {"d system"}, 0},
+        removal_case{"EntriesAlreadyGone",
+                     {"d apps/Star Chart", "f apps/Star Chart/chart.txt=chart", "d system"},
+                     STAR_CHART_LOG,
+                     {"d system"},
+                     0},
+        removal_case{"FolderWithAFileTheUserAdded",
+                     with(STAR_CHART_TREE, {"f apps/Star Chart/data/my stars.txt=mine"}),
+                     STAR_CHART_LOG,
+                     {"d system", "d apps", "d apps/Star Chart", "d apps/Star Chart/data",
+                      "f apps/Star Chart/data/my stars.txt=mine"},
+                     1},
+        removal_case{"EntryThatClimbsIsRefused",
+                     with(STAR_CHART_TREE, {"f keep.txt=keep"}),
+                     with(STAR_CHART_LOG, {"MkFile=@/apps/../keep.txt"}),
+                     {"d system", "f keep.txt=keep"},
+                     1},
+        removal_case{"RelativeEntryIsRefused",
+                     with(STAR_CHART_TREE, {"f keep.txt=keep", "d keep"}),
+                     with(STAR_CHART_LOG, {"MkFile=keep.txt", "MkDir=keep"}),
+                     {"d system", "f keep.txt=keep", "d keep"},
+                     1},
+        removal_case{"LoggedFolderNowALinkToAFolderOutside",
+                     {"d apps", "d outside/data", "f outside/chart.txt=theirs",
+                      "f outside/data/stars.txt=theirs", "l apps/Star Chart->@/outside", "d system",
+                      "f system/chartctl.dll=dll"},
+                     STAR_CHART_LOG,
+                     {"d system", "d outside", "d outside/data", "f outside/chart.txt=theirs",
+                      "f outside/data/stars.txt=theirs"},
+                     0},
+        removal_case{
+            "FolderBelowALoggedOneNowALink",
+            {"d apps", "d outside", "f outside/stars.txt=theirs", "l apps/data->@/outside"},
+            {"MkDir=@/apps", "MkFile=@/apps/data/stars.txt"},
+            {"d apps", "l apps/data->@/outside", "d outside", "f outside/stars.txt=theirs"},
+            1},
+        removal_case{"LoggedFileNowALink",
+                     {"d apps", "d outside", "f outside/chart.txt=theirs",
+                      "l apps/chart.txt->@/outside/chart.txt"},
+                     {"MkDir=@/apps", "MkFile=@/apps/chart.txt"},
+                     {"d outside", "f outside/chart.txt=theirs"},
+                     0},
+        removal_case{"LoggedFileNowAFolder",
+                     {"d apps/chart.txt"},
+                     {"MkDir=@/apps", "MkFile=@/apps/chart.txt"},
+                     {"d apps", "d apps/chart.txt"},
+                     1},
+        removal_case{"RemovalTheSystemRefuses",
+                     STAR_CHART_TREE,
+                     STAR_CHART_LOG,
+                     {"d system", "d apps", "d apps/Star Chart", "d apps/Star Chart/data",
+                      "f apps/Star Chart/data/stars.txt=stars"},
+                     1,
+                     "@/apps/Star Chart/data/stars.txt"},
+        removal_case{"LastLogTakesTheUninstallerAndItsFolder",
+                     {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/uninstal=program"},
+                     {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
+                     {"d windows"},
+                     0,
+                     "",
+                     "@/windows/UnInstal/Star Chart.log"},
+        removal_case{"LastLogInAFolderItDidNotCreate",
+                     {"d windows/UnInstal", "f windows/UnInstal/Star Charta.log=log",
+                      "f windows/UnInstal/uninstal=program"},
+                     {"MkFile=@/windows/UnInstal/Star Charta.log"},
+                     {"d windows"},
+                     0,
+                     "",
+                     "@/windows/UnInstal/Star Charta.log"},
+        removal_case{
+            "OtherLogKeepsTheUninstallerAndItsFolder",
+            {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+             "f windows/UnInstal/Star Charta.log=other", "f windows/UnInstal/uninstal=program"},
+            {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
+            {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Charta.log=other",
+             "f windows/UnInstal/uninstal=program"},
+            0,
+            "",
+            "@/windows/UnInstal/Star Chart.log"}),
+    case_name());
+
+}  // namespace
+
+namespace {
+
+uninstall_log star_chart(const std::string& email, std::size_t files, std::size_t folders) {
+  uninstall_log log{"Star Chart", email, {}};
+  for (std::size_t i = 0; i < folders; ++i) log.entries.push_back({true, "/apps"});
+  for (std::size_t i = 0; i < files; ++i) log.entries.push_back({false, "/apps/chart.txt"});
+  return log;
+}
+
+TEST(UninstallTextTest, QuestionCountsFilesAndFolders) {
+  EXPECT_EQ(uninstall_question(star_chart("none", 6, 5)),
+            "Remove Star Chart?\nThis removes the 6 files and 5 folders that its setup "
+            "created; a folder that holds other files is kept.");
+  EXPECT_EQ(uninstall_question(star_chart("none", 1, 1)),
+            "Remove Star Chart?\nThis removes the 1 file and 1 folder that its setup "
+            "created; a folder that holds other files is kept.");
+}
+
+TEST(UninstallTextTest, SummaryNamesWhatStayedAndTheContact) {
+  uninstall_report report;
+  report.outcomes = {
+      {{false, "/apps/chart.txt"}, true, entry_fate::removed, ""},
+      {{false, "/apps/stars.txt"}, true, entry_fate::stayed, "Permission denied"},
+      {{false, "notes.txt"}, true, entry_fate::refused, "not an absolute path"},
+      {{true, "/apps"}, true, entry_fate::stayed, "it holds files that the setup did not create"}};
+  const std::string left =
+      "Some parts of Star Chart could not be removed:\n"
+      "  /apps/stars.txt (Permission denied)\n"
+      "  notes.txt (not an absolute path)\n"
+      "  /apps (it holds files that the setup did not create)\n";
+  EXPECT_EQ(uninstall_summary(star_chart("stars@example.org", 2, 1), report),
+            left + "For help, write to stars@example.org.\n");
+  EXPECT_EQ(uninstall_summary(star_chart("none", 2, 1), report), left);
+}
+
+TEST(UninstallTextTest, SummaryOfACompleteUninstall) {
+  uninstall_report report;
+  report.outcomes = {{{false, "/apps/chart.txt"}, true, entry_fate::already_gone, ""},
+                     {{true, "/apps"}, true, entry_fate::passed_over, "a folder on its way"}};
+  EXPECT_EQ(uninstall_summary(star_chart("stars@example.org", 1, 1), report),
+            "Star Chart has been removed.\n");
+  EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE);
+}
+
+struct place_case {
+  const char* name;
+  bool yes, text_only, window_available, display, terminal;
+  question_place place;
+};
+
+void PrintTo(const place_case& c, std::ostream* out) { *out << c.name; }
+
+class QuestionPlaceTest : public testing::TestWithParam<place_case> {};
+
+TEST_P(QuestionPlaceTest, AsksWhereSomeoneCanAnswer) {
+  const place_case& c = GetParam();
+  EXPECT_EQ(choose_question_place(c.yes, c.text_only, c.window_available, c.display, c.terminal),
+            c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, QuestionPlaceTest,
+    testing::Values(
+        place_case{"YesAsksNobody", true, false, true, true, true, question_place::none},
+        place_case{"DisplayTakesTheWindow", false, false, true, true, true, question_place::window},
+        place_case{"TextKeepsToTheTerminal", false, true, true, true, true,
+                   question_place::terminal},
+        place_case{"NoWindowBuilt", false, false, false, true, true, question_place::terminal},
+        place_case{"TerminalWithoutDisplay", false, false, true, false, true,
+                   question_place::terminal},
+        place_case{"NobodyToAsk", false, false, true, false, false, question_place::nowhere},
+        place_case{"TextWithoutTerminal", false, true, true, true, false, question_place::nowhere}),
+    case_name());
+
+}  // namespace

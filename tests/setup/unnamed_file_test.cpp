@@ -1,0 +1,186 @@
+// Files that get their name only once complete, and the installer's copy
+// built on them. Each case runs with every way the system may offer: the
+// kernel linking the file by its descriptor, linking only through /proc, and
+// a file system without unnamed files, where a named temporary file stands
+// in.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/filecopy.h"
+#include "platform/unnamed_file.h"
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct naming_case {
+  const char* name;
+  bool unnamed;        // the file system has unnamed files
+  bool by_descriptor;  // the kernel links them by their descriptor
+};
+
+void PrintTo(const naming_case& c, std::ostream* out) { *out << c.name; }
+
+const naming_case NAMINGS[] = {
+    {"ByDescriptor", true, true},
+    {"ThroughProc", true, false},
+    {"NamedTemporary", false, false},
+};
+
+class Naming : public testing::TestWithParam<naming_case> {
+ protected:
+  void SetUp() override {
+    allow_unnamed_files(GetParam().unnamed);
+    allow_linking_by_descriptor(GetParam().by_descriptor);
+  }
+  void TearDown() override {
+    allow_unnamed_files(true);
+    allow_linking_by_descriptor(true);
+  }
+  TempDir temp;
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, Naming, testing::ValuesIn(NAMINGS), case_name());
+
+// The ways that have unnamed files: the rows ahead of NamedTemporary.
+class UnnamedNaming : public Naming {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnnamedNaming, testing::ValuesIn(NAMINGS, NAMINGS + 2), case_name());
+
+// An unnamed file in folder holding text, or -1.
+int unnamed_file_with(const std::string& folder, const std::string& text) {
+  int fd = open_unnamed_file(folder);
+  if (fd >= 0 && write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+// ---- Unnamed files ----------------------------------------------------------
+
+TEST_P(Naming, UnnamedFileAppearsOnlyWhenLinkedAndNeverOverAnEntry) {
+  if (!GetParam().unnamed) {
+    EXPECT_EQ(open_unnamed_file(temp.path().string()), -1);
+    return;
+  }
+  int fd = unnamed_file_with(temp.path().string(), "content");
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(temp.names().empty());
+
+  // Whatever stands at a name, the link leaves it as it was.
+  write_whole_file(temp.file("file"), "old");
+  write_whole_file(temp.file("outside"), "outside");
+  fs::create_symlink(temp.file("outside"), temp.file("link"));
+  fs::create_symlink(temp.file("missing"), temp.file("dangling"));
+  fs::create_directories(temp.file("folder"));
+  for (const char* taken : {"file", "link", "dangling", "folder"}) {
+    errno = 0;
+    EXPECT_FALSE(link_unnamed_file(fd, temp.file(taken))) << taken;
+    EXPECT_EQ(errno, EEXIST) << taken;
+  }
+  EXPECT_EQ(read_whole_file(temp.file("file")), "old");
+  EXPECT_EQ(read_whole_file(temp.file("outside")), "outside");
+  EXPECT_FALSE(fs::exists(temp.file("missing")));
+
+  ASSERT_TRUE(link_unnamed_file(fd, temp.file("new")));
+  close(fd);
+  EXPECT_EQ(read_whole_file(temp.file("new")), "content");
+  EXPECT_EQ(temp.names(), (std::set<std::string>{"dangling", "file", "folder", "link", "new",
+                                                  "outside"}));
+}
+
+TEST_P(UnnamedNaming, LinkIntoAMissingFolderFailsAndLaterLinksStillWork) {
+  int fd = unnamed_file_with(temp.path().string(), "content");
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(link_unnamed_file(fd, temp.file("no/name")));
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_TRUE(link_unnamed_file(fd, temp.file("name")));
+  close(fd);
+  EXPECT_EQ(read_whole_file(temp.file("name")), "content");
+}
+
+TEST_P(UnnamedNaming, LinkBesideGivesATemporaryNamedAfterTheTarget) {
+  write_whole_file(temp.file("game.sav"), "old");
+  int fd = unnamed_file_with(temp.path().string(), "new");
+  ASSERT_GE(fd, 0);
+  std::string first = link_unnamed_file_beside(fd, temp.file("game.sav"));
+  std::string second = link_unnamed_file_beside(fd, temp.file("game.sav"));
+  close(fd);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(fs::path(first).parent_path(), temp.path());
+  EXPECT_EQ(fs::path(first).filename().string().rfind(".game.sav.", 0), 0u) << first;
+  EXPECT_EQ(read_whole_file(first), "new");
+  EXPECT_EQ(read_whole_file(temp.file("game.sav")), "old");
+}
+
+// ---- The installer's copy on each way ---------------------------------------
+
+TEST_P(Naming, CopyToAFreeNameLeavesOnlyTheCopy) {
+  write_whole_file(temp.file("source"), std::string(10000, 's'));
+  fs::permissions(temp.file("source"), fs::perms(0750));
+  fs::create_directories(temp.file("to"));
+  ASSERT_TRUE(copy_file_keeping_mode(temp.file("source").c_str(), temp.file("to/copy").c_str()));
+  EXPECT_EQ(read_whole_file(temp.file("to/copy")), std::string(10000, 's'));
+  EXPECT_EQ(mode_of(temp.file("to/copy")), 0750u);
+  EXPECT_EQ(temp.names("to"), std::set<std::string>{"copy"});
+}
+
+TEST_P(Naming, CopyOverAFileOrALinkReplacesTheEntryItself) {
+  write_whole_file(temp.file("source"), "new");
+  write_whole_file(temp.file("outside"), "outside");
+  fs::create_directories(temp.file("to"));
+  write_whole_file(temp.file("to/file"), "older and longer");
+  fs::create_symlink(temp.file("outside"), temp.file("to/link"));
+  for (const char* name : {"file", "link"}) {
+    std::string destination = temp.file(std::string("to/") + name);
+    ASSERT_TRUE(copy_file_keeping_mode(temp.file("source").c_str(), destination.c_str())) << name;
+    EXPECT_FALSE(fs::is_symlink(destination)) << name;
+    EXPECT_EQ(read_whole_file(destination), "new") << name;
+  }
+  EXPECT_EQ(read_whole_file(temp.file("outside")), "outside");
+  EXPECT_EQ(temp.names("to"), (std::set<std::string>{"file", "link"}));
+}
+
+// A size limit cuts the copy short part way: no copy may stand under the
+// destination's name, an older file there stays whole, and nothing is left
+// beside it.
+TEST_P(Naming, CopyCutShortLeavesTheDestinationAsItWas) {
+  write_whole_file(temp.file("source"), std::string(64 * 1024, 's'));
+  fs::create_directories(temp.file("to"));
+  write_whole_file(temp.file("to/older"), "older");
+  for (const char* name : {"free", "older"}) {
+    std::string destination = temp.file(std::string("to/") + name);
+    int status = in_child([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{1000, 1000};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 12;
+      return copy_file_keeping_mode(temp.file("source").c_str(), destination.c_str()) ? 10 : 0;
+    });
+    EXPECT_EQ(status, 0) << name;
+  }
+  EXPECT_EQ(temp.names("to"), std::set<std::string>{"older"});
+  EXPECT_EQ(read_whole_file(temp.file("to/older")), "older");
+}
+
+TEST_P(Naming, EmptySourceGivesAnEmptyCopy) {
+  write_whole_file(temp.file("source"), "");
+  ASSERT_TRUE(copy_file_keeping_mode(temp.file("source").c_str(), temp.file("copy").c_str()));
+  EXPECT_TRUE(fs::exists(temp.file("copy")));
+  EXPECT_EQ(fs::file_size(temp.file("copy")), 0u);
+}
