@@ -1,21 +1,25 @@
-// Load and save of a savegame of about 1 MB against a plain fread and fwrite
-// of the same bytes, measured in the same run; the last line gives the ratio.
-// The files go to a folder of their own under TMPDIR.
+// Load and save of a savegame of about 1 MB against a plain copy of the same
+// bytes that is synced to disk like the save (read, write, fsync, close),
+// taken in interleaved pairs; the last line gives the median ratio and its
+// spread. The files go to a folder of their own under TMPDIR.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/paired_ratio.h"
 #include "kestrel/rgsavegame.h"
-#include "tests/kestrel/savegame_fixtures.h"
+#include "testing/savegame_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int PAIRS = 201;
+constexpr double GOAL = 1.15;
 
 // About 1 MB laid out like the game's files: "SVGM", opaque records of
 // various sizes, the item record, "END ".
@@ -51,70 +55,48 @@ const bench_files& files() {
   return instance;
 }
 
-// A plain copy of the file's bytes; with synced, the copy is also flushed to
-// disk as the savegame's save does, to show what that part costs.
-void copy_bytes(benchmark::State& state, bool synced) {
+// The least that a save which must survive a crash costs: the bytes read,
+// written and flushed to disk.
+bool synced_copy() {
   const bench_files& f = files();
-  std::vector<char> buffer(f.size);
-  for (auto _ : state) {
-    std::FILE* in = std::fopen(f.source.c_str(), "rb");
-    std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-    std::fclose(in);
-    std::FILE* out = std::fopen(f.copy.c_str(), "wb");
-    std::size_t put = std::fwrite(buffer.data(), 1, got, out);
-    if (synced && (std::fflush(out) != 0 || fsync(fileno(out)) != 0)) put = 0;
-    std::fclose(out);
-    if (got != f.size || put != got) state.SkipWithError("plain copy failed");
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+  static std::vector<char> buffer(f.size);
+  std::FILE* in = std::fopen(f.source.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+  std::fclose(in);
+  std::FILE* out = std::fopen(f.copy.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool written = std::fwrite(buffer.data(), 1, got, out) == got && std::fflush(out) == 0 &&
+                 fsync(fileno(out)) == 0;
+  return std::fclose(out) == 0 && written && got == f.size;
 }
 
-void plain_copy(benchmark::State& state) { copy_bytes(state, false); }
-void plain_copy_synced(benchmark::State& state) { copy_bytes(state, true); }
-
-void load_and_save(benchmark::State& state) {
+bool load_and_save() {
   const bench_files& f = files();
-  for (auto _ : state) {
-    CRGSaveGame savegame;
-    if (!savegame.load(f.source.c_str()) || !savegame.save(f.copy.c_str()))
-      state.SkipWithError("load or save failed");
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+  CRGSaveGame savegame;
+  return savegame.load(f.source.c_str()) && savegame.save(f.copy.c_str());
 }
 
-BENCHMARK(plain_copy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(plain_copy_synced)->Unit(benchmark::kMicrosecond);
-BENCHMARK(load_and_save)->Unit(benchmark::kMicrosecond);
+ratio_spread load_and_save_ratio;
 
-// Prints the runs as usual and keeps each one's time for the ratio.
-class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
+void load_and_save_vs_synced_copy(benchmark::State& state) {
+  run_pairs(state, {load_and_save, synced_copy}, load_and_save_ratio);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().size));
+}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+BENCHMARK(load_and_save_vs_synced_copy)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(PAIRS);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto time_of = [&](const char* name) {
-    auto found = reporter.times.find(name);
-    return found != reporter.times.end() ? found->second : 0.0;
-  };
-  double ours = time_of("load_and_save"), plain = time_of("plain_copy"),
-         synced = time_of("plain_copy_synced");
-  if (ours > 0 && plain > 0) {
-    std::printf("savegame of %zu bytes: load+save takes %.2f times the plain copy (goal: at most 1.50)\n",
-                files().size, ours / plain);
-  }
-  if (ours > 0 && synced > 0)
-    std::printf("  and %.2f times a plain copy that is synced to disk like the save\n", ours / synced);
-  return 0;
+  std::string what = "savegame of " + std::to_string(files().size) +
+                     " bytes, load+save / synced plain copy";
+  print_ratio(what.c_str(), load_and_save_ratio, GOAL);
+  return load_and_save_ratio.failed ? 1 : 0;
 }

@@ -1,3 +1,3 @@
 # The setup engine's install against a plain std::filesystem copy.
 add_executable(setup_bench ${CMAKE_CURRENT_LIST_DIR}/setup_bench.cpp)
-target_link_libraries(setup_bench PRIVATE setup_engine benchmark::benchmark)
+target_link_libraries(setup_bench PRIVATE setup_core benchmark::benchmark)

@@ -1,6 +1,9 @@
-// Installs 200 files of 5 MB through the setup engine and copies the same
-// files with std::filesystem::copy, in the same run, and prints how much
-// longer the install takes than the plain copy. Goal: at most 1.1 times.
+// Installs a tree of files through the setup engine and copies the same tree
+// with std::filesystem::copy, in interleaved pairs in the same run, and
+// prints the median ratio with its spread for two trees: 100 files of 4 KB
+// (the most one configuration lists) and 200 files of 5 MB. When strace is
+// there, it also counts the system calls of one install and of one copy and
+// prints them per file.
 //
 // Everything is written below $SETUP_BENCH_DIR (default: the temporary
 // folder) and removed at the end.
@@ -9,13 +12,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/paired_ratio.h"
+#include "lib/genstrin.h"
 #include "setup/install.h"
 #include "setup/setupconfig.h"
 
@@ -23,68 +29,105 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FILE_COUNT = 200;
-constexpr std::size_t FILE_SIZE = 5 * 1024 * 1024;
+struct tree_case {
+  const char* name;
+  int files;
+  std::size_t file_size;
+  int pairs;
+  double goal;
+};
+
+// The tree without files measures what an install costs besides its files,
+// so that the system calls per file leave it out.
+constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0};
+constexpr tree_case TREES[] = {
+    {"small", 100, 4 * 1024, 101, 1.20},
+    {"large", 200, 5 * 1024 * 1024, 21, 1.05},
+};
+
+// Set for the program run under strace, which works in its parent's folders.
+constexpr const char* CHILD_ROOT_VARIABLE = "SETUP_BENCH_CHILD_ROOT";
 
 // The bench's folders. Made before anything else starts (the lowest
 // initialisation priority), so that setup_handler, which looks up its
 // folders while the program starts, finds the overrides pointing here.
 class BenchFolders {
  public:
-  fs::path root, source, install, windows, system;
+  fs::path root, windows, system;
 
   BenchFolders() {
-    const char* base = std::getenv("SETUP_BENCH_DIR");
-    std::random_device random;
-    std::error_code error;
-    do {
-      root = fs::path(base != nullptr && *base != '\0' ? base : fs::temp_directory_path()) /
-             ("setup-bench-" + std::to_string(random()));
-    } while (!fs::create_directories(root, error));
-    source = root / "source";
-    install = root / "install";
+    const char* child_root = std::getenv(CHILD_ROOT_VARIABLE);
+    if (child_root != nullptr) {
+      root = child_root;
+    } else {
+      const char* base = std::getenv("SETUP_BENCH_DIR");
+      std::random_device random;
+      std::error_code error;
+      do {
+        root = fs::path(base != nullptr && *base != '\0' ? base : fs::temp_directory_path()) /
+               ("setup-bench-" + std::to_string(random()));
+      } while (!fs::create_directories(root, error));
+      owned_ = true;
+    }
     windows = root / "windows";
     system = root / "system";
-    for (const fs::path& folder : {source, windows, system}) fs::create_directories(folder);
     ::setenv("SETUP_WINDOWS_DIR", windows.c_str(), 1);
     ::setenv("SETUP_SYSTEM_DIR", system.c_str(), 1);
     ::setenv("SETUP_PROGRAMS_DIR", (root / "programs").c_str(), 1);
   }
   ~BenchFolders() {
     std::error_code error;
-    fs::remove_all(root, error);
+    if (owned_) fs::remove_all(root, error);
+  }
+  BenchFolders(const BenchFolders&) = delete;
+  BenchFolders& operator=(const BenchFolders&) = delete;
+
+  // The files alone, so that a copy of the folder copies nothing else.
+  fs::path source(const tree_case& tree) const { return root / tree.name / "files"; }
+  fs::path install(const tree_case& tree) const { return root / tree.name / "install"; }
+
+  // One configuration holds MAX_SETUP_FILES files at the most, so a larger
+  // tree is installed by several, one after the other.
+  static int config_count(const tree_case& tree) {
+    return std::max(1, (tree.files + MAX_SETUP_FILES - 1) / MAX_SETUP_FILES);
+  }
+  fs::path config(const tree_case& tree, int part) const {
+    return root / tree.name / ("setup" + std::to_string(part) + ".ini");
   }
 
-  std::string file_name(int index) const { return "file" + std::to_string(index) + ".bin"; }
-
-  // One configuration holds MAX_SETUP_FILES files at the most, so the files
-  // are installed by several, one after the other.
-  std::string config_name(int part) const { return "setup" + std::to_string(part) + ".ini"; }
-  static constexpr int config_count() { return (FILE_COUNT + MAX_SETUP_FILES - 1) / MAX_SETUP_FILES; }
-
-  // The source files and the configurations that install them.
-  void prepare() const {
-    std::vector<char> block(FILE_SIZE);
+  // The tree's files and the configurations that install them.
+  void prepare(const tree_case& tree) const {
+    fs::create_directories(windows);
+    fs::create_directories(system);
+    fs::create_directories(source(tree));
+    std::vector<char> block(std::max<std::size_t>(tree.file_size, 2));
     std::mt19937 random(42);
     for (char& byte : block) byte = static_cast<char>(random());
-    for (int part = 0; part < config_count(); ++part) {
-      std::ofstream config(source / config_name(part));
-      config << "apptitle = Bench\ninstallpath = " << install.string() << "\n";
+    for (int part = 0; part < config_count(tree); ++part) {
+      std::ofstream config(this->config(tree, part));
+      config << "apptitle = Bench\ninstallpath = " << install(tree).string() << "\n";
       int first = part * MAX_SETUP_FILES;
-      for (int i = first; i < std::min(FILE_COUNT, first + MAX_SETUP_FILES); ++i) {
+      for (int i = first; i < std::min(tree.files, first + MAX_SETUP_FILES); ++i) {
         block[0] = static_cast<char>(i);  // no two files alike
         block[1] = static_cast<char>(i >> 8);
-        std::ofstream(source / file_name(i), std::ios::binary).write(block.data(), block.size());
+        std::ofstream(source(tree) / file_name(i), std::ios::binary)
+            .write(block.data(), static_cast<std::streamsize>(tree.file_size));
         config << "file = " << file_name(i) << "\n";
       }
     }
   }
 
-  // What one install left, so that the next one starts afresh.
-  void clear_destinations() const {
-    fs::remove_all(install);
-    fs::remove_all(windows / "UnInstal");
+  // What one install or copy left, so that the next one starts afresh.
+  bool clear_destinations(const tree_case& tree) const {
+    std::error_code error;
+    fs::remove_all(install(tree), error);
+    if (!error) fs::remove_all(windows / "UnInstal", error);
+    return !error;
   }
+
+ private:
+  static std::string file_name(int index) { return "file" + std::to_string(index) + ".bin"; }
+  bool owned_ = false;
 };
 
 __attribute__((init_priority(101))) BenchFolders folders;
@@ -96,73 +139,142 @@ class QuietFrontend : public install_frontend {
   overwrite_answer ask_overwrite(const char*) override { return overwrite_answer::abort; }
 };
 
-void BM_EngineInstall(benchmark::State& state) {
+// The engine reads the files relative to the current folder, as setup does
+// in the folder of its package.
+bool engine_install(const tree_case& tree) {
+  std::error_code error;
+  fs::current_path(folders.source(tree), error);
+  if (error) return false;
   QuietFrontend frontend;
-  for (auto _ : state) {
-    state.PauseTiming();
-    folders.clear_destinations();
-    state.ResumeTiming();
-    for (int part = 0; part < BenchFolders::config_count(); ++part) {
-      if (!setup_handler.load_config(folders.config_name(part).c_str())) {
-        state.SkipWithError("a configuration of the bench could not be loaded");
-        return;
-      }
-      install_result result = run_install(setup_handler, frontend);
-      setup_handler.close_setup_log();
-      if (result.outcome != install_outcome::complete) {
-        state.SkipWithError("an install did not complete");
-        return;
-      }
-    }
+  for (int part = 0; part < BenchFolders::config_count(tree); ++part) {
+    if (!setup_handler.load_config(folders.config(tree, part).c_str())) return false;
+    install_result result = run_install(setup_handler, frontend);
+    setup_handler.close_setup_log();
+    if (result.outcome != install_outcome::complete) return false;
   }
-  state.SetBytesProcessed(state.iterations() * FILE_COUNT * static_cast<std::int64_t>(FILE_SIZE));
+  return true;
 }
 
-void BM_FilesystemCopy(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    folders.clear_destinations();
-    state.ResumeTiming();
-    fs::create_directories(folders.install);
-    for (int i = 0; i < FILE_COUNT; ++i)
-      fs::copy(folders.source / folders.file_name(i), folders.install / folders.file_name(i));
-  }
-  state.SetBytesProcessed(state.iterations() * FILE_COUNT * static_cast<std::int64_t>(FILE_SIZE));
+bool filesystem_copy(const tree_case& tree) {
+  std::error_code error;
+  fs::copy(folders.source(tree), folders.install(tree), fs::copy_options::recursive, error);
+  return !error;
 }
 
-BENCHMARK(BM_FilesystemCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_EngineInstall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+ratio_spread measured[std::size(TREES)];
 
-// The console report, keeping each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
+void install_vs_copy(benchmark::State& state, int index) {
+  const tree_case& tree = TREES[index];
+  paired_jobs jobs{[&] { return engine_install(tree); }, [&] { return filesystem_copy(tree); },
+                   [&] { return folders.clear_destinations(tree); }};
+  run_pairs(state, jobs, measured[index]);
+  state.SetBytesProcessed(state.iterations() * tree.files *
+                          static_cast<std::int64_t>(tree.file_size));
+}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    ConsoleReporter::ReportRuns(runs);
+// ---- System calls per file -------------------------------------------------
+
+// The calls of the "total" line of a summary of strace -c; -1 without one.
+long total_calls(const fs::path& summary) {
+  std::ifstream in(summary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> columns;
+    for (std::string word; words >> word;) columns.push_back(word);
+    // % time, seconds, usecs/call, calls, [errors,] "total"
+    if (columns.size() >= 5 && columns.back() == "total") return std::atol(columns[3].c_str());
   }
+  return -1;
+}
+
+// The system calls of this program run again under strace to install (or
+// copy) one tree once, start-up included; -1 when that could not be counted.
+long counted_calls(const char* job, const tree_case& tree) {
+  if (!folders.clear_destinations(tree)) return -1;
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) return -1;
+  fs::path summary = folders.root / "calls.txt";
+  std::string command = std::string(CHILD_ROOT_VARIABLE) + "=" + shell_quoted(folders.root) +
+                        " strace -f -c -o " + shell_quoted(summary) + " " + shell_quoted(self) +
+                        " --count-calls " + job + " " + tree.name + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return -1;
+  return total_calls(summary);
+}
+
+struct calls_per_file {
+  double install = -1, copy = -1;
 };
+
+// What one more file costs: the calls for the tree less those for no files.
+calls_per_file count_calls(const tree_case& tree) {
+  calls_per_file result;
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) return result;
+  auto per_file = [&](const char* job) {
+    long with_files = counted_calls(job, tree), without = counted_calls(job, EMPTY_TREE);
+    if (with_files < 0 || without < 0) return -1.0;
+    return static_cast<double>(with_files - without) / tree.files;
+  };
+  result.install = per_file("install");
+  result.copy = per_file("copy");
+  return result;
+}
+
+const tree_case* tree_named(const char* name) {
+  if (std::strcmp(name, EMPTY_TREE.name) == 0) return &EMPTY_TREE;
+  for (const tree_case& tree : TREES)
+    if (std::strcmp(name, tree.name) == 0) return &tree;
+  return nullptr;
+}
+
+// --count-calls install|copy <tree>: one job alone, for strace to count.
+int run_counted_job(const char* job, const char* name) {
+  const tree_case* tree = tree_named(name);
+  if (tree == nullptr) return 2;
+  bool done = std::strcmp(job, "install") == 0 ? engine_install(*tree) : filesystem_copy(*tree);
+  return done ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--count-calls") == 0)
+    return run_counted_job(argv[2], argv[3]);
+
   benchmark::Initialize(&argc, argv);
-  folders.prepare();
-  fs::current_path(folders.source);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double engine = reporter.seconds["BM_EngineInstall/iterations:3/real_time"];
-  double copy = reporter.seconds["BM_FilesystemCopy/iterations:3/real_time"];
-  fs::current_path(folders.root.parent_path());
-  if (engine <= 0 || copy <= 0) {
-    std::fprintf(stderr, "both benchmarks must run for the ratio\n");
-    return 1;
+  folders.prepare(EMPTY_TREE);
+  for (std::size_t i = 0; i < std::size(TREES); ++i) {
+    folders.prepare(TREES[i]);
+    std::string name = std::string("install_vs_copy/") + TREES[i].name;
+    benchmark::RegisterBenchmark(name.c_str(), install_vs_copy, static_cast<int>(i))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(TREES[i].pairs);
   }
-  std::printf("setup engine install / std::filesystem::copy: %.3f (goal: at most 1.10)\n",
-              engine / copy);
-  return 0;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::current_path(folders.root.parent_path());
+
+  bool failed = false;
+  for (std::size_t i = 0; i < std::size(TREES); ++i) {
+    const tree_case& tree = TREES[i];
+    char what[128];
+    bool megabytes = tree.file_size >= 1024 * 1024;
+    std::snprintf(what, sizeof what, "%d files of %zu %s, setup engine / std::filesystem::copy",
+                  tree.files, tree.file_size / (megabytes ? 1024 * 1024 : 1024),
+                  megabytes ? "MB" : "KB");
+    print_ratio(what, measured[i], tree.goal);
+    failed = failed || measured[i].failed;
+    if (measured[i].pairs == 0) continue;
+    calls_per_file calls = count_calls(tree);
+    if (calls.install < 0 || calls.copy < 0) {
+      std::printf("  system calls per file: not counted (no strace)\n");
+    } else {
+      std::printf("  system calls per file: %.1f for the install, %.1f for the copy "
+                  "(strace -c -f; goal: about 12)\n",
+                  calls.install, calls.copy);
+    }
+  }
+  return failed ? 1 : 0;
 }

@@ -1,0 +1,210 @@
+// Loads any input as a setup configuration and checks what load_config made
+// of it against a reading of the same lines written here from the file's
+// rules alone, in plain string operations: lines end at a line feed, keep
+// their first 255 characters (a line of exactly 255 keeps the next line),
+// lose one CR at their end, a comment from the first ';' and the blanks and
+// tabs around them; a line without '=' says nothing; keys are compared in
+// lower case, and "file" values are split at commas. A disagreement, or a
+// file entry that could reach outside its folder, aborts, which libFuzzer
+// reports as a finding.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/scratch_file.h"
+#include "lib/generr.h"
+#include "setup/setupconfig.h"
+#include "setup/setuperr.h"
+
+namespace {
+
+// ---- The reference reading -------------------------------------------------
+
+constexpr std::size_t LINE_LIMIT = 255;
+constexpr std::size_t MOST_FILES = 100;
+
+struct reading {
+  bool loaded = true;
+  std::int32_t error = 0;  // of a failed load
+  std::optional<std::string> title, author, email, website, desc, install, base, exe;
+  std::vector<std::pair<std::string, std::int32_t>> files;
+};
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string without_blanks_at_end(std::string text) {
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  return text;
+}
+
+std::string without_blanks_at_start(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  return text.substr(start);
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string folder_text(const std::string& value) {
+  return value.empty() || value.back() == '/' ? value : value + "/";
+}
+
+// The fields of a value split at commas, empty ones left out.
+std::vector<std::string> comma_fields(const std::string& value) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : value + ",") {
+    if (c != ',') {
+      field += c;
+    } else if (!field.empty()) {
+      fields.push_back(field);
+      field.clear();
+    }
+  }
+  return fields;
+}
+
+bool refused_name(const std::string& name) {
+  if (name[0] == '/' || name[0] == '\\') return true;
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
+    return true;
+  std::string component;
+  for (char c : name + "/") {
+    if (c == '/' || c == '\\') {
+      if (component == "..") return true;
+      component.clear();
+    } else {
+      component += c;
+    }
+  }
+  return false;
+}
+
+std::int32_t kind_of(const std::string& word) {
+  std::string lower = lower_case(word);
+  if (lower == "window_path" || lower == "windows_path" || lower == "win_path") return PATH_WINDOWS;
+  if (lower == "winsys_path") return PATH_WINSYS;
+  return PATH_INSTALL;
+}
+
+// False when the line ends the load.
+bool read_line(reading& result, std::string line) {
+  line = line.substr(0, LINE_LIMIT);
+  line = line.substr(0, line.find('\0'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = line.substr(0, line.find(';'));
+  line = without_blanks_at_start(without_blanks_at_end(line));
+  std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return true;
+  std::string key = without_blanks_at_end(lower_case(line.substr(0, equals)));
+  std::string value = without_blanks_at_start(line.substr(equals + 1));
+
+  if (key == "file") {
+    if (result.files.size() == MOST_FILES) {
+      result.loaded = false;
+      result.error = ERR_MAX_INDEX;
+      return false;
+    }
+    std::vector<std::string> fields = comma_fields(value);
+    if (fields.empty() || refused_name(fields[0])) {
+      result.files.clear();
+      result.loaded = false;
+      result.error = SETUP_ERR_BAD_FILE_NAME;
+      return false;
+    }
+    result.files.emplace_back(fields[0], fields.size() > 1 ? kind_of(fields[1]) : PATH_INSTALL);
+  } else if (key == "apptitle") {
+    result.title = value;
+  } else if (key == "author") {
+    result.author = value;
+  } else if (key == "email") {
+    result.email = value;
+  } else if (key == "website") {
+    result.website = value;
+  } else if (key == "desc") {
+    result.desc = value;
+  } else if (key == "installpath") {
+    result.install = folder_text(value);
+  } else if (key == "basepath") {
+    result.base = folder_text(value);
+  } else if (key == "exename") {
+    result.exe = value;
+  }
+  return true;
+}
+
+reading read_reference(const std::string& input) {
+  reading result;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = input.find('\n', start);
+    if (!read_line(result, input.substr(start, end == std::string::npos ? end : end - start)))
+      break;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return result;
+}
+
+// ---- The comparison --------------------------------------------------------
+
+[[noreturn]] void finding(const char* what, const std::string& detail = {}) {
+  std::fprintf(stderr, "setup_config_fuzz: %s %s (error_code %d)\n", what, detail.c_str(),
+               static_cast<int>(error_code));
+  std::abort();
+}
+
+void same_text(const char* field, const char* loaded, const std::optional<std::string>& expected) {
+  if ((loaded != nullptr) != expected.has_value())
+    finding("field set or not set against the reading:", field);
+  if (loaded != nullptr && *expected != loaded) finding("field differs from the reading:", field);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string config = scratch_file("setup-config-fuzz", "setup.ini");
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  {
+    std::ofstream out(config, std::ios::binary | std::ios::trunc);
+    out.write(input.data(), static_cast<std::streamsize>(input.size()));
+    if (!out) finding("cannot write the input file");
+  }
+
+  // The program name outlives a reload; each input starts without one.
+  setup_handler.set_exe_name(nullptr);
+  error_code = 0;
+  const bool loaded = setup_handler.load_config(config.c_str());
+  const reading expected = read_reference(input);
+
+  if (loaded != expected.loaded) finding(loaded ? "loaded, the reading fails" : "failed to load");
+  if (!loaded && error_code != expected.error) finding("load failed with another code");
+  same_text("apptitle", setup_handler.app_title, expected.title);
+  same_text("author", setup_handler.app_author, expected.author);
+  same_text("email", setup_handler.app_email, expected.email);
+  same_text("website", setup_handler.app_website, expected.website);
+  same_text("desc", setup_handler.app_desc, expected.desc);
+  same_text("installpath", setup_handler.install_path, expected.install);
+  same_text("basepath", setup_handler.base_path, expected.base);
+  same_text("exename", setup_handler.exe_name, expected.exe);
+  if (setup_handler.num_files != static_cast<std::int32_t>(expected.files.size()))
+    finding("number of files differs from the reading");
+  for (std::size_t i = 0; i < expected.files.size(); ++i) {
+    const SETUPFILE_TYPE* file = setup_handler.files[i];
+    if (file == nullptr || file->filename == nullptr) finding("file entry without a name");
+    if (expected.files[i].first != file->filename) finding("file name:", file->filename);
+    if (expected.files[i].second != file->path_type) finding("file kind:", file->filename);
+  }
+  if (setup_handler.cur_file != -1) finding("a load left an install under way");
+  return 0;
+}
