@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run test bench asan fuzz clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz clean
 
 all: build
 
@@ -15,9 +15,21 @@ build: bootstrap
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-# Lists the items of the savegame bundled in examples/.
+# Opens the editor on a copy of the savegame bundled in examples/; without a
+# display, lists its items in the terminal instead.
 run: build
-	./build/default/kestrel/cli/kestrel-cli list examples/redguard.sav
+	@mkdir -p build/run && cp examples/redguard.sav build/run/redguard.sav
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./build/default/kestrel/gui/kestrel build/run/redguard.sav; \
+	else \
+	  ./build/default/kestrel/cli/kestrel-cli list build/run/redguard.sav && \
+	  echo "No display here: this is kestrel-cli. 'make screenshots' draws the editor's windows into build/screenshots/."; \
+	fi
+
+# Pictures of the editor (main window with the bundled savegame, About box,
+# File menu), drawn offscreen into build/screenshots/.
+screenshots: build
+	./build/default/kestrel/gui/kestrel-screenshots build/screenshots examples/redguard.sav
 
 test: build
 	ctest --preset default -j $(JOBS)
@@ -38,7 +50,7 @@ asan: bootstrap
 fuzz: bootstrap
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	scripts/fuzz-savegame build/fuzz $(FUZZ_SECONDS)
+	scripts/fuzz build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

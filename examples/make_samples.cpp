@@ -1,11 +1,11 @@
-// Writes the savegames that the project ships or seeds its fuzz target with:
+// Writes the savegames that the project ships or seeds its fuzz targets with:
 //   make-savegame-samples example FILE   the example bundled in examples/
 //   make-savegame-samples corpus FOLDER  every test fixture, one file each
 #include <cstdio>
 #include <fstream>
 #include <string>
 
-#include "tests/kestrel/savegame_fixtures.h"
+#include "testing/savegame_fixtures.h"
 
 namespace {
 
