@@ -197,10 +197,11 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
   return text;
 }
 
-question_place choose_question_place(bool yes, bool text_only, bool window_available, bool display,
+question_place choose_question_place(bool yes, bool text_only, bool window_available,
+                                     const std::function<bool()>& display,
                                      bool input_is_terminal) {
   if (yes) return question_place::none;
-  if (!text_only && window_available && display) return question_place::window;
+  if (!text_only && window_available && display()) return question_place::window;
   if (input_is_terminal) return question_place::terminal;
   return question_place::nowhere;
 }

@@ -66,5 +66,8 @@ enum class question_place {
   nowhere,  // nobody to ask: nothing is removed
 };
 
-question_place choose_question_place(bool yes, bool text_only, bool window_available, bool display,
+// display is asked only when a window is the place to ask: a probe of the
+// display connects to it, which a run with yes or text_only must not do.
+question_place choose_question_place(bool yes, bool text_only, bool window_available,
+                                     const std::function<bool()>& display,
                                      bool input_is_terminal);

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<uninstal_window> window;
 #endif
   bool agreed = true;
-  switch (choose_question_place(parsed.yes, parsed.text, window_built(), has_display(argc, argv),
-                                input_is_terminal())) {
+  switch (choose_question_place(parsed.yes, parsed.text, window_built(),
+                                [&] { return has_display(argc, argv); }, input_is_terminal())) {
     case question_place::none:
       break;
     case question_place::window:

@@ -1,11 +1,20 @@
 // The uninstaller as a user meets it: the Star Chart package installed with
 // setup-cli into a home of its own, then removed through the script that the
 // setup wrote, on a terminal or with --yes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "setup/uninstall.h"
@@ -99,6 +108,85 @@ TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
   EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
   EXPECT_EQ(tree_of(temp.path()), before);
 }
+
+// A display that takes connections and counts them; each is closed at once,
+// which a probe of the display takes as no display.
+class counting_display {
+ public:
+  counting_display() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // X display n listens on TCP port 6000 + n.
+    for (number_ = 50; socket_ >= 0 && number_ < 100; ++number_) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + number_));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+          ::listen(socket_, 8) == 0) {
+        listening_ = true;
+        break;
+      }
+    }
+    if (listening_) thread_ = std::thread([this] { take_connections(); });
+  }
+  ~counting_display() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (socket_ >= 0) ::close(socket_);
+  }
+  counting_display(const counting_display&) = delete;
+  counting_display& operator=(const counting_display&) = delete;
+
+  bool listening() const { return listening_; }
+  std::string name() const { return "127.0.0.1:" + std::to_string(number_); }
+  int connections() const { return connections_; }
+
+ private:
+  void take_connections() {
+    while (!stop_) {
+      pollfd ready{socket_, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      const int connection = ::accept(socket_, nullptr, nullptr);
+      if (connection < 0) continue;
+      ++connections_;
+      ::close(connection);
+    }
+  }
+
+  int socket_ = -1;
+  int number_ = 0;
+  bool listening_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+struct quiet_case {
+  const char* name;
+  std::string option;
+};
+
+void PrintTo(const quiet_case& c, std::ostream* out) { *out << c.name; }
+
+class UninstalDisplayTest : public UninstalProgramTest,
+                            public testing::WithParamInterface<quiet_case> {};
+
+// With no window to show, the display is not even asked whether it is there.
+TEST_P(UninstalDisplayTest, OptionWithoutAWindowLeavesTheDisplayAlone) {
+  install();
+  counting_display display;
+  ASSERT_TRUE(display.listening());
+  ScopedEnv display_env{"DISPLAY", display.name().c_str()};
+  terminal_run run = on_terminal(uninstaller(), {GetParam().option, "UnInstal/Star Chart.log"},
+                                 "y\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_EQ(display.connections(), 0);
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, UninstalDisplayTest,
+                         testing::Values(quiet_case{"Yes", "--yes"}, quiet_case{"Text", "--text"}),
+                         case_name());
 
 TEST_F(UninstalProgramTest, NobodyToAskRemovesNothingAndSaysHowToRun) {
   install();

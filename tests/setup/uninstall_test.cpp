@@ -244,6 +244,7 @@ struct place_case {
   const char* name;
   bool yes, text_only, window_available, display, terminal;
   question_place place;
+  bool display_probed;  // a probe connects to the display
 };
 
 void PrintTo(const place_case& c, std::ostream* out) { *out << c.name; }
@@ -252,22 +253,31 @@ class QuestionPlaceTest : public testing::TestWithParam<place_case> {};
 
 TEST_P(QuestionPlaceTest, AsksWhereSomeoneCanAnswer) {
   const place_case& c = GetParam();
-  EXPECT_EQ(choose_question_place(c.yes, c.text_only, c.window_available, c.display, c.terminal),
+  bool probed = false;
+  auto display = [&] {
+    probed = true;
+    return c.display;
+  };
+  EXPECT_EQ(choose_question_place(c.yes, c.text_only, c.window_available, display, c.terminal),
             c.place);
+  EXPECT_EQ(probed, c.display_probed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, QuestionPlaceTest,
     testing::Values(
-        place_case{"YesAsksNobody", true, false, true, true, true, question_place::none},
-        place_case{"DisplayTakesTheWindow", false, false, true, true, true, question_place::window},
+        place_case{"YesAsksNobody", true, false, true, true, true, question_place::none, false},
+        place_case{"DisplayTakesTheWindow", false, false, true, true, true, question_place::window,
+                   true},
         place_case{"TextKeepsToTheTerminal", false, true, true, true, true,
-                   question_place::terminal},
-        place_case{"NoWindowBuilt", false, false, false, true, true, question_place::terminal},
+                   question_place::terminal, false},
+        place_case{"NoWindowBuilt", false, false, false, true, true, question_place::terminal,
+                   false},
         place_case{"TerminalWithoutDisplay", false, false, true, false, true,
-                   question_place::terminal},
-        place_case{"NobodyToAsk", false, false, true, false, false, question_place::nowhere},
-        place_case{"TextWithoutTerminal", false, true, true, true, false, question_place::nowhere}),
+                   question_place::terminal, true},
+        place_case{"NobodyToAsk", false, false, true, false, false, question_place::nowhere, true},
+        place_case{"TextWithoutTerminal", false, true, true, true, false, question_place::nowhere,
+                   false}),
     case_name());
 
 }  // namespace
