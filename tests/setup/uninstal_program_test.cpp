@@ -101,14 +101,6 @@ TEST_F(UninstalProgramTest, NoOnTheTerminalRemovesNothing) {
   EXPECT_EQ(tree_of(temp.path()), installed);
 }
 
-TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
-  install();
-  ScopedEnv display{"DISPLAY", ":97"};
-  terminal_run run = on_terminal(uninstaller(), {"--text", "UnInstal/Star Chart.log"}, "yes\n");
-  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
-  EXPECT_EQ(tree_of(temp.path()), before);
-}
-
 // A display that takes connections and counts them; each is closed at once,
 // which a probe of the display takes as no display.
 class counting_display {
@@ -229,6 +221,21 @@ TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
   EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
   EXPECT_EQ(tree_of(temp.path()), before);
 }
+
+#ifdef XVFB_RUN
+// On a display that answers, where the question would otherwise be asked in
+// a window that nobody here answers.
+TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
+  install();
+  terminal_run run =
+      run_on_terminal(XVFB_RUN, {"-a", uninstaller(), "--text", "UnInstal/Star Chart.log"},
+                      package.string(), {}, {{"[y/N] ", "yes\n"}}, std::chrono::seconds(20));
+  EXPECT_FALSE(run.timed_out) << run.output;
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_NE(run.output.find(QUESTION), std::string::npos) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+#endif
 
 #ifdef ANSWER_MESSAGE_BOXES
 // The question in a window, answered on a virtual display: Alt+Y is Yes, and
