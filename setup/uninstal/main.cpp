@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     return UNINSTALL_DONE;
   }
 
-  const std::string log_path = log_path_from_arguments(parsed.log_words, windows_directory());
+  const std::string windows_folder = windows_directory();
+  const std::string log_path = log_path_from_arguments(parsed.log_words, windows_folder);
   if (log_path.empty()) {
     std::cerr << PROGRAM
               << ": there is no Windows folder to find the setup log in; "
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     return UNINSTALL_DECLINED;
   }
 
-  const uninstall_report report = uninstall(log, log_path);
+  const uninstall_report report = uninstall(log, log_path, windows_folder);
   const int status = uninstall_exit_status(report);
   const std::string summary = uninstall_summary(log, report);
   // Texts from the log are shown, never acted on by the terminal.

@@ -101,6 +101,45 @@ TEST_F(UninstalProgramTest, NoOnTheTerminalRemovesNothing) {
   EXPECT_EQ(tree_of(temp.path()), installed);
 }
 
+// A file the user put into the install folder keeps that folder, and the
+// setup log with the uninstaller's copy stays for another run: once the file
+// has been moved away, the command the message gives removes the rest.
+TEST_F(UninstalProgramTest, WhatStayedIsRemovedByASecondRun) {
+  install();
+  const fs::path mine = package / "installed/Star Chart/my chart.txt";
+  write_whole_file(mine.string(), "mine");
+  program_run first = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
+  EXPECT_EQ(first.exit_status, UNINSTALL_FAILED) << first.out << first.err;
+  const std::string kept = "The setup log " + windows +
+                           "/UnInstal/Star Chart.log was kept, so that you can run the uninstall "
+                           "again once these are dealt with:\n  ";
+  const std::size_t at = first.err.find(kept);
+  ASSERT_NE(at, std::string::npos) << first.err;
+  const std::string command =
+      first.err.substr(at + kept.size(), first.err.find('\n', at + kept.size()) - at - kept.size());
+  EXPECT_TRUE(fs::exists(windows + "/UnInstal/Star Chart.log"));
+  EXPECT_TRUE(fs::exists(uninstaller()));
+
+  fs::remove(mine);
+  program_run second = run_program("/bin/sh", "-c " + shell_word(command + " --yes"));
+  EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << command << "\n" << second.out << second.err;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// Where the setup log folder cannot be made (a file holds its name), the log
+// and the uninstaller's copy lie in the Windows folder itself; the uninstall
+// takes both away again.
+TEST_F(UninstalProgramTest, LogWithoutItsFolderLeavesTheFoldersAsBefore) {
+  write_whole_file(windows + "/UnInstal", "in the way");
+  before = tree_of(temp.path());
+  install();
+  ASSERT_TRUE(fs::exists(windows + "/Star Chart.log"));
+  ASSERT_TRUE(fs::exists(windows + "/uninstal"));
+  terminal_run run = on_terminal(script(), {}, "y\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
 // A display that takes connections and counts them; each is closed at once,
 // which a probe of the display takes as no display.
 class counting_display {
