@@ -16,6 +16,7 @@
 
 #ifdef UNINSTAL_WINDOW
 #include "framework/display.h"
+#include "framework/messages.h"
 #include "setup/uninstal/gui/uninstal_window.h"
 #endif
 
@@ -155,8 +156,8 @@ int main(int argc, char** argv) {
       break;
     case question_place::window:
 #ifdef UNINSTAL_WINDOW
-      window = std::make_unique<uninstal_window>(argc, argv);
-      agreed = window->ask(caption, question);
+      window = std::make_unique<uninstal_window>(argc, argv, caption);
+      agreed = fw::ask_yes_no(question);
 #endif
       break;
     case question_place::terminal:
@@ -181,7 +182,9 @@ int main(int argc, char** argv) {
   // Texts from the log are shown, never acted on by the terminal.
   (status == UNINSTALL_DONE ? std::cout : std::cerr) << escape_controls(summary);
 #ifdef UNINSTAL_WINDOW
-  if (window) window->tell(caption, summary, status != UNINSTALL_DONE);
+  if (window)
+    fw::message_box(summary,
+                    status == UNINSTALL_DONE ? fw::box_icon::information : fw::box_icon::warning);
 #endif
   return status;
 }
