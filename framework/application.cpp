@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "framework/form_view.h"
 #include "framework/frame_window.h"
-#include "framework/messages.h"
+#include "framework/message_boxes.h"
 
 namespace fw {
 
@@ -16,35 +15,6 @@ namespace {
 constexpr char RECENT_GROUP[] = "Recent File List";
 
 QString recent_key(std::size_t index) { return QStringLiteral("File%1").arg(index + 1); }
-
-// The boxes that wait for the user, titled with the application's name.
-void install_boxes(const std::string& title) {
-  const QString caption = QString::fromStdString(title);
-  set_message_box_handler([caption](const std::string& text, box_icon icon) {
-    QMessageBox box(icon == box_icon::warning ? QMessageBox::Warning : QMessageBox::Information, caption,
-                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
-  });
-  set_save_changes_handler([caption](const std::string& name) {
-    QMessageBox box(QMessageBox::Question, caption, QString::fromStdString(save_changes_text(name)),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::Yes);
-    switch (box.exec()) {
-      case QMessageBox::Yes:
-        return save_answer::yes;
-      case QMessageBox::No:
-        return save_answer::no;
-      default:
-        return save_answer::cancel;
-    }
-  });
-  set_yes_no_handler([caption](const std::string& text) {
-    QMessageBox box(QMessageBox::Question, caption, QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-  });
-}
 
 }  // namespace
 
@@ -66,7 +36,7 @@ QFileDialog* make_file_dialog(QWidget* parent, bool save, const document_string&
 }
 
 Application::Application(std::string title) : title_(std::move(title)) {
-  install_boxes(title_);
+  install_message_boxes(title_);
   choose_file = [this](bool save, const QString& suggested) {
     std::unique_ptr<QFileDialog> dialog(
         make_file_dialog(frame_.get(), save, template_ ? template_->strings : document_string{}, suggested));

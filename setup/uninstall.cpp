@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "lib/fileutil.h"
+#include "lib/genstrin.h"
 #include "platform/unnamed_file.h"
 #include "setup/setuplog.h"
 
@@ -112,13 +115,27 @@ bool same_path(const std::string& one, const std::string& other) {
   return first == second;
 }
 
+// True when path is folder or lies below it.
+bool within(const std::string& path, const std::string& folder) {
+  components names = split_path(path), above = split_path(folder);
+  return above.size() <= names.size() && std::equal(above.begin(), above.end(), names.begin());
+}
+
 std::string last_name(const std::string& path) {
   components names = split_path(path);
   return names.empty() ? std::string() : names.back();
 }
 
-bool holds_a_log(const std::string& folder) {
-  return find_file_exists((folder + "/*.log").c_str());
+bool holds_a_setup_log(const std::string& folder) {
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
+        begins_as_setup_log(it->path().string()))
+      return true;
+  }
+  return false;
 }
 
 std::string plural(std::size_t count, const char* one, const char* more) {
@@ -133,32 +150,55 @@ bool is_gone(entry_fate fate) {
 }  // namespace
 
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
-                           const entry_remover& remover) {
+                           const std::string& windows_folder, const entry_remover& remover) {
   uninstall_report report;
   remover_run run(log, remover);
-  for (auto entry = log.entries.rbegin(); entry != log.entries.rend(); ++entry)
-    if (!entry->folder) report.outcomes.push_back(run.remove(*entry));
-
-  // The uninstaller's copy serves every log of its folder: it goes with the
-  // last of them, and the folder after it.
-  const std::string log_folder = containing_folder(log_path);
-  const bool in_log_folder = last_name(log_folder) == SETUP_LOG_FOLDER;
-  const bool last_log = in_log_folder && !holds_a_log(log_folder);
-  if (last_log) {
-    entry_outcome copy = run.remove({false, log_folder + "/" + UNINSTALLER}, false);
-    if (copy.fate != entry_fate::already_gone) report.outcomes.push_back(copy);
-  }
-
+  // The log and the folders that hold it are dealt with last; an entry that
+  // is refused is never one of them.
+  std::vector<logged_entry> files, folders, of_the_log;
   for (auto entry = log.entries.rbegin(); entry != log.entries.rend(); ++entry) {
-    if (!entry->folder) continue;
-    if (in_log_folder && !last_log && same_path(entry->path, log_folder)) {
-      report.outcomes.push_back({*entry, true, entry_fate::kept, std::string()});
-    } else {
-      report.outcomes.push_back(run.remove(*entry));
-    }
+    const bool holds_the_log =
+        refusal(entry->path, split_path(entry->path)).empty() &&
+        (entry->folder ? within(log_path, entry->path) : same_path(entry->path, log_path));
+    (holds_the_log ? of_the_log : entry->folder ? folders : files).push_back(*entry);
+  }
+  // Files first, then folders, each last logged first.
+  std::stable_partition(of_the_log.begin(), of_the_log.end(),
+                        [](const logged_entry& entry) { return !entry.folder; });
+  for (const logged_entry& entry : files) report.outcomes.push_back(run.remove(entry));
+  for (const logged_entry& entry : folders) report.outcomes.push_back(run.remove(entry));
+
+  const std::string log_folder = containing_folder(log_path);
+  // The uninstaller's copy beside the log serves every log there.
+  const bool copy_beside = last_name(log_folder) == SETUP_LOG_FOLDER ||
+                           (!windows_folder.empty() && same_path(log_folder, windows_folder));
+  const std::string copy = log_folder + "/" + UNINSTALLER;
+
+  // What stayed can be dealt with and the uninstall run again, which needs
+  // the log and the uninstaller's copy beside it.
+  if (uninstall_exit_status(report) != UNINSTALL_DONE) {
+    for (const logged_entry& entry : of_the_log)
+      report.outcomes.push_back({entry, true, entry_fate::kept, std::string()});
+    report.kept_log = log_path;
+    if (copy_beside && file_exists(copy.c_str())) report.uninstaller = copy;
+    return report;
   }
 
-  if (last_log && !run.is_logged_folder(log_folder)) {
+  auto folder_of_the_log = of_the_log.begin();
+  for (; folder_of_the_log != of_the_log.end() && !folder_of_the_log->folder; ++folder_of_the_log)
+    report.outcomes.push_back(run.remove(*folder_of_the_log));
+  const bool other_logs = holds_a_setup_log(log_folder);
+  if (copy_beside && !other_logs) {
+    entry_outcome outcome = run.remove({false, copy}, false);
+    if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
+  }
+  for (; folder_of_the_log != of_the_log.end(); ++folder_of_the_log)
+    report.outcomes.push_back(other_logs ? entry_outcome{*folder_of_the_log, true,
+                                                         entry_fate::kept, std::string()}
+                                         : run.remove(*folder_of_the_log));
+
+  if (last_name(log_folder) == SETUP_LOG_FOLDER && !other_logs &&
+      !run.is_logged_folder(log_folder)) {
     entry_outcome folder = run.remove({true, log_folder}, false);
     // Another program's files in it keep it; that is no failure of ours.
     if (folder.fate == entry_fate::removed ||
@@ -193,14 +233,23 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
     return left.empty() ? log.title + " has been removed.\n"
                         : log.title + " has been removed. These stayed:\n" + left;
   std::string text = "Some parts of " + log.title + " could not be removed:\n" + left;
+  if (!report.kept_log.empty()) {
+    text += "The setup log " + report.kept_log +
+            " was kept, so that you can run the uninstall again once these are dealt with";
+    text += report.uninstaller.empty()
+                ? ".\n"
+                : ":\n  " + shell_quoted(report.uninstaller) + " " + shell_quoted(report.kept_log) +
+                      "\n";
+  }
   if (!log.email.empty() && log.email != "none") text += "For help, write to " + log.email + ".\n";
   return text;
 }
 
-question_place choose_question_place(bool yes, bool text_only, bool window_available, bool display,
+question_place choose_question_place(bool yes, bool text_only, bool window_available,
+                                     const std::function<bool()>& display,
                                      bool input_is_terminal) {
   if (yes) return question_place::none;
-  if (!text_only && window_available && display) return question_place::window;
+  if (!text_only && window_available && display()) return question_place::window;
   if (input_is_terminal) return question_place::terminal;
   return question_place::nowhere;
 }

@@ -21,7 +21,7 @@ enum class entry_fate {
   removed,
   already_gone,
   passed_over,  // a folder on its way is now a link or a file: not entered
-  kept,         // the setup log folder, which other installs' logs still need
+  kept,         // the setup log, or a folder that holds it or other installs' logs
   refused,      // not an absolute path, or it climbs with ".."
   stayed,       // the system would not remove it
 };
@@ -35,6 +35,11 @@ struct entry_outcome {
 
 struct uninstall_report {
   std::vector<entry_outcome> outcomes;  // in the order they were dealt with
+  // The setup log when it was kept because something it lists stayed, so
+  // that the uninstall can run again; empty otherwise.
+  std::string kept_log;
+  // The uninstaller's copy beside a kept log, when it is there.
+  std::string uninstaller;
 };
 
 // Removes one entry: see remove_entry in platform/entry_removal.h.
@@ -43,10 +48,15 @@ using entry_remover = std::function<removal(const std::string& base,
 
 // Removes what log (read from log_path) lists: every file in reverse order,
 // then every folder in reverse order. A path below a logged folder is reached
-// from that folder's parent without following links. When the log lay in a
-// setup log folder that now holds no other log, the uninstaller's copy there
-// and the folder go too.
+// from that folder's parent without following links. The log itself and the
+// folders that hold it go last, and only when everything else it lists is
+// gone: otherwise they stay, so that the uninstall can run again. When the
+// log lay where the setup puts its logs (the setup log folder, or the Windows
+// folder itself when that folder could not be made) and no other setup log
+// is left there, the uninstaller's copy there goes too, and the setup log
+// folder after it.
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
+                           const std::string& windows_folder,
                            const entry_remover& remover = remove_entry);
 
 // UNINSTALL_DONE when everything listed is gone, UNINSTALL_FAILED otherwise.
@@ -56,7 +66,8 @@ int uninstall_exit_status(const uninstall_report& report);
 // how many files and folders go.
 std::string uninstall_question(const uninstall_log& log);
 
-// What the user is told at the end: what stayed and why, with the contact.
+// What the user is told at the end: what stayed and why, whether the log was
+// kept for another run, and the contact.
 std::string uninstall_summary(const uninstall_log& log, const uninstall_report& report);
 
 enum class question_place {
@@ -66,5 +77,8 @@ enum class question_place {
   nowhere,  // nobody to ask: nothing is removed
 };
 
-question_place choose_question_place(bool yes, bool text_only, bool window_available, bool display,
+// display is asked only when a window is the place to ask: a probe of the
+// display connects to it, which a run with yes or text_only must not do.
+question_place choose_question_place(bool yes, bool text_only, bool window_available,
+                                     const std::function<bool()>& display,
                                      bool input_is_terminal);

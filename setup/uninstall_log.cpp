@@ -34,6 +34,11 @@ log_reading refused(const std::string& detail) {
   return unusable(log_problem::not_a_setup_log, detail);
 }
 
+bool is_header(const std::string& line) {
+  return starts_with(line, HEADER_START) && ends_with(line, HEADER_END) &&
+         line.size() >= std::strlen(HEADER_START) + std::strlen(HEADER_END);
+}
+
 std::string line_number(std::size_t index) { return "line " + std::to_string(index + 1); }
 
 }  // namespace
@@ -48,10 +53,7 @@ log_reading parse_uninstall_log(const std::string& text) {
   }
   if (lines.empty()) return unusable(log_problem::empty);
 
-  const std::string& header = lines[0];
-  if (!starts_with(header, HEADER_START) || !ends_with(header, HEADER_END) ||
-      header.size() < std::strlen(HEADER_START) + std::strlen(HEADER_END))
-    return refused("line 1 is not the setup log's comment line");
+  if (!is_header(lines[0])) return refused("line 1 is not the setup log's comment line");
 
   log_reading reading;
   const char* expected[] = {"AppTitle=", "EMail="};
@@ -97,6 +99,20 @@ log_reading read_uninstall_log(const std::string& path) {
   text << in.rdbuf();
   if (in.bad()) return unusable(log_problem::unreadable);
   return parse_uninstall_log(text.str());
+}
+
+bool begins_as_setup_log(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  // Another program's log may be large and have no line break: the comment
+  // line of a setup log is far shorter than this.
+  constexpr std::size_t LONGEST_LINE = 65536;
+  std::string line;
+  for (int c; line.size() < LONGEST_LINE && (c = in.get()) != EOF && c != '\n';)
+    line += static_cast<char>(c);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return is_header(line);
 }
 
 std::string log_problem_message(const log_reading& reading, const std::string& path) {

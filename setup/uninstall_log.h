@@ -33,6 +33,10 @@ log_reading read_uninstall_log(const std::string& path);
 // The same for the log's text.
 log_reading parse_uninstall_log(const std::string& text);
 
+// True when the file at path begins with a setup log's comment line; only
+// that line is read.
+bool begins_as_setup_log(const std::string& path);
+
 // The message for a log that cannot be used, naming it.
 std::string log_problem_message(const log_reading& reading, const std::string& path);
 

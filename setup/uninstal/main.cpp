@@ -16,6 +16,7 @@
 
 #ifdef UNINSTAL_WINDOW
 #include "framework/display.h"
+#include "framework/messages.h"
 #include "setup/uninstal/gui/uninstal_window.h"
 #endif
 
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
     return UNINSTALL_DONE;
   }
 
-  const std::string log_path = log_path_from_arguments(parsed.log_words, windows_directory());
+  const std::string windows_folder = windows_directory();
+  const std::string log_path = log_path_from_arguments(parsed.log_words, windows_folder);
   if (log_path.empty()) {
     std::cerr << PROGRAM
               << ": there is no Windows folder to find the setup log in; "
@@ -148,14 +150,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<uninstal_window> window;
 #endif
   bool agreed = true;
-  switch (choose_question_place(parsed.yes, parsed.text, window_built(), has_display(argc, argv),
-                                input_is_terminal())) {
+  switch (choose_question_place(parsed.yes, parsed.text, window_built(),
+                                [&] { return has_display(argc, argv); }, input_is_terminal())) {
     case question_place::none:
       break;
     case question_place::window:
 #ifdef UNINSTAL_WINDOW
-      window = std::make_unique<uninstal_window>(argc, argv);
-      agreed = window->ask(caption, question);
+      window = std::make_unique<uninstal_window>(argc, argv, caption);
+      agreed = fw::ask_yes_no(question);
 #endif
       break;
     case question_place::terminal:
@@ -174,13 +176,15 @@ int main(int argc, char** argv) {
     return UNINSTALL_DECLINED;
   }
 
-  const uninstall_report report = uninstall(log, log_path);
+  const uninstall_report report = uninstall(log, log_path, windows_folder);
   const int status = uninstall_exit_status(report);
   const std::string summary = uninstall_summary(log, report);
   // Texts from the log are shown, never acted on by the terminal.
   (status == UNINSTALL_DONE ? std::cout : std::cerr) << escape_controls(summary);
 #ifdef UNINSTAL_WINDOW
-  if (window) window->tell(caption, summary, status != UNINSTALL_DONE);
+  if (window)
+    fw::message_box(summary,
+                    status == UNINSTALL_DONE ? fw::box_icon::information : fw::box_icon::warning);
 #endif
   return status;
 }

@@ -1,6 +1,9 @@
 // The framework's windows under the offscreen platform: the dialog-template
-// builder, the number box, the frame's command actions and the file
-// dialogs' filter.
+// builder, the number box, the frame's command actions, the file dialogs'
+// filter and the message boxes.
+#include <functional>
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +15,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -22,6 +27,7 @@
 #include "framework/application.h"
 #include "framework/dialog_template.h"
 #include "framework/frame_window.h"
+#include "framework/messages.h"
 #include "framework/number_box.h"
 
 using namespace fw;
@@ -46,6 +52,42 @@ int average_width(const QFont& font) {
   return (letters / 26 + 1) / 2;
 }
 
+// An application that only installs the framework's message boxes.
+class BoxApplication : public Application {
+ public:
+  BoxApplication() : Application("Boxes") {}
+  ~BoxApplication() override {
+    set_message_box_handler({});
+    set_save_changes_handler({});
+    set_yes_no_handler({});
+  }
+  bool init_instance(const QStringList&) override { return true; }
+};
+
+// Runs open, which shows a message box and waits, and gives the box's text as
+// it is shown (as a screen reader gets it: markup rendered, not read out),
+// closing the box.
+QString text_of_the_box(const std::function<void()>& open) {
+  QString shown = QStringLiteral("(no message box)");
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll.stop();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QAccessibleInterface* reader = label != nullptr ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    shown = reader != nullptr ? reader->text(QAccessible::Name) : QStringLiteral("(no label)");
+    box->reject();
+  });
+  poll.start();
+  QTimer::singleShot(5000, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  open();
+  return shown;
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -65,6 +107,8 @@ class WindowTest : public QObject {
   void toolbar_needs_a_picture_for_every_button();
   void file_dialog_filter_ignores_case();
   void lock_key_panes_follow_the_display_server();
+  void message_boxes_show_markup_as_written_data();
+  void message_boxes_show_markup_as_written();
 };
 
 void WindowTest::builder_names_controls_by_id_data() {
@@ -261,6 +305,28 @@ void WindowTest::lock_key_panes_follow_the_display_server() {
   QCOMPARE(frame.indicator_pane(ID_INDICATOR_NUM)->text(), QString());
   QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")}), 0);
   QTRY_COMPARE(caps->text(), QString());
+}
+
+// A file name or a title from outside that holds a tag is shown as written,
+// in every kind of box.
+void WindowTest::message_boxes_show_markup_as_written_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("message") << "message" << "<b>x</b>.sav: Failed to open file!";
+  QTest::newRow("yes or no") << "yes or no" << "<b>x</b>.sav changed on disk.";
+  QTest::newRow("save changes") << "save changes" << "Save changes to <b>x</b>.sav?";
+}
+
+void WindowTest::message_boxes_show_markup_as_written() {
+  QFETCH(QString, kind);
+  QFETCH(QString, shown);
+  BoxApplication application;
+  QString text = text_of_the_box([&] {
+    if (kind == "message") message_box("<b>x</b>.sav: Failed to open file!");
+    if (kind == "yes or no") ask_yes_no("<b>x</b>.sav changed on disk.");
+    if (kind == "save changes") ask_save_changes("<b>x</b>.sav");
+  });
+  QCOMPARE(text, shown);
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,11 +1,20 @@
 // The uninstaller as a user meets it: the Star Chart package installed with
 // setup-cli into a home of its own, then removed through the script that the
 // setup wrote, on a terminal or with --yes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "setup/uninstall.h"
@@ -92,13 +101,123 @@ TEST_F(UninstalProgramTest, NoOnTheTerminalRemovesNothing) {
   EXPECT_EQ(tree_of(temp.path()), installed);
 }
 
-TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
+// A file the user put into the install folder keeps that folder, and the
+// setup log with the uninstaller's copy stays for another run: once the file
+// has been moved away, the command the message gives removes the rest.
+TEST_F(UninstalProgramTest, WhatStayedIsRemovedByASecondRun) {
   install();
-  ScopedEnv display{"DISPLAY", ":97"};
-  terminal_run run = on_terminal(uninstaller(), {"--text", "UnInstal/Star Chart.log"}, "yes\n");
+  const fs::path mine = package / "installed/Star Chart/my chart.txt";
+  write_whole_file(mine.string(), "mine");
+  program_run first = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
+  EXPECT_EQ(first.exit_status, UNINSTALL_FAILED) << first.out << first.err;
+  const std::string kept = "The setup log " + windows +
+                           "/UnInstal/Star Chart.log was kept, so that you can run the uninstall "
+                           "again once these are dealt with:\n  ";
+  const std::size_t at = first.err.find(kept);
+  ASSERT_NE(at, std::string::npos) << first.err;
+  const std::string command =
+      first.err.substr(at + kept.size(), first.err.find('\n', at + kept.size()) - at - kept.size());
+  EXPECT_TRUE(fs::exists(windows + "/UnInstal/Star Chart.log"));
+  EXPECT_TRUE(fs::exists(uninstaller()));
+
+  fs::remove(mine);
+  program_run second = run_program("/bin/sh", "-c " + shell_word(command + " --yes"));
+  EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << command << "\n" << second.out << second.err;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// Where the setup log folder cannot be made (a file holds its name), the log
+// and the uninstaller's copy lie in the Windows folder itself; the uninstall
+// takes both away again.
+TEST_F(UninstalProgramTest, LogWithoutItsFolderLeavesTheFoldersAsBefore) {
+  write_whole_file(windows + "/UnInstal", "in the way");
+  before = tree_of(temp.path());
+  install();
+  ASSERT_TRUE(fs::exists(windows + "/Star Chart.log"));
+  ASSERT_TRUE(fs::exists(windows + "/uninstal"));
+  terminal_run run = on_terminal(script(), {}, "y\n");
   EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
   EXPECT_EQ(tree_of(temp.path()), before);
 }
+
+// A display that takes connections and counts them; each is closed at once,
+// which a probe of the display takes as no display.
+class counting_display {
+ public:
+  counting_display() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // X display n listens on TCP port 6000 + n.
+    for (number_ = 50; socket_ >= 0 && number_ < 100; ++number_) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + number_));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+          ::listen(socket_, 8) == 0) {
+        listening_ = true;
+        break;
+      }
+    }
+    if (listening_) thread_ = std::thread([this] { take_connections(); });
+  }
+  ~counting_display() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (socket_ >= 0) ::close(socket_);
+  }
+  counting_display(const counting_display&) = delete;
+  counting_display& operator=(const counting_display&) = delete;
+
+  bool listening() const { return listening_; }
+  std::string name() const { return "127.0.0.1:" + std::to_string(number_); }
+  int connections() const { return connections_; }
+
+ private:
+  void take_connections() {
+    while (!stop_) {
+      pollfd ready{socket_, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      const int connection = ::accept(socket_, nullptr, nullptr);
+      if (connection < 0) continue;
+      ++connections_;
+      ::close(connection);
+    }
+  }
+
+  int socket_ = -1;
+  int number_ = 0;
+  bool listening_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+struct quiet_case {
+  const char* name;
+  std::string option;
+};
+
+void PrintTo(const quiet_case& c, std::ostream* out) { *out << c.name; }
+
+class UninstalDisplayTest : public UninstalProgramTest,
+                            public testing::WithParamInterface<quiet_case> {};
+
+// With no window to show, the display is not even asked whether it is there.
+TEST_P(UninstalDisplayTest, OptionWithoutAWindowLeavesTheDisplayAlone) {
+  install();
+  counting_display display;
+  ASSERT_TRUE(display.listening());
+  ScopedEnv display_env{"DISPLAY", display.name().c_str()};
+  terminal_run run = on_terminal(uninstaller(), {GetParam().option, "UnInstal/Star Chart.log"},
+                                 "y\n");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_EQ(display.connections(), 0);
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, UninstalDisplayTest,
+                         testing::Values(quiet_case{"Yes", "--yes"}, quiet_case{"Text", "--text"}),
+                         case_name());
 
 TEST_F(UninstalProgramTest, NobodyToAskRemovesNothingAndSaysHowToRun) {
   install();
@@ -141,6 +260,21 @@ TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
   EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
   EXPECT_EQ(tree_of(temp.path()), before);
 }
+
+#ifdef XVFB_RUN
+// On a display that answers, where the question would otherwise be asked in
+// a window that nobody here answers.
+TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
+  install();
+  terminal_run run =
+      run_on_terminal(XVFB_RUN, {"-a", uninstaller(), "--text", "UnInstal/Star Chart.log"},
+                      package.string(), {}, {{"[y/N] ", "yes\n"}}, std::chrono::seconds(20));
+  EXPECT_FALSE(run.timed_out) << run.output;
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
+  EXPECT_NE(run.output.find(QUESTION), std::string::npos) << run.output;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+#endif
 
 #ifdef ANSWER_MESSAGE_BOXES
 // The question in a window, answered on a virtual display: Alt+Y is Yes, and

@@ -29,6 +29,7 @@ struct removal_case {
   int status;
   std::string fail_on = "";                   // a path (with "@") whose removal the system refuses
   std::string log_file = "@/Star Chart.log";  // where the log was read
+  std::string windows = "@/windows";          // the Windows folder
 };
 
 void PrintTo(const removal_case& c, std::ostream* out) { *out << c.name; }
@@ -82,7 +83,8 @@ TEST_P(UninstallTest, RemovesWhatTheLogListsAndNothingElse) {
     if (path == refused_path) return removal{removal_result::failed, EACCES};
     return remove_entry(base, names, folder);
   };
-  const uninstall_report report = uninstall(log_of(c.log), placed(c.log_file), remover);
+  const uninstall_report report =
+      uninstall(log_of(c.log), placed(c.log_file), placed(c.windows), remover);
 
   folder_tree after;
   for (const std::string& item : c.after) after.insert(placed(item));
@@ -103,6 +105,11 @@ const texts STAR_CHART_LOG = {"MkDir=@/apps",
                               "MkDir=@/apps/Star Chart/data",
                               "MkFile=@/apps/Star Chart/data/stars.txt",
                               "MkFile=@/system/chartctl.dll"};
+
+// The first line of a setup log: a file that begins with it is another
+// install's log.
+const std::string SETUP_LOG_HEADER =
+    "; Setup log file for Star Chart.  Required for the uninstall.\n";
 
 texts with(texts list, const texts& more) {
   list.insert(list.end(), more.begin(), more.end());
@@ -166,6 +173,51 @@ INSTANTIATE_TEST_SUITE_P(
                       "f apps/Star Chart/data/stars.txt=stars"},
                      1,
                      "@/apps/Star Chart/data/stars.txt"},
+        // The log, and with it the uninstaller's copy and its folder, stays
+        // for another run once the user has dealt with what stayed.
+        removal_case{"PartialUninstallKeepsTheLog",
+                     with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                           "f windows/UnInstal/uninstal=program"},
+                          STAR_CHART_TREE),
+                     with({"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
+                          STAR_CHART_LOG),
+                     {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/uninstal=program", "d system", "d apps",
+                      "d apps/Star Chart", "d apps/Star Chart/data",
+                      "f apps/Star Chart/data/stars.txt=stars"},
+                     1,
+                     "@/apps/Star Chart/data/stars.txt",
+                     "@/windows/UnInstal/Star Chart.log"},
+        removal_case{"RefusedEntryKeepsTheLog",
+                     {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/uninstal=program", "f keep.txt=keep"},
+                     {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log",
+                      "MkFile=keep.txt"},
+                     {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/uninstal=program", "f keep.txt=keep"},
+                     1,
+                     "",
+                     "@/windows/UnInstal/Star Chart.log"},
+        removal_case{"RootFolderEntryIsRefusedAndKeepsTheLog",
+                     {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/uninstal=program"},
+                     {"MkDir=/", "MkDir=@/windows/UnInstal/",
+                      "MkFile=@/windows/UnInstal/Star Chart.log"},
+                     {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/uninstal=program"},
+                     1,
+                     "",
+                     "@/windows/UnInstal/Star Chart.log"},
+        removal_case{"LogThatCannotBeRemovedKeepsTheUninstaller",
+                     {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=" + SETUP_LOG_HEADER,
+                      "f windows/UnInstal/uninstal=program"},
+                     {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
+                     {"d windows", "d windows/UnInstal",
+                      "f windows/UnInstal/Star Chart.log=" + SETUP_LOG_HEADER,
+                      "f windows/UnInstal/uninstal=program"},
+                     1,
+                     "@/windows/UnInstal/Star Chart.log",
+                     "@/windows/UnInstal/Star Chart.log"},
         removal_case{"LastLogTakesTheUninstallerAndItsFolder",
                      {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
                       "f windows/UnInstal/uninstal=program"},
@@ -185,13 +237,44 @@ INSTANTIATE_TEST_SUITE_P(
         removal_case{
             "OtherLogKeepsTheUninstallerAndItsFolder",
             {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-             "f windows/UnInstal/Star Charta.log=other", "f windows/UnInstal/uninstal=program"},
+             "f windows/UnInstal/Star Charta.log=" + SETUP_LOG_HEADER,
+             "f windows/UnInstal/uninstal=program"},
             {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
-            {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Charta.log=other",
+            {"d windows", "d windows/UnInstal",
+             "f windows/UnInstal/Star Charta.log=" + SETUP_LOG_HEADER,
              "f windows/UnInstal/uninstal=program"},
             0,
             "",
-            "@/windows/UnInstal/Star Chart.log"}),
+            "@/windows/UnInstal/Star Chart.log"},
+        // Where the setup log folder could not be made, the log and the
+        // uninstaller's copy lie in the Windows folder itself, beside other
+        // programs' files.
+        removal_case{"LastLogInTheWindowsFolderTakesTheUninstaller",
+                     {"d windows", "f windows/Star Chart.log=log", "f windows/uninstal=program",
+                      "f windows/UnInstal=in the way", "f windows/player.log=another program's"},
+                     {"MkFile=@/windows/Star Chart.log"},
+                     {"d windows", "f windows/UnInstal=in the way",
+                      "f windows/player.log=another program's"},
+                     0,
+                     "",
+                     "@/windows/Star Chart.log"},
+        removal_case{"OtherLogInTheWindowsFolderKeepsTheUninstaller",
+                     {"d windows", "f windows/Star Chart.log=log", "f windows/uninstal=program",
+                      "f windows/Star Charta.log=" + SETUP_LOG_HEADER},
+                     {"MkFile=@/windows/Star Chart.log"},
+                     {"d windows", "f windows/uninstal=program",
+                      "f windows/Star Charta.log=" + SETUP_LOG_HEADER},
+                     0,
+                     "",
+                     "@/windows/Star Chart.log"},
+        removal_case{"LogElsewhereLeavesAFileNamedLikeTheUninstaller",
+                     {"d elsewhere", "f elsewhere/Star Chart.log=log",
+                      "f elsewhere/uninstal=someone's"},
+                     {"MkFile=@/elsewhere/Star Chart.log"},
+                     {"d elsewhere", "f elsewhere/uninstal=someone's"},
+                     0,
+                     "",
+                     "@/elsewhere/Star Chart.log"}),
     case_name());
 
 }  // namespace
@@ -231,6 +314,24 @@ TEST(UninstallTextTest, SummaryNamesWhatStayedAndTheContact) {
   EXPECT_EQ(uninstall_summary(star_chart("none", 2, 1), report), left);
 }
 
+TEST(UninstallTextTest, SummaryOfAPartialUninstallTellsHowToRunItAgain) {
+  uninstall_report report;
+  report.outcomes = {
+      {{false, "/apps/stars.txt"}, true, entry_fate::stayed, "Permission denied"},
+      {{false, "/w/UnInstal/Star Chart's.log"}, true, entry_fate::kept, ""}};
+  report.kept_log = "/w/UnInstal/Star Chart's.log";
+  const std::string left =
+      "Some parts of Star Chart could not be removed:\n"
+      "  /apps/stars.txt (Permission denied)\n"
+      "The setup log /w/UnInstal/Star Chart's.log was kept, so that you can run the uninstall "
+      "again once these are dealt with";
+  EXPECT_EQ(uninstall_summary(star_chart("none", 2, 0), report), left + ".\n");
+  report.uninstaller = "/w/UnInstal/uninstal";
+  EXPECT_EQ(uninstall_summary(star_chart("stars@example.org", 2, 0), report),
+            left + ":\n  '/w/UnInstal/uninstal' '/w/UnInstal/Star Chart'\\''s.log'\n" +
+                "For help, write to stars@example.org.\n");
+}
+
 TEST(UninstallTextTest, SummaryOfACompleteUninstall) {
   uninstall_report report;
   report.outcomes = {{{false, "/apps/chart.txt"}, true, entry_fate::already_gone, ""},
@@ -244,6 +345,7 @@ struct place_case {
   const char* name;
   bool yes, text_only, window_available, display, terminal;
   question_place place;
+  bool display_probed;  // a probe connects to the display
 };
 
 void PrintTo(const place_case& c, std::ostream* out) { *out << c.name; }
@@ -252,22 +354,31 @@ class QuestionPlaceTest : public testing::TestWithParam<place_case> {};
 
 TEST_P(QuestionPlaceTest, AsksWhereSomeoneCanAnswer) {
   const place_case& c = GetParam();
-  EXPECT_EQ(choose_question_place(c.yes, c.text_only, c.window_available, c.display, c.terminal),
+  bool probed = false;
+  auto display = [&] {
+    probed = true;
+    return c.display;
+  };
+  EXPECT_EQ(choose_question_place(c.yes, c.text_only, c.window_available, display, c.terminal),
             c.place);
+  EXPECT_EQ(probed, c.display_probed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, QuestionPlaceTest,
     testing::Values(
-        place_case{"YesAsksNobody", true, false, true, true, true, question_place::none},
-        place_case{"DisplayTakesTheWindow", false, false, true, true, true, question_place::window},
+        place_case{"YesAsksNobody", true, false, true, true, true, question_place::none, false},
+        place_case{"DisplayTakesTheWindow", false, false, true, true, true, question_place::window,
+                   true},
         place_case{"TextKeepsToTheTerminal", false, true, true, true, true,
-                   question_place::terminal},
-        place_case{"NoWindowBuilt", false, false, false, true, true, question_place::terminal},
+                   question_place::terminal, false},
+        place_case{"NoWindowBuilt", false, false, false, true, true, question_place::terminal,
+                   false},
         place_case{"TerminalWithoutDisplay", false, false, true, false, true,
-                   question_place::terminal},
-        place_case{"NobodyToAsk", false, false, true, false, false, question_place::nowhere},
-        place_case{"TextWithoutTerminal", false, true, true, true, false, question_place::nowhere}),
+                   question_place::terminal, true},
+        place_case{"NobodyToAsk", false, false, true, false, false, question_place::nowhere, true},
+        place_case{"TextWithoutTerminal", false, true, true, true, false, question_place::nowhere,
+                   false}),
     case_name());
 
 }  // namespace

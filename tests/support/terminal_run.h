@@ -76,7 +76,9 @@ inline terminal_run run_on_terminal(const std::string& program,
   for (;;) {
     if (std::chrono::steady_clock::now() > deadline) {
       run.timed_out = true;
-      ::kill(child, SIGKILL);
+      // The child leads a process group of its own (setsid): what it started,
+      // an X server under xvfb-run for one, ends with it.
+      ::kill(-child, SIGKILL);
       break;
     }
     pollfd ready{master, POLLIN, 0};

@@ -1,5 +1,6 @@
-// The uninstaller's question and its closing message as message boxes, for
-// a user who started it from the desktop.
+// The uninstaller's windows, for a user who started it from the desktop: the
+// framework's message boxes, titled with the uninstall's caption, ask the
+// question and give the closing message (fw::ask_yes_no, fw::message_box).
 #pragma once
 
 #include <memory>
@@ -9,17 +10,12 @@ class QApplication;
 
 class uninstal_window {
  public:
-  // Connects to the display; argc and argv are the program's own.
-  uninstal_window(int& argc, char** argv);
+  // Connects to the display and installs the message boxes; argc and argv
+  // are the program's own.
+  uninstal_window(int& argc, char** argv, const std::string& caption);
   ~uninstal_window();
   uninstal_window(const uninstal_window&) = delete;
   uninstal_window& operator=(const uninstal_window&) = delete;
-
-  // True when the user chose Yes; No is the default button.
-  bool ask(const std::string& caption, const std::string& question);
-
-  // The closing message; problem shows it as a warning.
-  void tell(const std::string& caption, const std::string& text, bool problem);
 
  private:
   std::unique_ptr<QApplication> application_;
