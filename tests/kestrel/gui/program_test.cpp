@@ -80,6 +80,12 @@ void point_the_user_folders_at(const TempDir& home) {
   setenv("WINEPREFIX", home.file("no-prefix").c_str(), 1);
 }
 
+// A whole PNG file ends with its IEND chunk: no data, the name, the CRC.
+bool ends_with_png_end(const std::string& content) {
+  static const std::string END("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+  return content.size() >= END.size() && content.compare(content.size() - END.size(), END.size(), END) == 0;
+}
+
 }  // namespace
 
 // Started under a file-size limit smaller than the savegame, as after
@@ -112,4 +118,12 @@ TEST(KestrelProgram, SavePastTheFileSizeLimitFailsWithTheWriteErrorAndKeepsTheFi
             "message: " + save_error_text(savegame, ERR_WRITE_FILE) + "\npipe: EPIPE\n");
   EXPECT_EQ(read_whole_file(savegame), old_content);
   EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
+  // The icons that the start installs cannot be written whole under the
+  // limit: none may stand cut short under its name, for the desktop to
+  // show broken from then on.
+  for (const char* size : {"48x48", "128x128"}) {
+    const std::string icon = home.file("XDG_DATA_HOME") + "/icons/hicolor/" + size + "/apps/kestrel.png";
+    const std::string content = read_whole_file(icon);
+    EXPECT_TRUE(content.empty() || ends_with_png_end(content)) << icon << ": " << content.size() << " bytes";
+  }
 }
