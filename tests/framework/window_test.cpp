@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -62,6 +64,8 @@ class WindowTest : public QObject {
   void number_box_accepts_pasted_text();
   void number_box_leaves_clipboard_keys_to_the_window();
   void unhandled_command_is_disabled_and_its_key_ignored();
+  void recent_file_placeholder_is_grey_while_the_list_is_empty_data();
+  void recent_file_placeholder_is_grey_while_the_list_is_empty();
   void toolbar_needs_a_picture_for_every_button();
   void file_dialog_filter_ignores_case();
   void lock_key_panes_follow_the_display_server();
@@ -191,6 +195,51 @@ void WindowTest::unhandled_command_is_disabled_and_its_key_ignored() {
   QTest::keyClick(&frame, Qt::Key_J, Qt::ControlModifier);
   QCOMPARE(handled, 1);
   QVERIFY(!frame.route(101));
+}
+
+void WindowTest::recent_file_placeholder_is_grey_while_the_list_is_empty_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QStringList>("shown");  // the File menu's entries that can be chosen
+  QTest::newRow("no recent file") << QStringList() << QStringList{"&New", "E&xit"};
+  QTest::newRow("one recent file") << QStringList{"/saves/game.sav"}
+                                   << QStringList{"&New", "&1 /saves/game.sav", "E&xit"};
+}
+
+// The application handles the first entry's command, as it does for the
+// entries that stand in the placeholder's place once there are files.
+void WindowTest::recent_file_placeholder_is_grey_while_the_list_is_empty() {
+  QFETCH(QStringList, files);
+  QFETCH(QStringList, shown);
+  frame_resources resources;
+  resources.menu = {{"&File", {{ID_FILE_NEW, "&New"}, {0, nullptr}, {ID_FILE_MRU_FIRST, "Recent File"},
+                               {0, nullptr}, {ID_APP_EXIT, "E&xit"}}}};
+  CommandTarget application;
+  QStringList opened;
+  application.on_command(ID_FILE_NEW, [] {});
+  application.on_command(ID_APP_EXIT, [] {});
+  application.on_command(ID_FILE_MRU_FIRST, [&] { opened << files.value(0); });
+  FrameWindow frame(resources);
+  frame.set_application(&application);
+  frame.recent_files = [&] {
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    return paths;
+  };
+  QVERIFY(frame.create());
+  frame.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  QMenu* file_menu = frame.menuBar()->actions().first()->menu();
+  emit file_menu->aboutToShow();
+  QStringList enabled;
+  for (QAction* action : file_menu->actions())
+    if (action->isVisible() && !action->isSeparator() && action->isEnabled()) enabled << action->text();
+  QCOMPARE(enabled, shown);
+  QAction* placeholder = frame.action(ID_FILE_MRU_FIRST);
+  QCOMPARE(placeholder->isVisible(), files.isEmpty());
+  QCOMPARE(placeholder->text(), QStringLiteral("Recent File"));
+  // The placeholder's command opens something only when there is a file.
+  placeholder->trigger();
+  QCOMPARE(opened, files);
 }
 
 class PicturelessFrame : public FrameWindow {
