@@ -16,7 +16,9 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QSortFilterProxyModel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -69,6 +71,8 @@ class WindowTest : public QObject {
   void toolbar_needs_a_picture_for_every_button();
   void file_dialog_filter_ignores_case();
   void lock_key_panes_follow_the_display_server();
+  void size_grip_only_on_a_window_that_can_be_resized_data();
+  void size_grip_only_on_a_window_that_can_be_resized();
 };
 
 void WindowTest::builder_names_controls_by_id_data() {
@@ -310,6 +314,36 @@ void WindowTest::lock_key_panes_follow_the_display_server() {
   QCOMPARE(frame.indicator_pane(ID_INDICATOR_NUM)->text(), QString());
   QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")}), 0);
   QTRY_COMPARE(caps->text(), QString());
+}
+
+class StatusBarFrame : public FrameWindow {
+ public:
+  StatusBarFrame(frame_resources resources, bool sizable) : FrameWindow(std::move(resources)), sizable_(sizable) {}
+  void pre_create_window(window_style& style) override { style.sizing_border = sizable_; }
+  bool on_create() override { return create_status_bar(59393, {ID_INDICATOR_CAPS}); }
+
+ private:
+  bool sizable_;
+};
+
+void WindowTest::size_grip_only_on_a_window_that_can_be_resized_data() {
+  QTest::addColumn<bool>("sizable");
+  QTest::newRow("sizing border") << true;
+  QTest::newRow("fixed size") << false;
+}
+
+// A grip in the corner of a window that keeps its size would promise what
+// the window refuses.
+void WindowTest::size_grip_only_on_a_window_that_can_be_resized() {
+  QFETCH(bool, sizable);
+  frame_resources resources;
+  resources.string = [](int id) { return id == ID_INDICATOR_CAPS ? QStringLiteral("CAP") : QString(); };
+  StatusBarFrame frame(resources, sizable);
+  QVERIFY(frame.create());
+  frame.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  auto* grip = frame.statusBar()->findChild<QSizeGrip*>();
+  QCOMPARE(grip != nullptr && grip->isVisible(), sizable);
 }
 
 QTEST_MAIN(WindowTest)
