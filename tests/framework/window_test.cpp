@@ -1,6 +1,9 @@
 // The framework's windows under the offscreen platform: the dialog-template
 // builder, the number box, the frame's command actions and the file
 // dialogs' filter.
+#include <memory>
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +22,8 @@
 #include <QSizeGrip>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -61,6 +66,7 @@ class WindowTest : public QObject {
   void builder_converts_dialog_units();
   void builder_keeps_the_table_order_as_tab_order();
   void builder_falls_back_to_the_desktop_font();
+  void open_drop_list_shows_its_widest_entry_whole();
   void number_box_takes_digits_from_keys_data();
   void number_box_takes_digits_from_keys();
   void number_box_accepts_pasted_text();
@@ -81,7 +87,7 @@ void WindowTest::builder_names_controls_by_id_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("label") << 10 << "QLabel" << "Name:";
   QTest::newRow("number box") << 11 << "fw::NumberBox" << "";
-  QTest::newRow("drop-down list") << 12 << "QComboBox" << "first";
+  QTest::newRow("drop-down list") << 12 << "fw::DropList" << "first";
   QTest::newRow("default button") << 1 << "QPushButton" << "OK";
 }
 
@@ -128,6 +134,26 @@ void WindowTest::builder_keeps_the_table_order_as_tab_order() {
 
 void WindowTest::builder_falls_back_to_the_desktop_font() {
   QCOMPARE(dialog_font(sample_template()).family(), QApplication::font().family());
+}
+
+void WindowTest::open_drop_list_shows_its_widest_entry_whole() {
+  // A style whose open lists, unlike Fusion's, are only as wide as the box.
+  std::unique_ptr<QStyle> narrow_lists(QStyleFactory::create(QStringLiteral("Windows")));
+  QVERIFY(narrow_lists != nullptr && !narrow_lists->styleHint(QStyle::SH_ComboBox_Popup));
+  QWidget form;
+  build_controls(&form, sample_template());
+  auto* list = qobject_cast<QComboBox*>(find_control(&form, 12));
+  list->setStyle(narrow_lists.get());
+  const QString wide = QStringLiteral("an entry far wider than the closed list");
+  list->addItem(wide);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  list->showPopup();
+  QAbstractItemView* open = list->view();
+  QTRY_VERIFY(open->isVisible());
+  QVERIFY2(QFontMetrics(open->font()).horizontalAdvance(wide) < open->viewport()->width(),
+           qPrintable(QStringLiteral("open list %1 wide").arg(open->viewport()->width())));
+  list->hidePopup();
 }
 
 void WindowTest::number_box_takes_digits_from_keys_data() {
