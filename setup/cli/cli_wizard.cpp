@@ -317,7 +317,8 @@ int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, s
   options parsed;
   std::string problem;
   if (!parse_arguments(arguments, parsed, problem)) {
-    err << PROGRAM << ": " << problem << "\n" << USAGE;
+    // The problem may quote an argument: its control characters are shown.
+    err << PROGRAM << ": " << escape_controls(problem) << "\n" << USAGE;
     return SETUP_CLI_USAGE;
   }
   if (parsed.help) {
