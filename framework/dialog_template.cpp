@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "framework/drop_list.h"
 #include "framework/number_box.h"
 
 namespace fw {
@@ -51,7 +52,7 @@ QWidget* create_control(QWidget* parent, const dialog_control& control, const Di
       break;
     }
     case control_kind::drop_list: {
-      auto* list = new QComboBox(parent);
+      auto* list = new DropList(parent);
       list->setEditable(false);
       if (!text.isEmpty()) list->addItem(text);
       // The height given is the list's when open; closed it is one line,

@@ -109,6 +109,10 @@ void FrameWindow::update_commands() {
     action->setEnabled(target != nullptr);
     if (action->isCheckable()) action->setChecked(target != nullptr && target->is_checked(id));
   }
+  // "Recent File" stands in the menu while the list is empty: it has
+  // nothing to open, although the first entry's command has a handler.
+  if (recent_placeholder_ != nullptr && (!recent_files || recent_files().empty()))
+    recent_placeholder_->setEnabled(false);
 }
 
 QAction* FrameWindow::action(int id) {

@@ -79,7 +79,10 @@ void CKestrelApp::register_shell_file_types() {
 void CKestrelApp::install_icon() {
   // The desktop entry names the icon; the desktop looks for it in the
   // user's icon theme folder, below the same data folder as the entry.
-  // Written once, whole (QSaveFile renames it into place).
+  // Written once, whole: QSaveFile renames it into place only when every
+  // write succeeded. Unbuffered, because QSaveFile misses a write that
+  // fails in the buffer's flush at commit (a file-size limit, a full disk)
+  // and would put a cut picture in place for good.
   const QString data = QString::fromStdString(user_data_directory());
   if (data.isEmpty()) return;
   for (int size : {48, 128}) {
@@ -87,8 +90,8 @@ void CKestrelApp::install_icon() {
     const QString path = folder + QLatin1Char('/') + QLatin1String(EDITOR_ICON_NAME) + QStringLiteral(".png");
     if (QFileInfo::exists(path) || !QDir().mkpath(folder)) continue;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !application_icon().pixmap(size, size).save(&file, "PNG") ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !application_icon().pixmap(size, size).save(&file, "PNG") || !file.commit())
       fw::trace(("Icon not written: " + path.toStdString() + "\n").c_str());
   }
 }

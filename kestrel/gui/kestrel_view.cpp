@@ -5,7 +5,6 @@
 #include <iterator>
 #include <limits>
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -44,13 +43,8 @@ CKestrelView::CKestrelView(QWidget* parent)
     boxes_[field] = control_as<QLineEdit>(this, ITEM_FIELD_BOXES[field]);
   QStringList labels;
   for (const char* label : item_labels) labels << QString::fromLatin1(label);
+  // The open list widens itself to the longest label.
   item_list_->addItems(labels);
-  // The open list is wide enough for the longest label (measured once: the
-  // one with the most characters, with room for a few wider ones).
-  auto longest = std::max_element(labels.begin(), labels.end(),
-                                  [](const QString& a, const QString& b) { return a.size() < b.size(); });
-  const QFontMetrics metrics = item_list_->fontMetrics();
-  item_list_->view()->setMinimumWidth(metrics.horizontalAdvance(*longest) + 4 * metrics.averageCharWidth() + 16);
   item_list_->setCurrentIndex(0);
   for (const auto& [id, text] : form_whats_this())
     if (QWidget* widget = control(id)) widget->setWhatsThis(QString::fromLatin1(text));

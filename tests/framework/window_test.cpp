@@ -2,7 +2,9 @@
 // builder, the number box, the frame's command actions, the file dialogs'
 // filter and the message boxes.
 #include <functional>
+#include <memory>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,10 +17,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QSortFilterProxyModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,16 +107,21 @@ class WindowTest : public QObject {
   void builder_converts_dialog_units();
   void builder_keeps_the_table_order_as_tab_order();
   void builder_falls_back_to_the_desktop_font();
+  void open_drop_list_shows_its_widest_entry_whole();
   void number_box_takes_digits_from_keys_data();
   void number_box_takes_digits_from_keys();
   void number_box_accepts_pasted_text();
   void number_box_leaves_clipboard_keys_to_the_window();
   void unhandled_command_is_disabled_and_its_key_ignored();
+  void recent_file_placeholder_is_grey_while_the_list_is_empty_data();
+  void recent_file_placeholder_is_grey_while_the_list_is_empty();
   void toolbar_needs_a_picture_for_every_button();
   void file_dialog_filter_ignores_case();
   void lock_key_panes_follow_the_display_server();
   void message_boxes_show_markup_as_written_data();
   void message_boxes_show_markup_as_written();
+  void size_grip_only_on_a_window_that_can_be_resized_data();
+  void size_grip_only_on_a_window_that_can_be_resized();
 };
 
 void WindowTest::builder_names_controls_by_id_data() {
@@ -117,7 +130,7 @@ void WindowTest::builder_names_controls_by_id_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("label") << 10 << "QLabel" << "Name:";
   QTest::newRow("number box") << 11 << "fw::NumberBox" << "";
-  QTest::newRow("drop-down list") << 12 << "QComboBox" << "first";
+  QTest::newRow("drop-down list") << 12 << "fw::DropList" << "first";
   QTest::newRow("default button") << 1 << "QPushButton" << "OK";
 }
 
@@ -164,6 +177,26 @@ void WindowTest::builder_keeps_the_table_order_as_tab_order() {
 
 void WindowTest::builder_falls_back_to_the_desktop_font() {
   QCOMPARE(dialog_font(sample_template()).family(), QApplication::font().family());
+}
+
+void WindowTest::open_drop_list_shows_its_widest_entry_whole() {
+  // A style whose open lists, unlike Fusion's, are only as wide as the box.
+  std::unique_ptr<QStyle> narrow_lists(QStyleFactory::create(QStringLiteral("Windows")));
+  QVERIFY(narrow_lists != nullptr && !narrow_lists->styleHint(QStyle::SH_ComboBox_Popup));
+  QWidget form;
+  build_controls(&form, sample_template());
+  auto* list = qobject_cast<QComboBox*>(find_control(&form, 12));
+  list->setStyle(narrow_lists.get());
+  const QString wide = QStringLiteral("an entry far wider than the closed list");
+  list->addItem(wide);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  list->showPopup();
+  QAbstractItemView* open = list->view();
+  QTRY_VERIFY(open->isVisible());
+  QVERIFY2(QFontMetrics(open->font()).horizontalAdvance(wide) < open->viewport()->width(),
+           qPrintable(QStringLiteral("open list %1 wide").arg(open->viewport()->width())));
+  list->hidePopup();
 }
 
 void WindowTest::number_box_takes_digits_from_keys_data() {
@@ -235,6 +268,51 @@ void WindowTest::unhandled_command_is_disabled_and_its_key_ignored() {
   QTest::keyClick(&frame, Qt::Key_J, Qt::ControlModifier);
   QCOMPARE(handled, 1);
   QVERIFY(!frame.route(101));
+}
+
+void WindowTest::recent_file_placeholder_is_grey_while_the_list_is_empty_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QStringList>("shown");  // the File menu's entries that can be chosen
+  QTest::newRow("no recent file") << QStringList() << QStringList{"&New", "E&xit"};
+  QTest::newRow("one recent file") << QStringList{"/saves/game.sav"}
+                                   << QStringList{"&New", "&1 /saves/game.sav", "E&xit"};
+}
+
+// The application handles the first entry's command, as it does for the
+// entries that stand in the placeholder's place once there are files.
+void WindowTest::recent_file_placeholder_is_grey_while_the_list_is_empty() {
+  QFETCH(QStringList, files);
+  QFETCH(QStringList, shown);
+  frame_resources resources;
+  resources.menu = {{"&File", {{ID_FILE_NEW, "&New"}, {0, nullptr}, {ID_FILE_MRU_FIRST, "Recent File"},
+                               {0, nullptr}, {ID_APP_EXIT, "E&xit"}}}};
+  CommandTarget application;
+  QStringList opened;
+  application.on_command(ID_FILE_NEW, [] {});
+  application.on_command(ID_APP_EXIT, [] {});
+  application.on_command(ID_FILE_MRU_FIRST, [&] { opened << files.value(0); });
+  FrameWindow frame(resources);
+  frame.set_application(&application);
+  frame.recent_files = [&] {
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    return paths;
+  };
+  QVERIFY(frame.create());
+  frame.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  QMenu* file_menu = frame.menuBar()->actions().first()->menu();
+  emit file_menu->aboutToShow();
+  QStringList enabled;
+  for (QAction* action : file_menu->actions())
+    if (action->isVisible() && !action->isSeparator() && action->isEnabled()) enabled << action->text();
+  QCOMPARE(enabled, shown);
+  QAction* placeholder = frame.action(ID_FILE_MRU_FIRST);
+  QCOMPARE(placeholder->isVisible(), files.isEmpty());
+  QCOMPARE(placeholder->text(), QStringLiteral("Recent File"));
+  // The placeholder's command opens something only when there is a file.
+  placeholder->trigger();
+  QCOMPARE(opened, files);
 }
 
 class PicturelessFrame : public FrameWindow {
@@ -327,6 +405,36 @@ void WindowTest::message_boxes_show_markup_as_written() {
     if (kind == "save changes") ask_save_changes("<b>x</b>.sav");
   });
   QCOMPARE(text, shown);
+}
+
+class StatusBarFrame : public FrameWindow {
+ public:
+  StatusBarFrame(frame_resources resources, bool sizable) : FrameWindow(std::move(resources)), sizable_(sizable) {}
+  void pre_create_window(window_style& style) override { style.sizing_border = sizable_; }
+  bool on_create() override { return create_status_bar(59393, {ID_INDICATOR_CAPS}); }
+
+ private:
+  bool sizable_;
+};
+
+void WindowTest::size_grip_only_on_a_window_that_can_be_resized_data() {
+  QTest::addColumn<bool>("sizable");
+  QTest::newRow("sizing border") << true;
+  QTest::newRow("fixed size") << false;
+}
+
+// A grip in the corner of a window that keeps its size would promise what
+// the window refuses.
+void WindowTest::size_grip_only_on_a_window_that_can_be_resized() {
+  QFETCH(bool, sizable);
+  frame_resources resources;
+  resources.string = [](int id) { return id == ID_INDICATOR_CAPS ? QStringLiteral("CAP") : QString(); };
+  StatusBarFrame frame(resources, sizable);
+  QVERIFY(frame.create());
+  frame.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  auto* grip = frame.statusBar()->findChild<QSizeGrip*>();
+  QCOMPARE(grip != nullptr && grip->isVisible(), sizable);
 }
 
 QTEST_MAIN(WindowTest)
