@@ -208,6 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// --help and --version need no log and remove nothing.
+TEST(UninstalTextTest, HelpAndVersionAnswerWithoutALog) {
+  const struct {
+    const char* arguments;
+    std::string out;
+  } cases[] = {
+      {"--help", "Usage: uninstal [--yes] [--text] [--help] [--version] LOG...\n\nRemoves"},
+      {"--version", "uninstal 1."},
+  };
+  for (const auto& c : cases) {
+    program_run run = run_program(UNINSTAL_PROGRAM, c.arguments);
+    EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+}
+
 TEST(UninstalTextTest, ControlCharactersFromTheLogAreShownNotSent) {
   TempDir temp;
   const std::string log = temp.file("Star Chart.log");
