@@ -70,6 +70,13 @@ namespace {
 // other systems, and every read of it then fails: it is no file to open,
 // and gives null with errno EISDIR.
 std::FILE* open_file_not_folder(const char* filename, const char* mode) {
+  if (std::strchr(mode, 'x') != nullptr) {
+    if (mode[0] != 'w') {
+      errno = EINVAL;
+      return nullptr;
+    }
+    return create_new_file(filename, std::strchr(mode, '+') != nullptr);
+  }
   std::FILE* stream = std::fopen(filename, mode);
   if (stream != nullptr && is_directory(filename)) {
     std::fclose(stream);

@@ -27,7 +27,10 @@ void close_log();
 
 // The one way files are opened: fopen with the attempt and any failure
 // logged. Null with error_code 51 on failure; with critical true a failure
-// ends the program through the critical-error report.
+// ends the program through the critical-error report. A mode with "x"
+// ("wx", "w+x", as in C11) makes a new file: whatever stands at the name (a
+// file, a folder, a symbolic link, also one that points nowhere) fails the
+// open with errno EEXIST and is never followed or truncated.
 std::FILE* openfile(const char* filename, const char* mode, bool critical);
 
 // ---- Binary fields ---------------------------------------------------------

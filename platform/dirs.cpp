@@ -46,3 +46,26 @@ int make_directory(const char* path) {
   if (mkdir(path, 0777) == 0) return 0;
   return errno != 0 ? errno : EIO;
 }
+
+std::FILE* create_new_file(const char* path, bool read_too) {
+  if (path == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // O_EXCL alone already refuses a link at path; O_NOFOLLOW says so twice.
+  int fd = ::open(path, (read_too ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, read_too ? "w+" : "w");
+  if (stream == nullptr) {
+    // The empty file just made goes again, unless another took its name.
+    int cause = errno;
+    struct stat made {}, named {};
+    if (fstat(fd, &made) == 0 && lstat(path, &named) == 0 && made.st_dev == named.st_dev &&
+        made.st_ino == named.st_ino)
+      ::unlink(path);
+    ::close(fd);
+    errno = cause;
+  }
+  return stream;
+}

@@ -1,7 +1,8 @@
-// The process's current directory and directory creation.
+// The process's current directory, and creating a directory or a new file.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // Copies the current directory into buffer (size bytes with its terminator).
@@ -31,6 +32,14 @@ bool is_enterable_directory(const char* path);
 // Creates one directory (mode 0777, trimmed by the umask) whose parent exists.
 // Returns 0 on success, otherwise the C library's error number.
 int make_directory(const char* path);
+
+// Creates the file path, which must not exist, with the permission bits of
+// a new file (0666 trimmed by the umask), and opens it for writing (and for
+// reading too with read_too). An entry of any kind at path (a file, a folder,
+// a symbolic link, also one that points nowhere) is left as it is, never
+// followed or truncated: null with errno EEXIST. Null, with errno telling
+// why, on any other failure.
+std::FILE* create_new_file(const char* path, bool read_too);
 
 // The native path separator.
 constexpr char PATH_SEPARATOR = '/';

@@ -10,6 +10,11 @@ long long stream_file_size(std::FILE* stream) {
 
 file_presence probe_file(const char* path) {
   struct stat info {};
-  if (path == nullptr || stat(path, &info) != 0 || S_ISDIR(info.st_mode)) return {};
-  return {true, S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1};
+  if (path == nullptr || lstat(path, &info) != 0) return {};
+  // A link is looked through for what it points at; the caller learns that
+  // the name is one, since what it points at is no file of the name's own.
+  const bool link = S_ISLNK(info.st_mode);
+  if (link && stat(path, &info) != 0) return {false, -1, true};
+  if (S_ISDIR(info.st_mode)) return {false, -1, link};
+  return {true, S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1, link};
 }

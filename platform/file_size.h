@@ -9,14 +9,16 @@
 // file behind it (a pipe, a terminal, a device).
 long long stream_file_size(std::FILE* stream);
 
-// What one look at a name tells: whether something other than a folder is
-// there (links followed), and the size in bytes of a regular file there (-1
-// when there is none).
+// What a look at a name tells: whether something other than a folder is
+// there (links followed), the size in bytes of a regular file there (-1
+// when there is none), and whether the name itself is a symbolic link.
 struct file_presence {
   bool exists = false;
   long long size = -1;
+  bool link = false;
 };
 
-// One stat of path; a folder, a dangling link or no entry at all count as
-// no file, and a device as a file without a size.
+// One lstat of path, and a stat too when it is a link; a folder, a dangling
+// link or no entry at all count as no file, and a device as a file without
+// a size.
 file_presence probe_file(const char* path);

@@ -290,11 +290,22 @@ registry_status registry_key::open_in(std::istream& registry_file, const char* s
   std::string line;
   if (!lines.next(line) || line != HEADER) return registry_status::no_key;
 
-  // The names looked for: the key itself and, failing that, its 32-bit form.
+  // The names looked for: the key itself and its 32-bit form. The game is a
+  // 32-bit program: on a 64-bit prefix it reads the Wow6432Node copy, which
+  // is where its installer wrote. The plain key may stand there all the
+  // same, as the parent of other keys or with other values, so each value
+  // is taken from the plain key where it has it and from the 32-bit copy
+  // otherwise.
   const std::string wanted[2] = {subkey, wow64_name(subkey)};
   bool found[2] = {false, false};
+  bool done[2] = {false, wanted[1].empty()};  // each key is read once, in full
   std::vector<value> values[2];
   int in_key = -1;  // which of the two the lines being read belong to
+  auto end_key = [&] {
+    if (in_key >= 0) done[in_key] = true;
+    in_key = -1;
+    return done[0] && done[1];
+  };
 
   for (;;) {
     // Only the lines of a wanted key are kept; the others are passed over.
@@ -307,11 +318,11 @@ registry_status registry_key::open_in(std::istream& registry_file, const char* s
     if (!lines.next(line)) break;
     std::string name;
     if (key_name(line, name)) {
-      if (in_key == 0) break;  // the key itself is read in full
-      in_key = -1;
+      if (end_key()) break;
       for (int i = 0; i < 2; ++i) {
         if (wanted[i].empty()) continue;
         if (same_name(name, wanted[i])) {
+          if (done[i]) continue;
           found[i] = true;
           in_key = i;
         } else if (starts_with_name(name, wanted[i] + "\\")) {
@@ -322,8 +333,7 @@ registry_status registry_key::open_in(std::istream& registry_file, const char* s
       continue;
     }
     if (line.empty()) {
-      if (in_key == 0) break;
-      in_key = -1;
+      if (end_key()) break;
       continue;
     }
     if (in_key < 0 || line[0] == '#' || line[0] == ';') continue;
@@ -352,13 +362,15 @@ registry_status registry_key::open_in(std::istream& registry_file, const char* s
     if (!replaced) into.push_back(entry);
   }
 
-  for (int i = 0; i < 2; ++i) {
-    if (!found[i]) continue;
-    values_ = std::move(values[i]);
-    open_ = true;
-    return registry_status::ok;
+  if (!found[0] && !found[1]) return registry_status::no_key;
+  values_ = std::move(values[0]);
+  for (value& entry : values[1]) {
+    bool shadowed = false;
+    for (const value& plain : values_) shadowed = shadowed || same_name(plain.name, entry.name);
+    if (!shadowed) values_.push_back(std::move(entry));
   }
-  return registry_status::no_key;
+  open_ = true;
+  return registry_status::ok;
 }
 
 registry_status registry_key::query_value(const char* name, std::uint32_t* type,

@@ -31,9 +31,11 @@ class registry_key {
  public:
   // Opens subkey (its parts separated by single backslashes, any case) of
   // HKEY_LOCAL_MACHINE in the prefix's system.reg, reading the file once. A
-  // key "Software\..." that is missing is looked for under
-  // "Software\Wow6432Node\...", where a 64-bit prefix keeps the keys of
-  // 32-bit programs.
+  // key "Software\..." is also looked for under "Software\Wow6432Node\...",
+  // where a 64-bit prefix keeps the keys of 32-bit programs: the key opens
+  // when either is there, and a value that the plain key does not hold
+  // (it may stand only as the parent of other keys) comes from the 32-bit
+  // copy.
   registry_status open_machine_key(const char* subkey);
 
   // The same on the text of a registry file.

@@ -14,8 +14,10 @@ namespace {
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 // The parts of a path between its separators; "." and empty parts dropped,
-// ".." taking back the part before it where there is one.
-std::vector<std::string> parts_of(const std::string& path) {
+// ".." taking back the part before it where there is one. In a path from a
+// drive's root a ".." at the root stays there, as on Windows ("C:\.." is
+// "C:\"), so that the path never leaves the drive's folder.
+std::vector<std::string> parts_of(const std::string& path, bool from_root) {
   std::vector<std::string> parts;
   std::string part;
   for (std::size_t i = 0; i <= path.size(); ++i) {
@@ -25,6 +27,8 @@ std::vector<std::string> parts_of(const std::string& path) {
     }
     if (part == ".." && !parts.empty() && parts.back() != "..") {
       parts.pop_back();
+    } else if (part == ".." && from_root) {
+      // Nothing lies above a drive's root.
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
@@ -69,7 +73,7 @@ wine_path wine_unix_path(const std::string& prefix, const std::string& windows_p
   }
 
   std::string path = base;
-  for (const std::string& part : parts_of(rest)) {
+  for (const std::string& part : parts_of(rest, !base.empty())) {
     std::string name = part;
     if (found && part != "..") {
       name = find_name_any_case(path, part);

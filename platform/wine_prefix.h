@@ -17,7 +17,9 @@ struct wine_path {
 // Maps windows_path through the prefix's drive links ("C:\..." through
 // prefix/dosdevices/c:, the drive letter in any case, the link followed).
 // Each part is matched on disk without regard to case, as Windows does; a
-// part that is not there, and all after it, stay as written. A path without
+// part that is not there, and all after it, stay as written. A ".." at a
+// drive's root stays at the root, as on Windows, so that the result never
+// leaves the drive's folder. A path without
 // a drive stays relative to the current folder; a path from the root of no
 // drive ("\share", "\\server\share") is never found.
 wine_path wine_unix_path(const std::string& prefix, const std::string& windows_path);

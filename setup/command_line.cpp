@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "lib/genstrin.h"
+
 bool take_common_option(const std::string& argument, common_options& options) {
   static const struct {
     const char* name;
@@ -24,7 +26,8 @@ std::optional<int> answer_without_run(const program_texts& program, const std::s
                                       const common_options& options, std::ostream& out,
                                       std::ostream& err) {
   if (!problem.empty()) {
-    err << program.name << ": " << problem << "\n" << program.usage;
+    // The problem may quote an argument: its control characters are shown.
+    err << program.name << ": " << escape_controls(problem) << "\n" << program.usage;
     return program.usage_status;
   }
   if (options.help) {

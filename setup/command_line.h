@@ -27,8 +27,9 @@ struct program_texts {
 };
 
 // The exit status when the command line calls for no run: a problem found
-// while parsing (non-empty) goes to err with the usage, else --help or
-// --version goes to out. Nothing when the run goes on.
+// while parsing (non-empty) goes to err, its control characters shown as
+// \xHH, with the usage; else --help or --version goes to out. Nothing when
+// the run goes on.
 std::optional<int> answer_without_run(const program_texts& program, const std::string& problem,
                                       const common_options& options, std::ostream& out,
                                       std::ostream& err);

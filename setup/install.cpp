@@ -126,7 +126,10 @@ bool SETUP_TYPE::install_file() {
   const file_presence to = probe_file(destination.c_str());
   if (to.exists) {
     // The size alone, in full, tells an installed copy from another version.
-    if (from.size != to.size) {
+    // A symbolic link is never this install's copy, whatever it points at:
+    // it is another version, which Overwrite replaces with the link's own
+    // name.
+    if (to.link || from.size != to.size) {
       error_code = SETUP_ERR_OTHER_VERSION;
       return false;
     }

@@ -1,6 +1,7 @@
 #include "setup/setuplog.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,25 +49,34 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
     }
   }
 
-  const std::string title = title_file_name();
-  std::string name = title + ".log";
   // A name held by anything is taken: opening it would write through a link
-  // that stands there, even one that points nowhere yet.
-  for (int letter = 0; name_taken((folder + name).c_str()); ++letter) {
+  // that stands there, even one that points nowhere yet, or empty another's
+  // file. Names seen taken are passed over; the log is then made as a new
+  // file, so that an entry that took the name meanwhile is never followed
+  // or truncated either, and the next name is tried.
+  const std::string title = title_file_name();
+  std::string name;
+  const std::int32_t earlier_error = error_code;
+  for (int letter = -1;; ++letter) {
     if (letter == LOG_NAME_LETTERS) {
       error_code = SETUP_ERR_LOG_NAME;
       return false;
     }
-    name = title + static_cast<char>('a' + letter) + ".log";
-  }
-
-  const std::string log_path = folder + name;
-  setup_log = openfile(log_path.c_str(), "wt", false);
-  if (setup_log == nullptr) {
+    name = letter < 0 ? title + ".log" : title + static_cast<char>('a' + letter) + ".log";
+    const std::string path = folder + name;
+    if (name_taken(path.c_str())) continue;
+    setup_log = openfile(path.c_str(), "wx", false);
+    if (setup_log != nullptr) break;
+    if (errno == EEXIST) {
+      error_code = earlier_error;  // a name taken is no failure yet
+      continue;
+    }
     // A title too long for a file name makes no log name at all.
     if (errno == ENAMETOOLONG) error_code = SETUP_ERR_LOG_NAME;
     return false;
   }
+
+  const std::string log_path = folder + name;
   log_name = relative + name;
   std::fprintf(setup_log, "; Setup log file for %s.  Required for the uninstall.\n",
                get_app_title());

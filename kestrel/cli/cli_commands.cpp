@@ -70,13 +70,16 @@ std::string help() {
 // Width of a signed 32-bit number, "-2147483648".
 constexpr int NUMBER_WIDTH = 11;
 
+// Names and arguments from outside reach the terminal with their control
+// characters shown as escapes, so that an escape sequence in a file name is
+// shown rather than acted on.
 int usage_error(std::ostream& err, const std::string& problem) {
-  err << PROGRAM << ": " << problem << "\n" << usage();
+  err << PROGRAM << ": " << escape_controls(problem) << "\n" << usage();
   return CLI_USAGE;
 }
 
 int file_error(std::ostream& err, const std::string& path, const char* message) {
-  err << PROGRAM << ": " << path << ": " << message << "\n";
+  err << PROGRAM << ": " << escape_controls(path) << ": " << message << "\n";
   return CLI_FAILED;
 }
 

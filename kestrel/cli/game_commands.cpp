@@ -10,6 +10,7 @@
 #include "kestrel/savegame_folder.h"
 #include "kestrel/shell_registration.h"
 #include "lib/generr.h"
+#include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
 
@@ -17,8 +18,12 @@ namespace {
 
 constexpr char PROGRAM[] = "kestrel-cli";
 
+// Messages and the listing are for people: the folders and names in them,
+// which come from the registry, the environment or the disk, are shown with
+// their control characters escaped. The folder that where prints is the
+// path itself, for scripts, and stays as it is.
 int failed(std::ostream& err, const std::string& message) {
-  err << PROGRAM << ": " << message << "\n";
+  err << PROGRAM << ": " << escape_controls(message) << "\n";
   return CLI_FAILED;
 }
 
@@ -57,14 +62,19 @@ int list_savegames(std::ostream& out, std::ostream& err) {
   if (lookup.status != savegame_folder_status::found)
     return failed(err, savegame_folder_problem(lookup));
   std::vector<savegame_slot> slots = savegame_slots(lookup.folder);
+  std::vector<std::string> paths;
   std::size_t path_width = 4;
-  for (const savegame_slot& slot : slots) path_width = std::max(path_width, slot.path.size());
+  for (const savegame_slot& slot : slots) {
+    paths.push_back(escape_controls(slot.path));
+    path_width = std::max(path_width, paths.back().size());
+  }
 
   out << std::left << "slot  " << std::setw(static_cast<int>(path_width)) << "file"
       << "  " << std::right << std::setw(10) << "size" << "  modified\n";
-  for (const savegame_slot& slot : slots) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const savegame_slot& slot = slots[i];
     out << std::right << std::setfill('0') << std::setw(3) << slot.slot << std::setfill(' ')
-        << "   " << std::left << std::setw(static_cast<int>(path_width)) << slot.path << "  "
+        << "   " << std::left << std::setw(static_cast<int>(path_width)) << paths[i] << "  "
         << std::right << std::setw(10) << slot.size << "  " << local_time_text(slot.modified);
     // A save that does not load is still listed, with the reason.
     CRGSaveGame savegame;
@@ -88,8 +98,9 @@ int register_savegame_type(const std::vector<std::string>& arguments, std::ostre
   shell_registration_result result = register_shell_type(editor, run_mode::wait);
   if (!result.ok) return failed(err, result.problem);
   const shell_registration_files files = shell_registration_paths();
-  out << (result.changed ? "registered: " : "already registered: ") << files.mime_package << ", "
-      << files.desktop_entry << "\n";
+  out << (result.changed ? "registered: " : "already registered: ")
+      << escape_controls(files.mime_package) << ", " << escape_controls(files.desktop_entry)
+      << "\n";
   return CLI_OK;
 }
 

@@ -187,6 +187,32 @@ TEST(CliArguments, BadOnesGiveUsageAndExitStatus2) {
   EXPECT_EQ(read_whole_file(name), example_savegame());
 }
 
+// A name or an argument from outside reaches the terminal with its control
+// characters shown, not acted on.
+TEST(CliMessages, ShowNamesAndArgumentsWithControlsEscaped) {
+  TempDir folder;
+  std::string name = example_copy(folder);
+  const std::string missing = folder.file("a\x1b[31m.sav");
+  const std::vector<std::vector<std::string>> cases = {
+      {"frob\x1b[31m"},
+      {"list", missing},
+      {"records", missing},
+      {"set", missing, "0", "total=1"},
+      {"set", name, "\x1b[31m", "total=1"},
+      {"set", name, "2", "weight\x1b[31m=1"},
+      {"set", name, "2", "total=1\x1b[31m"},
+      {"register", folder.file("\x1b[31m")},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    cli_run result = run(arguments);
+    std::string shown = testing::PrintToString(arguments);
+    EXPECT_NE(result.status, CLI_OK) << shown;
+    EXPECT_NE(result.err.find("\\x1b[31m"), std::string::npos) << shown << ": " << result.err;
+    EXPECT_EQ((result.out + result.err).find('\x1b'), std::string::npos) << shown;
+  }
+  EXPECT_EQ(read_whole_file(name), example_savegame());
+}
+
 TEST(CliFailures, PrintTheRegistryMessageAndExitStatus1) {
   TempDir folder;
   std::string not_savegame = folder.file("not.sav");

@@ -96,6 +96,49 @@ TEST_F(GameCommandsTest, SavesWithoutTheFolderFails) {
   EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
 }
 
+// A folder name with an escape sequence in it: shown to people with its
+// control characters as escapes, printed as it is by where, whose output is
+// the path itself for scripts.
+TEST_F(GameCommandsTest, ControlsInTheFolderAreShownEscapedAndWherePrintsThePath) {
+  const std::string folder = prefix + "/drive_c/Games/Red\x1b[31m/SAVEGAME/";
+  const std::string game = folder + "SAVEGAME.001/SAVEGAME.SAV";
+  fs::create_directories(folder + "SAVEGAME.001");
+  write_whole_file(game, "not a savegame");
+  installed("\"C:\\\\Games\\\\Red\x1b[31m\"");
+
+  cli_run where = run({"where"});
+  EXPECT_EQ(where.status, CLI_OK) << where.err;
+  EXPECT_EQ(where.out, folder + "\n");
+
+  cli_run saves = run({"saves"});
+  EXPECT_EQ(saves.status, CLI_OK) << saves.err;
+  const lines shown = split_lines(saves.out);
+  ASSERT_EQ(shown.size(), 2u) << saves.out;
+  EXPECT_EQ(shown[1].rfind("001   " + prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/", 0), 0u)
+      << shown[1];
+  EXPECT_EQ(saves.out.find('\x1b'), std::string::npos);
+
+  fs::remove_all(folder);
+  cli_run missing = run({"where"});
+  EXPECT_EQ(missing.status, CLI_FAILED);
+  EXPECT_NE(missing.err.find("C:\\Games\\Red\\x1b[31m\\savegame\\ does not exist"),
+            std::string::npos)
+      << missing.err;
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos);
+
+  const std::string data = root + "/data\x1b[31m";
+  ScopedEnv data_home("XDG_DATA_HOME", data.c_str());
+  const std::string editor = root + "/kestrel";
+  write_whole_file(editor, "#!/bin/sh\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  cli_run registered = run({"register", editor});
+  EXPECT_EQ(registered.status, CLI_OK) << registered.err;
+  EXPECT_NE(registered.out.find(root + "/data\\x1b[31m/applications/kestrel.desktop"),
+            std::string::npos)
+      << registered.out;
+  EXPECT_EQ(registered.out.find('\x1b'), std::string::npos);
+}
+
 // ---- register and unregister -----------------------------------------------
 
 TEST_F(GameCommandsTest, RegisterThenUnregister) {

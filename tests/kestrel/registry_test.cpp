@@ -184,6 +184,29 @@ INSTANTIATE_TEST_SUITE_P(
                  HEADER + "[Software\\\\Wow6432Node\\\\Bethesda\\\\Redguard\\\\1.00.000] 1\n"s +
                      WOW64_VALUE + "\n" + KEY_LINE + VALUE,
                  registry_status::ok, "C:\\Games\\Redguard"},
+        // A 32-bit installer on a 64-bit prefix writes below Wow6432Node; the
+        // plain key may still stand as the parent of other keys, or hold
+        // other values, and the game's value is then the Wow6432Node one.
+        key_case{"PlainKeyOnlyAsTheParentOfASubkey",
+                 HEADER + "[Software\\\\Bethesda\\\\Redguard\\\\1.00.000\\\\Sub] 1\n"s + VALUE +
+                     "\n[Software\\\\Wow6432Node\\\\Bethesda\\\\Redguard\\\\1.00.000] 1\n" +
+                     WOW64_VALUE,
+                 registry_status::ok, "C:\\Games32"},
+        key_case{"PlainKeyWithoutValues",
+                 HEADER + std::string(KEY_LINE) + "#time=1dd91cf369ec822\n\n" +
+                     "[Software\\\\Wow6432Node\\\\Bethesda\\\\Redguard\\\\1.00.000] 1\n" +
+                     WOW64_VALUE,
+                 registry_status::ok, "C:\\Games32"},
+        key_case{"PlainKeyWithOtherValuesOnly",
+                 HEADER + std::string(KEY_LINE) + "\"Version\"=\"1.0\"\n\n" +
+                     "[Software\\\\Wow6432Node\\\\Bethesda\\\\Redguard\\\\1.00.000] 1\n" +
+                     WOW64_VALUE,
+                 registry_status::ok, "C:\\Games32"},
+        key_case{"PlainKeyWithTheValueFirstInTheFile",
+                 HEADER + std::string(KEY_LINE) + VALUE + "\n" +
+                     "[Software\\\\Wow6432Node\\\\Bethesda\\\\Redguard\\\\1.00.000] 1\n" +
+                     WOW64_VALUE,
+                 registry_status::ok, "C:\\Games\\Redguard"},
         key_case{"BlankLineEndsTheKey", HEADER + std::string(KEY_LINE) + "\n" + VALUE,
                  registry_status::ok, nullptr},
         key_case{"NextKeyEndsTheKey",

@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"prefix/drive_c/Games"}, savegame_folder_status::no_folder,
                     "C:\\games\\Redguard", "C:\\games\\Redguard\\savegame\\",
                     "prefix/drive_c/Games/Redguard/savegame/"},
+        // Windows stops at the drive's root: "C:\.." is "C:\", never the
+        // prefix's folder above drive_c.
+        folder_case{"ClimbingAboveTheDriveStaysAtItsRoot",
+                    "\"C:\\\\..\\\\Games\\\\..\\\\..\\\\Games\\\\Redguard\"",
+                    {GAME + "/savegame", "prefix/Games/Redguard/savegame"},
+                    savegame_folder_status::found, "C:\\..\\Games\\..\\..\\Games\\Redguard",
+                    "C:\\..\\Games\\..\\..\\Games\\Redguard\\savegame\\",
+                    GAME + "/savegame/"},
         folder_case{"DriveWithoutALink", "\"D:\\\\Games\"", {}, savegame_folder_status::no_folder,
                     "D:\\Games", "D:\\Games\\savegame\\", "prefix/dosdevices/d:/Games/savegame/"},
         folder_case{"EmptyValueStaysInTheStartFolder", "\"\"", {"start/SAVEGAME"},

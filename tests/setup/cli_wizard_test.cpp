@@ -541,6 +541,11 @@ INSTANTIATE_TEST_SUITE_P(
                        SETUP_CLI_USAGE,
                        "",
                        "setup-cli: unknown argument: --frobnicate\n" + std::string(USAGE_LINE)},
+        arguments_case{"UnknownOptionWithAnEscapeSequence",
+                       {"--frob\x1b[31m"},
+                       SETUP_CLI_USAGE,
+                       "",
+                       "setup-cli: unknown argument: --frob\\x1b[31m\n"},
         arguments_case{"AWord", {"setup.ini"}, SETUP_CLI_USAGE, "", USAGE_LINE},
         arguments_case{
             "ConfigWithoutFile", {"--config"}, SETUP_CLI_USAGE, "", "--config needs a file"},

@@ -1,7 +1,7 @@
-// The one-call tests that the install engine makes of folders and files in
-// place of the library's dir_exists and file_exists: the same answers for
-// what an install meets, without entering folders or opening files, and
-// sizes in full.
+// The tests in one call (two for a link) that the install engine makes of
+// folders and files in place of the library's dir_exists and file_exists:
+// the same answers for what an install meets, without entering folders or
+// opening files, sizes in full, and whether the name is a link.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +55,7 @@ struct probe_case {
   bool enterable;
   bool exists;
   long long size;  // of a regular file; -1 for anything else
+  bool link = false;  // the name itself is a symbolic link
 };
 
 void PrintTo(const probe_case& c, std::ostream* out) { *out << c.name; }
@@ -78,6 +79,7 @@ TEST_P(Probe, AnswersAsTheLibraryDoes) {
   file_presence probed = probe_file(path.c_str());
   EXPECT_EQ(probed.exists, c.exists);
   EXPECT_EQ(probed.size, c.size);
+  EXPECT_EQ(probed.link, c.link);
   EXPECT_EQ(file_exists(path.c_str()), c.exists);
 }
 
@@ -85,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, Probe,
     testing::Values(probe_case{"Folder", "folder", true, false, -1},
                     probe_case{"FolderWithTrailingSeparator", "folder/", true, false, -1},
-                    probe_case{"LinkToFolder", "link-to-folder", true, false, -1},
+                    probe_case{"LinkToFolder", "link-to-folder", true, false, -1, true},
                     probe_case{"ClosedFolder", "closed", false, false, -1},
                     probe_case{"File", "file", false, true, 5},
                     probe_case{"EmptyFile", "empty", false, true, 0},
-                    probe_case{"LinkToFile", "link-to-file", false, true, 5},
-                    probe_case{"DanglingLink", "dangling", false, false, -1},
+                    probe_case{"LinkToFile", "link-to-file", false, true, 5, true},
+                    probe_case{"DanglingLink", "dangling", false, false, -1, true},
                     probe_case{"Missing", "missing", false, false, -1},
                     probe_case{"BelowAFile", "file/below", false, false, -1},
                     probe_case{"Device", "/dev/null", false, true, -1},

@@ -313,6 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                   install_outcome::file_failed, SETUP_ERR_COPY, "", false, false},
         file_case{"DanglingLink", "new", nullptr, overwrite_answer::skip,
                   install_outcome::complete, 0, "new", false, true, true},
+        // A link is not a file of this install, whatever the size of the
+        // file it points at: it is asked about, and Overwrite replaces it.
+        file_case{"LinkSameSizeOverwrite", "new", "old", overwrite_answer::overwrite,
+                  install_outcome::complete, 0, "new", true, true, true},
+        file_case{"LinkSameSizeSkip", "new", "old", overwrite_answer::skip,
+                  install_outcome::complete, 0, "old", true, false, true},
         file_case{"LinkOtherSizeOverwrite", "newer", "old", overwrite_answer::overwrite,
                   install_outcome::complete, 0, "newer", true, true, true},
         file_case{"LinkOtherSizeSkip", "newer", "old", overwrite_answer::skip,

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <sys/resource.h>
 
+#include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/unnamed_file.h"
 #include "setup/setuperr.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
@@ -155,6 +158,90 @@ TEST_F(SetupLogTest, LinkAtTheLogsNameTakesTheName) {
   EXPECT_EQ(open_log(), log_folder + "Star Charta.log");
   EXPECT_FALSE(fs::exists(outside));
 }
+
+// ---- What appears at the log's name while it is opened ----------------------
+
+// An entry put at the log's name after the name was seen free: at the
+// moment the library's log records the attempt to open it, which is just
+// before the open itself.
+enum class planted { link_to_a_file, dangling_link, file };
+
+struct planted_case {
+  const char* name;
+  planted kind;
+};
+
+void PrintTo(const planted_case& c, std::ostream* out) { *out << c.name; }
+
+// A stream for the library's log that plants the entry when a line names
+// the log's path.
+struct planter {
+  std::string at;       // the setup log's first name
+  std::string outside;  // where a link points
+  planted kind;
+  bool done = false;
+
+  static ssize_t write(void* cookie, const char* text, std::size_t size) {
+    auto& self = *static_cast<planter*>(cookie);
+    if (!self.done && std::string(text, size).find(self.at) != std::string::npos) {
+      self.done = true;
+      if (self.kind == planted::file) write_whole_file(self.at, "my notes\n");
+      else fs::create_symlink(self.outside, self.at);
+    }
+    return static_cast<ssize_t>(size);
+  }
+};
+
+class LogNameTakenMeanwhile : public SetupLogTest,
+                              public testing::WithParamInterface<planted_case> {};
+
+TEST_P(LogNameTakenMeanwhile, IsNeitherFollowedNorEmptiedAndTheNextNameIsTaken) {
+  const planted_case& c = GetParam();
+  fs::create_directories(log_folder);
+  fs::create_directories(temp.file("outside"));
+  planter plant{log_folder + "Star Chart.log", temp.file("outside/notes.txt"), c.kind};
+  if (c.kind == planted::link_to_a_file) write_whole_file(plant.outside, "my notes\n");
+  configure({});
+
+  cookie_io_functions_t calls{nullptr, &planter::write, nullptr, nullptr};
+  std::FILE* hook = fopencookie(&plant, "w", calls);
+  ASSERT_NE(hook, nullptr);
+  const bool was_enabled = log_enabled;
+  std::FILE* const was_file = log_file;
+  log_enabled = true;
+  log_file = hook;
+  std::string name;
+  const bool opened = setup->open_setup_log(name);
+  log_enabled = was_enabled;
+  log_file = was_file;
+  std::fclose(hook);
+  setup->close_setup_log();
+
+  ASSERT_TRUE(plant.done) << "the attempt was not logged";
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(name, "UnInstal/Star Charta.log");
+  const lines log = file_lines(log_folder + "Star Charta.log");
+  EXPECT_EQ(log.size() > 3 ? log[3] : "", "MkFile=" + log_folder + "Star Charta.log");
+  // The bits of any new file.
+  EXPECT_EQ(static_cast<unsigned>(fs::status(log_folder + "Star Charta.log").permissions()),
+            new_file_mode());
+  if (c.kind == planted::file) {
+    EXPECT_EQ(read_whole_file(plant.at), "my notes\n");
+  } else {
+    EXPECT_TRUE(fs::is_symlink(plant.at));
+    EXPECT_EQ(fs::exists(plant.outside), c.kind == planted::link_to_a_file);
+    if (c.kind == planted::link_to_a_file) {
+      EXPECT_EQ(read_whole_file(plant.outside), "my notes\n");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LogNameTakenMeanwhile,
+    testing::Values(planted_case{"LinkToAFileOutside", planted::link_to_a_file},
+                    planted_case{"DanglingLink", planted::dangling_link},
+                    planted_case{"File", planted::file}),
+    case_name());
 
 TEST_F(SetupLogTest, LogThatCannotBeOpenedFailsWith51AndGivesNoName) {
   configure({});
