@@ -48,7 +48,9 @@ std::size_t first_item_payload(const std::string& file) {
 }
 
 // In the payload: a 2-byte header, then 86 entries of 22 bytes whose first
-// four values are total, max, count and unknown, little-endian.
+// four values are total, max, count and unknown, little-endian. The order
+// is the layout's own, kept apart from item_fields (the order the editor
+// shows them in), so that the core's table is checked, not trusted.
 std::size_t field_offset(int item, const std::string& field) {
   static const char* const order[] = {"total", "max", "count", "unknown"};
   std::size_t place = 0;

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +31,27 @@ constexpr std::size_t MOST_FILES = 100;
 struct reading {
   bool loaded = true;
   std::int32_t error = 0;  // of a failed load
-  std::optional<std::string> title, author, email, website, desc, install, base, exe;
+  std::map<std::string, std::string> texts;  // by key, the last value read
   std::vector<std::pair<std::string, std::int32_t>> files;
+};
+
+// The keys that set one text each, and where the configuration keeps it; a
+// folder's value ends in '/' unless it is empty.
+struct text_key {
+  const char* key;
+  char* SETUP_TYPE::*loaded;
+  bool folder;
+};
+
+const text_key TEXT_KEYS[] = {
+    {"apptitle", &SETUP_TYPE::app_title, false},
+    {"author", &SETUP_TYPE::app_author, false},
+    {"email", &SETUP_TYPE::app_email, false},
+    {"website", &SETUP_TYPE::app_website, false},
+    {"desc", &SETUP_TYPE::app_desc, false},
+    {"installpath", &SETUP_TYPE::install_path, true},
+    {"basepath", &SETUP_TYPE::base_path, true},
+    {"exename", &SETUP_TYPE::exe_name, false},
 };
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -123,23 +142,10 @@ bool read_line(reading& result, std::string line) {
       return false;
     }
     result.files.emplace_back(fields[0], fields.size() > 1 ? kind_of(fields[1]) : PATH_INSTALL);
-  } else if (key == "apptitle") {
-    result.title = value;
-  } else if (key == "author") {
-    result.author = value;
-  } else if (key == "email") {
-    result.email = value;
-  } else if (key == "website") {
-    result.website = value;
-  } else if (key == "desc") {
-    result.desc = value;
-  } else if (key == "installpath") {
-    result.install = folder_text(value);
-  } else if (key == "basepath") {
-    result.base = folder_text(value);
-  } else if (key == "exename") {
-    result.exe = value;
+    return true;
   }
+  for (const text_key& text : TEXT_KEYS)
+    if (key == text.key) result.texts[key] = text.folder ? folder_text(value) : value;
   return true;
 }
 
@@ -164,10 +170,11 @@ reading read_reference(const std::string& input) {
   std::abort();
 }
 
-void same_text(const char* field, const char* loaded, const std::optional<std::string>& expected) {
-  if ((loaded != nullptr) != expected.has_value())
-    finding("field set or not set against the reading:", field);
-  if (loaded != nullptr && *expected != loaded) finding("field differs from the reading:", field);
+void same_text(const char* key, const char* loaded, const reading& expected) {
+  auto read = expected.texts.find(key);
+  if ((loaded != nullptr) != (read != expected.texts.end()))
+    finding("field set or not set against the reading:", key);
+  if (loaded != nullptr && read->second != loaded) finding("field differs from the reading:", key);
 }
 
 }  // namespace
@@ -189,14 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (loaded != expected.loaded) finding(loaded ? "loaded, the reading fails" : "failed to load");
   if (!loaded && error_code != expected.error) finding("load failed with another code");
-  same_text("apptitle", setup_handler.app_title, expected.title);
-  same_text("author", setup_handler.app_author, expected.author);
-  same_text("email", setup_handler.app_email, expected.email);
-  same_text("website", setup_handler.app_website, expected.website);
-  same_text("desc", setup_handler.app_desc, expected.desc);
-  same_text("installpath", setup_handler.install_path, expected.install);
-  same_text("basepath", setup_handler.base_path, expected.base);
-  same_text("exename", setup_handler.exe_name, expected.exe);
+  for (const text_key& text : TEXT_KEYS) same_text(text.key, setup_handler.*text.loaded, expected);
   if (setup_handler.num_files != static_cast<std::int32_t>(expected.files.size()))
     finding("number of files differs from the reading");
   for (std::size_t i = 0; i < expected.files.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "lib/fileutil.h"
@@ -11,6 +12,7 @@
 #include "platform/dirs.h"
 #include "platform/interrupt.h"
 #include "platform/special_dirs.h"
+#include "setup/command_line.h"
 #include "setup/install.h"
 #include "setup/wizard_text.h"
 
@@ -38,42 +40,23 @@ constexpr char HELP[] =
     "\n"
     "Exit status: 0 installed or cancelled, 1 the setup failed, 2 bad arguments.\n";
 
-struct options {
+struct options : common_options {
   std::string config = DEFAULT_CONFIG;
-  bool yes = false;
-  bool help = false;
-  bool version = false;
 };
 
-// False, with the problem, when the arguments make no run.
-bool parse_arguments(const std::vector<std::string>& arguments, options& parsed,
-                     std::string& problem) {
+// What makes the arguments no run; empty when they make one.
+std::string parse_arguments(const std::vector<std::string>& arguments, options& parsed) {
   bool config_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--yes") {
-      parsed.yes = true;
-    } else if (argument == "--help") {
-      parsed.help = true;
-    } else if (argument == "--version") {
-      parsed.version = true;
-    } else if (argument == "--config") {
-      if (config_given) {
-        problem = "--config given twice";
-        return false;
-      }
-      if (i + 1 == arguments.size()) {
-        problem = "--config needs a file";
-        return false;
-      }
-      parsed.config = arguments[++i];
-      config_given = true;
-    } else {
-      problem = "unknown argument: " + argument;
-      return false;
-    }
+    if (take_common_option(argument, parsed)) continue;
+    if (argument != "--config") return "unknown argument: " + argument;
+    if (config_given) return "--config given twice";
+    if (i + 1 == arguments.size()) return "--config needs a file";
+    parsed.config = arguments[++i];
+    config_given = true;
   }
-  return true;
+  return {};
 }
 
 // An answer without its line end and the blanks around it.
@@ -315,19 +298,10 @@ class terminal_wizard : public install_frontend {
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
   options parsed;
-  std::string problem;
-  if (!parse_arguments(arguments, parsed, problem)) {
-    // The problem may quote an argument: its control characters are shown.
-    err << PROGRAM << ": " << escape_controls(problem) << "\n" << USAGE;
-    return SETUP_CLI_USAGE;
-  }
-  if (parsed.help) {
-    out << USAGE << "\n" << HELP;
-    return SETUP_CLI_DONE;
-  }
-  if (parsed.version) {
-    out << PROGRAM << " " << SETUP_CLI_VERSION << "\n";
-    return SETUP_CLI_DONE;
-  }
+  const std::string problem = parse_arguments(arguments, parsed);
+  const program_texts program{PROGRAM, SETUP_CLI_VERSION, USAGE, HELP, SETUP_CLI_DONE,
+                              SETUP_CLI_USAGE};
+  if (std::optional<int> status = answer_without_run(program, problem, parsed, out, err))
+    return *status;
   return terminal_wizard(setup, in, out, err, parsed.yes).run(parsed.config);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/special_dirs.h"
 #include "platform/write_signals.h"
 #include "platform/terminal.h"
+#include "setup/command_line.h"
 #include "setup/uninstall.h"
 #include "setup/uninstall_log.h"
 
@@ -39,16 +41,13 @@ constexpr char HELP[] =
     "Exit status: 0 everything listed is gone, 1 an error or something stayed,\n"
     "2 bad arguments, 3 the user said no.\n";
 
-struct options {
-  bool yes = false;
+struct options : common_options {
   bool text = false;
-  bool help = false;
-  bool version = false;
   std::vector<std::string> log_words;
 };
 
-// False, with the problem, when the arguments make no run.
-bool parse_arguments(int argc, char** argv, options& parsed, std::string& problem) {
+// What makes the arguments no run; empty when they make one.
+std::string parse_arguments(int argc, char** argv, options& parsed) {
   bool names_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -56,24 +55,14 @@ bool parse_arguments(int argc, char** argv, options& parsed, std::string& proble
       parsed.log_words.push_back(argument);
     } else if (argument == "--") {
       names_only = true;
-    } else if (argument == "--yes") {
-      parsed.yes = true;
     } else if (argument == "--text") {
       parsed.text = true;
-    } else if (argument == "--help") {
-      parsed.help = true;
-    } else if (argument == "--version") {
-      parsed.version = true;
-    } else {
-      problem = "unknown option " + argument;
-      return false;
+    } else if (!take_common_option(argument, parsed)) {
+      return "unknown option " + argument;
     }
   }
-  if (!parsed.help && !parsed.version && parsed.log_words.empty()) {
-    problem = "no setup log named";
-    return false;
-  }
-  return true;
+  if (!parsed.help && !parsed.version && parsed.log_words.empty()) return "no setup log named";
+  return {};
 }
 
 // A display that is named but does not answer counts as none, so that the
@@ -114,19 +103,11 @@ int main(int argc, char** argv) {
   // A closed output must not end the removal half-way through a log.
   ignore_write_signals();
   options parsed;
-  std::string problem;
-  if (!parse_arguments(argc, argv, parsed, problem)) {
-    std::cerr << PROGRAM << ": " << problem << "\n" << USAGE;
-    return UNINSTALL_BAD_ARGUMENTS;
-  }
-  if (parsed.help) {
-    std::cout << USAGE << "\n" << HELP;
-    return UNINSTALL_DONE;
-  }
-  if (parsed.version) {
-    std::cout << PROGRAM << " " << UNINSTAL_VERSION << "\n";
-    return UNINSTALL_DONE;
-  }
+  const std::string problem = parse_arguments(argc, argv, parsed);
+  const program_texts program{PROGRAM, UNINSTAL_VERSION, USAGE, HELP, UNINSTALL_DONE,
+                              UNINSTALL_BAD_ARGUMENTS};
+  if (std::optional<int> status = answer_without_run(program, problem, parsed, std::cout, std::cerr))
+    return *status;
 
   const std::string windows_folder = windows_directory();
   const std::string log_path = log_path_from_arguments(parsed.log_words, windows_folder);

@@ -221,6 +221,9 @@ TEST(CliFailures, PrintTheRegistryMessageAndExitStatus1) {
   write_whole_file(no_items, SavegameBytes().record("SVGM", "").end());
   std::string too_many = folder.file("too-many.sav");
   write_whole_file(too_many, opaque_records(100).end());
+  std::string short_items = folder.file("short-items.sav");
+  write_whole_file(short_items,
+                   SavegameBytes().record("SVGM", "").record("SVIT", std::string(1895, '\0')).end());
   std::string cut = folder.file("cut.sav");
   write_whole_file(cut, SavegameBytes().record("SVGM", "").header("OPAQ", 10).raw("12345"));
   std::string loop = folder.file("loop.sav");
@@ -238,6 +241,7 @@ TEST(CliFailures, PrintTheRegistryMessageAndExitStatus1) {
       {{"records", cut}, "Could not read from file!"},
       {{"records", not_savegame}, "File is not a Redguard savegame format!"},
       {{"records", too_many}, "Savegame file has too many records!"},
+      {{"list", short_items}, "Savegame item record has a bad length!"},
       {{"list", no_items}, "Savegame file holds no item record!"},
       {{"set", no_items, "0", "total=1"}, "Savegame file holds no item record!"},
       {{"set", missing, "0", "total=1"}, "Failed to open file! (No such file or directory)"},

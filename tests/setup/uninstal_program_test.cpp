@@ -330,6 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(refusal_case{"NoLog", "--yes", UNINSTALL_BAD_ARGUMENTS, "no setup log named"},
                     refusal_case{"UnknownOption", "--all UnInstal/Star Chart.log",
                                  UNINSTALL_BAD_ARGUMENTS, "unknown option --all"},
+                    refusal_case{"OptionWithAnEscapeSequence",
+                                 shell_word("--all\x1b[31m") + " UnInstal/Star Chart.log",
+                                 UNINSTALL_BAD_ARGUMENTS, "unknown option --all\\x1b[31m\n"},
                     refusal_case{"MissingLog", "--yes UnInstal/Star Chartb.log", UNINSTALL_FAILED,
                                  "Star Chartb.log is not there"},
                     refusal_case{"NotASetupLog", "--yes ../../../star chart/setup.ini",
@@ -341,6 +344,23 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
+
+// --help and --version need no log and remove nothing.
+TEST(UninstalTextTest, HelpAndVersionAnswerWithoutALog) {
+  const struct {
+    const char* arguments;
+    std::string out;
+  } cases[] = {
+      {"--help", "Usage: uninstal [--yes] [--text] [--help] [--version] LOG...\n\nRemoves"},
+      {"--version", "uninstal 1."},
+  };
+  for (const auto& c : cases) {
+    program_run run = run_program(UNINSTAL_PROGRAM, c.arguments);
+    EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+}
 
 TEST(UninstalTextTest, ControlCharactersFromTheLogAreShownNotSent) {
   TempDir temp;

@@ -1,0 +1,42 @@
+#include "setup/command_line.h"
+
+#include <ostream>
+
+#include "lib/genstrin.h"
+
+bool take_common_option(const std::string& argument, common_options& options) {
+  static const struct {
+    const char* name;
+    bool common_options::*flag;
+  } flags[] = {
+      {"--yes", &common_options::yes},
+      {"--help", &common_options::help},
+      {"--version", &common_options::version},
+  };
+  for (const auto& option : flags) {
+    if (argument == option.name) {
+      options.*option.flag = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<int> answer_without_run(const program_texts& program, const std::string& problem,
+                                      const common_options& options, std::ostream& out,
+                                      std::ostream& err) {
+  if (!problem.empty()) {
+    // The problem may quote an argument: its control characters are shown.
+    err << program.name << ": " << escape_controls(problem) << "\n" << program.usage;
+    return program.usage_status;
+  }
+  if (options.help) {
+    out << program.usage << "\n" << program.help;
+    return program.done_status;
+  }
+  if (options.version) {
+    out << program.name << " " << program.version << "\n";
+    return program.done_status;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,35 @@
+// What the setup program's terminal front-ends (setup-cli, uninstal) share of
+// their command lines: the options every one of them takes, and the answers
+// to --help, --version and to arguments that make no run.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+struct common_options {
+  bool yes = false;      // --yes: take the defaults, ask nothing
+  bool help = false;     // --help
+  bool version = false;  // --version
+};
+
+// True when argument is one of the common options, which it then sets.
+bool take_common_option(const std::string& argument, common_options& options);
+
+// The texts and exit statuses of one front-end.
+struct program_texts {
+  const char* name;     // "setup-cli", as the messages name the program
+  const char* version;  // "1.0.0"
+  const char* usage;    // "Usage: ...\n"
+  const char* help;     // what --help prints after the usage and a blank line
+  int done_status;      // after --help or --version
+  int usage_status;     // after arguments that make no run
+};
+
+// The exit status when the command line calls for no run: a problem found
+// while parsing (non-empty) goes to err, its control characters shown as
+// \xHH, with the usage; else --help or --version goes to out. Nothing when
+// the run goes on.
+std::optional<int> answer_without_run(const program_texts& program, const std::string& problem,
+                                      const common_options& options, std::ostream& out,
+                                      std::ostream& err);
