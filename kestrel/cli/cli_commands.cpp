@@ -83,13 +83,8 @@ int file_error(std::ostream& err, const std::string& path, const char* message) 
   return CLI_FAILED;
 }
 
-// The registry's message for error_code, and the system's reason behind it
-// when there is one ("Failed to open file! (Permission denied)").
 int code_error(std::ostream& err, const std::string& path, const CRGSaveGame& savegame) {
-  std::string message = err_handler.get_error_msg(error_code);
-  if (savegame.system_error() != 0)
-    message += std::string(" (") + runtime_error_text(savegame.system_error()) + ")";
-  return file_error(err, path, message.c_str());
+  return file_error(err, path, savegame_failure_text(savegame).c_str());
 }
 
 bool parse_number(const std::string& text, std::int32_t& value) {
@@ -253,4 +248,11 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
   bool report_only = !arguments.empty() && (arguments[0] == "set" || arguments[0] == "register" ||
                                             arguments[0] == "unregister");
   return status == CLI_OK && !report_only ? CLI_FAILED : status;
+}
+
+std::string savegame_failure_text(const CRGSaveGame& savegame) {
+  std::string message = err_handler.get_error_msg(error_code);
+  if (savegame.system_error() != 0)
+    message += std::string(" (") + runtime_error_text(savegame.system_error()) + ")";
+  return message;
 }

@@ -78,7 +78,7 @@ int list_savegames(std::ostream& out, std::ostream& err) {
         << std::right << std::setw(10) << slot.size << "  " << local_time_text(slot.modified);
     // A save that does not load is still listed, with the reason.
     CRGSaveGame savegame;
-    if (!savegame.load(slot.path.c_str())) out << "  " << err_handler.get_error_msg(error_code);
+    if (!savegame.load(slot.path.c_str())) out << "  " << savegame_failure_text(savegame);
     out << "\n";
   }
   return CLI_OK;

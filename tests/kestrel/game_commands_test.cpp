@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "kestrel/cli/cli_commands.h"
 #include "tests/kestrel/cli_run.h"
 #include "tests/kestrel/wine_prefix_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/desktop_entry_reader.h"
 #include "tests/support/lines.h"
 #include "tests/support/run_program.h"
@@ -87,6 +89,33 @@ TEST_F(GameCommandsTest, SavesListsEachSlotAndWhyAFileDoesNotLoad) {
   EXPECT_EQ(second.rfind("002   " + good + " ", 0), 0u) << second;
   EXPECT_NE(second.find(" " + std::to_string(fs::file_size(good)) + "  "), std::string::npos);
   EXPECT_EQ(second.find("!"), std::string::npos) << "a file that loads has no message";
+}
+
+// A save that cannot be read is listed with the system's reason, as the
+// other commands give it.
+TEST_F(GameCommandsTest, SavesNamesWhyAFileCannotBeRead) {
+  const std::string unreadable = save("SAVEGAME.001/SAVEGAME.SAV", read_whole_file(EXAMPLE_SAVEGAME));
+  fs::permissions(unreadable, fs::perms::none);
+  const std::string listing = root + "/listing";
+  write_whole_file(listing, "");
+  fs::permissions(listing, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                               fs::perms::others_exec));
+  // The superuser reads any file: the listing is taken as nobody.
+  const int status = in_child([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 12;
+    cli_run result = run({"saves"});
+    std::FILE* out = std::fopen(listing.c_str(), "w");
+    if (out == nullptr) return 13;
+    std::fputs(result.out.c_str(), out);
+    return std::fclose(out) == 0 ? result.status : 14;
+  });
+  fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(status, CLI_OK);
+  const lines shown = split_lines(read_whole_file(listing));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].rfind("001   " + unreadable + " ", 0), 0u) << shown[1];
+  EXPECT_NE(shown[1].find("  Failed to open file! (Permission denied)"), std::string::npos)
+      << shown[1];
 }
 
 TEST_F(GameCommandsTest, SavesWithoutTheFolderFails) {
