@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui clean
 
 all: build
 
@@ -16,11 +16,12 @@ build: bootstrap
 	cmake --build --preset default -j $(JOBS)
 
 # Opens the editor on a copy of the savegame bundled in examples/; without a
-# display, lists its items in the terminal instead.
+# display (none named, or one that does not answer, which the editor then
+# says), lists its items in the terminal instead.
 run: build
 	@mkdir -p build/run && cp examples/redguard.sav build/run/redguard.sav
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  ./build/default/kestrel/gui/kestrel build/run/redguard.sav; \
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && \
+	    ./build/default/kestrel/gui/kestrel build/run/redguard.sav; then :; \
 	else \
 	  ./build/default/kestrel/cli/kestrel-cli list build/run/redguard.sav && \
 	  echo "No display here: this is kestrel-cli. 'make screenshots' draws the editor's windows into build/screenshots/."; \
@@ -45,6 +46,13 @@ asan: bootstrap
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The build and suite without the windows, with any search for Qt made to
+# fail, as on a machine without Qt.
+nogui: bootstrap
+	cmake --preset nogui
+	cmake --build --preset nogui -j $(JOBS)
+	ctest --preset nogui -j $(JOBS)
 
 # The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each.
 fuzz: bootstrap
