@@ -118,6 +118,11 @@ shell_registration_files shell_registration_paths() {
   files.mime_package = files.mime_folder + "/packages/kestrel.xml";
   files.applications_folder = data + "/applications";
   files.desktop_entry = files.applications_folder + "/kestrel.desktop";
+  for (int size : EDITOR_ICON_SIZES) {
+    const std::string pixels = std::to_string(size);
+    files.icons.push_back({size, data + "/icons/hicolor/" + pixels + "x" + pixels + "/apps/" +
+                                     EDITOR_ICON_NAME + ".png"});
+  }
   return files;
 }
 
@@ -181,7 +186,10 @@ shell_registration_result unregister_shell_type(run_mode refresh, int time_limit
   }
   bool package_gone = remove_if_there(files.mime_package, result.changed, result.problem);
   bool entry_gone = remove_if_there(files.desktop_entry, result.changed, result.problem);
-  result.ok = package_gone && entry_gone;
+  bool icons_gone = true;
+  for (const editor_icon_file& icon : files.icons)
+    icons_gone = remove_if_there(icon.path, result.changed, result.problem) && icons_gone;
+  result.ok = package_gone && entry_gone && icons_gone;
   if (result.changed) refresh_caches(files, true, refresh, time_limit);
   return result;
 }

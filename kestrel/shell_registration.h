@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -16,12 +17,22 @@ constexpr char EDITOR_ICON_NAME[] = "kestrel";
 // The most seconds one cache updater may run before it is ended.
 constexpr int CACHE_REFRESH_SECONDS = 10;
 
+// The sizes in pixels of the editor's icon in the user's icon theme.
+constexpr int EDITOR_ICON_SIZES[] = {48, 128};
+
+// One picture of the editor's icon, which the editor draws and writes.
+struct editor_icon_file {
+  int size;          // width and height in pixels
+  std::string path;  // <data>/icons/hicolor/<size>x<size>/apps/kestrel.png
+};
+
 // The files of the registration and the folders whose caches list them.
 struct shell_registration_files {
   std::string mime_folder;          // <data>/mime
   std::string mime_package;         // <data>/mime/packages/kestrel.xml
   std::string applications_folder;  // <data>/applications
   std::string desktop_entry;        // <data>/applications/kestrel.desktop
+  std::vector<editor_icon_file> icons;  // one per EDITOR_ICON_SIZES
 };
 
 // Below the user's data folder; every text empty when there is none.
@@ -48,6 +59,7 @@ struct shell_registration_result {
 shell_registration_result register_shell_type(const std::string& editor_path, run_mode refresh,
                                               int time_limit = CACHE_REFRESH_SECONDS);
 
-// Removes the two files (where they are) and refreshes the caches.
+// Removes the two files and the editor's icons (where they are) and
+// refreshes the caches.
 shell_registration_result unregister_shell_type(run_mode refresh,
                                                 int time_limit = CACHE_REFRESH_SECONDS);

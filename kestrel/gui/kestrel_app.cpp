@@ -17,7 +17,6 @@
 #include "kestrel/gui/resources.h"
 #include "kestrel/savegame_folder.h"
 #include "kestrel/shell_registration.h"
-#include "platform/special_dirs.h"
 
 #ifndef KESTREL_VERSION
 #define KESTREL_VERSION "1.0"
@@ -83,15 +82,12 @@ void CKestrelApp::install_icon() {
   // write succeeded. Unbuffered, because QSaveFile misses a write that
   // fails in the buffer's flush at commit (a file-size limit, a full disk)
   // and would put a cut picture in place for good.
-  const QString data = QString::fromStdString(user_data_directory());
-  if (data.isEmpty()) return;
-  for (int size : {48, 128}) {
-    const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(data).arg(size);
-    const QString path = folder + QLatin1Char('/') + QLatin1String(EDITOR_ICON_NAME) + QStringLiteral(".png");
-    if (QFileInfo::exists(path) || !QDir().mkpath(folder)) continue;
+  for (const editor_icon_file& icon : shell_registration_paths().icons) {
+    const QString path = QString::fromStdString(icon.path);
+    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).path())) continue;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !application_icon().pixmap(size, size).save(&file, "PNG") || !file.commit())
-      fw::trace(("Icon not written: " + path.toStdString() + "\n").c_str());
+        !application_icon().pixmap(icon.size, icon.size).save(&file, "PNG") || !file.commit())
+      fw::trace(("Icon not written: " + icon.path + "\n").c_str());
   }
 }

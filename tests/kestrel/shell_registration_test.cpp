@@ -5,8 +5,10 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/desktop_entry_reader.h"
 #include "tests/support/run_program.h"
@@ -125,6 +127,17 @@ TEST_F(ShellRegistrationTest, UnregisterRemovesOnlyOurFiles) {
   ASSERT_TRUE(register_shell_type(editor, run_mode::wait).ok);
   write_whole_file(data + "/applications/other.desktop", "[Desktop Entry]\n");
   write_whole_file(data + "/mime/packages/other.xml", "<mime-info/>\n");
+  // The icons as the editor writes them at its start, beside another's.
+  const std::vector<editor_icon_file> icons = shell_registration_paths().icons;
+  ASSERT_EQ(icons.size(), std::size(EDITOR_ICON_SIZES));
+  for (const editor_icon_file& icon : icons) {
+    const std::string pixels = std::to_string(icon.size);
+    EXPECT_EQ(icon.path, data + "/icons/hicolor/" + pixels + "x" + pixels + "/apps/kestrel.png");
+    fs::create_directories(fs::path(icon.path).parent_path());
+    write_whole_file(icon.path, "picture");
+  }
+  const std::string other_icon = data + "/icons/hicolor/48x48/apps/other.png";
+  write_whole_file(other_icon, "picture");
   write_whole_file(temp.file("game.sav"), read_whole_file(EXAMPLE_SAVEGAME));
   ASSERT_EQ(content_type(temp.file("game.sav")), SAVEGAME_MIME_TYPE);
 
@@ -135,6 +148,8 @@ TEST_F(ShellRegistrationTest, UnregisterRemovesOnlyOurFiles) {
   EXPECT_FALSE(fs::exists(entry));
   EXPECT_TRUE(fs::exists(data + "/applications/other.desktop"));
   EXPECT_TRUE(fs::exists(data + "/mime/packages/other.xml"));
+  for (const editor_icon_file& icon : icons) EXPECT_FALSE(fs::exists(icon.path)) << icon.path;
+  EXPECT_TRUE(fs::exists(other_icon));
   EXPECT_NE(content_type(temp.file("game.sav")), SAVEGAME_MIME_TYPE) << "the cache was refreshed";
 
   shell_registration_result again = unregister_shell_type(run_mode::wait);
