@@ -6,14 +6,12 @@
 #include <optional>
 #include <ostream>
 
-#include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
-#include "platform/dirs.h"
 #include "platform/interrupt.h"
-#include "platform/special_dirs.h"
 #include "setup/command_line.h"
 #include "setup/install.h"
+#include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
 
 namespace {
@@ -97,9 +95,7 @@ class terminal_wizard : public install_frontend {
     if (!welcome_page() || !directory_page()) return cancelled();
     install_result result = install_page();
     if (result.no_setup_log) warn(NO_SETUP_LOG_WARNING);
-    if (result.outcome == install_outcome::setup_failed ||
-        result.outcome == install_outcome::file_failed)
-      return fatal(result.detail, result.error);
+    if (install_failed(result)) return fatal(result.detail, result.error);
     if (result.outcome != install_outcome::complete) return cancelled();
     if (!shortcut_page()) return fatal(DETAIL_SHORTCUT, error_code);
     setup_.close_setup_log();
@@ -166,11 +162,7 @@ class terminal_wizard : public install_frontend {
         if (confirm_cancel()) return false;
         continue;
       }
-      std::string folder =
-          answer.kind == reply_kind::text ? answer.text : setup_.get_install_path();
-      // Made absolute, so that the setup log, the uninstall script and the
-      // shortcut name it from anywhere.
-      setup_.set_install_path(absolute_path(folder).c_str());
+      store_install_path(setup_, answer.kind == reply_kind::text ? answer.text : "");
       return true;
     }
   }
@@ -188,19 +180,18 @@ class terminal_wizard : public install_frontend {
   // Skip and the end of the input make no shortcut. False when the shortcut
   // could not be made, with error_code telling why.
   bool shortcut_page() {
-    const std::string programs = terminated_path(programs_directory().c_str());
+    const std::string programs = programs_folder();
     if (programs.empty()) {
       show_box(CAPTION_SETUP_WARNING, NO_PROGRAMS_FOLDER_WARNING);
       return true;
     }
     show_page(CAPTION_SHORTCUT, std::string(SHORTCUT_TEXT) + "\n" + SHORTCUT_LABEL + " " +
-                                    setup_.title_file_name() + "\n(below " + programs + ")");
+                                    default_shortcut_folder(setup_) + "\n(below " + programs + ")");
     reply answer = ask({{"", BUTTON_CONTINUE}, {"s", BUTTON_SKIP}}, TAKES_TEXT);
     if (answer.kind == reply_kind::end_of_input) return true;
     if (answer.kind == reply_kind::button && answer.button == 1) return true;
-    // The folder is always taken as relative to the Programs folder.
-    std::string below = answer.kind == reply_kind::text ? answer.text : setup_.title_file_name();
-    return setup_.create_shortcut((programs + below).c_str());
+    return create_shortcut_below(
+        setup_, programs, answer.kind == reply_kind::text ? answer.text : default_shortcut_folder(setup_));
   }
 
   void complete_page() {
