@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char PROGRAM[] = "setup-cli";
-constexpr char DEFAULT_CONFIG[] = "setup.ini";
 
 constexpr char USAGE[] = "Usage: setup-cli [--config FILE] [--yes] [--help] [--version]\n";
 
@@ -37,25 +36,6 @@ constexpr char HELP[] =
     "to cancel before the next file; the end of the input cancels.\n"
     "\n"
     "Exit status: 0 installed or cancelled, 1 the setup failed, 2 bad arguments.\n";
-
-struct options : common_options {
-  std::string config = DEFAULT_CONFIG;
-};
-
-// What makes the arguments no run; empty when they make one.
-std::string parse_arguments(const std::vector<std::string>& arguments, options& parsed) {
-  bool config_given = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (take_common_option(argument, parsed)) continue;
-    if (argument != "--config") return "unknown argument: " + argument;
-    if (config_given) return "--config given twice";
-    if (i + 1 == arguments.size()) return "--config needs a file";
-    parsed.config = arguments[++i];
-    config_given = true;
-  }
-  return {};
-}
 
 // An answer without its line end and the blanks around it.
 std::string trimmed(std::string line) {
@@ -288,8 +268,8 @@ class terminal_wizard : public install_frontend {
 
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
-  options parsed;
-  const std::string problem = parse_arguments(arguments, parsed);
+  wizard_options parsed;
+  const std::string problem = parse_wizard_arguments(arguments, parsed);
   const program_texts program{PROGRAM, SETUP_CLI_VERSION, USAGE, HELP, SETUP_CLI_DONE,
                               SETUP_CLI_USAGE};
   if (std::optional<int> status = answer_without_run(program, problem, parsed, out, err))
