@@ -1,11 +1,26 @@
 #include "setup/gui/wizard_page.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+// The text a label was given in full, where it shows a shortened one.
+constexpr char FULL_TEXT[] = "full_text";
+
+// The margin that a page keeps free at its edges, in pixels.
+constexpr int EDGE = 4;
+
+bool one_line(const QLabel* label) { return label->height() < 2 * label->fontMetrics().height(); }
+
+}  // namespace
 
 WizardPage::WizardPage(const fw::dialog_template& page, QWidget* owner) : fw::Dialog(page, owner) {
   // A caption and nothing else in the title bar: the page ends by its buttons.
@@ -15,7 +30,7 @@ WizardPage::WizardPage(const fw::dialog_template& page, QWidget* owner) : fw::Di
   // a static control's text does, and are never taken for markup.
   for (QLabel* label : findChildren<QLabel*>()) {
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    label->setWordWrap(!one_line(label));
   }
 }
 
@@ -47,14 +62,22 @@ void WizardPage::ask_cancel() {
 
 void WizardPage::set_text(int id, const QString& text) {
   QWidget* widget = control(id);
-  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setProperty(FULL_TEXT, text);
+    label->setText(one_line(label) ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width())
+                                   : text);
+    if (label->text() != text) label->setToolTip(text);
+  }
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(text);
   if (auto* button = qobject_cast<QPushButton*>(widget)) button->setText(text);
 }
 
 QString WizardPage::text(int id) const {
   QWidget* widget = control(id);
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    QVariant full = label->property(FULL_TEXT);
+    return full.isValid() ? full.toString() : label->text();
+  }
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
   return QString();
@@ -67,4 +90,45 @@ void WizardPage::reject() { ask_cancel(); }
 void WizardPage::closeEvent(QCloseEvent* event) {
   event->ignore();
   ask_cancel();
+}
+
+void WizardPage::showEvent(QShowEvent* event) {
+  if (!fitted_) fit_texts();
+  fitted_ = true;
+  fw::Dialog::showEvent(event);
+}
+
+void WizardPage::fit_texts() {
+  std::vector<QLabel*> paragraphs;
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (!one_line(label)) {
+      paragraphs.push_back(label);
+      continue;
+    }
+    // A text set by the wizard is shortened instead.
+    if (label->property(FULL_TEXT).isValid()) continue;
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    if (needed <= label->width()) continue;
+    QRect place = label->geometry();
+    if (label->alignment() & Qt::AlignRight) {
+      place.setLeft(std::max(EDGE, place.right() + 1 - needed));
+    } else {
+      place.setWidth(std::min(needed, width() - EDGE - place.left()));
+    }
+    label->setGeometry(place);
+  }
+  std::sort(paragraphs.begin(), paragraphs.end(),
+            [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+  int grown = 0;
+  for (QLabel* paragraph : paragraphs) {
+    const int needed = paragraph->heightForWidth(paragraph->width());
+    const int deficit = needed - paragraph->height();
+    if (deficit <= 0) continue;
+    const int bottom = paragraph->geometry().bottom();
+    for (QWidget* other : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (other != paragraph && other->y() > bottom - 2) other->move(other->x(), other->y() + deficit);
+    paragraph->resize(paragraph->width(), needed);
+    grown += deficit;
+  }
+  if (grown > 0) setFixedHeight(height() + grown);
 }

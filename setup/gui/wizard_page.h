@@ -28,6 +28,9 @@ class WizardPage : public fw::Dialog {
 
   bool cancelled() const { return cancelled_; }
 
+  // A control's text. A label of one line shows a text too long for it
+  // shortened in the middle (a path keeps its both ends); text gives the
+  // text in full.
   void set_text(int id, const QString& text);
   QString text(int id) const;
 
@@ -36,12 +39,18 @@ class WizardPage : public fw::Dialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ask_cancel();
+  // The template's places are made for its own font: in another one, a
+  // fixed label of one line grows to hold its text, and a paragraph that
+  // needs more lines pushes what is below it down, the page growing with it.
+  void fit_texts();
 
   int cancel_id_ = 0;
   std::function<bool()> ask_cancel_;
   bool cancel_ends_page_ = true;
   bool cancelled_ = false;
+  bool fitted_ = false;
 };
