@@ -34,7 +34,8 @@ int SetupWizard::run(const std::string& config) {
   // A configuration that does not load ends the setup before its window.
   if (!setup_.load_config(config.c_str())) return fatal(nullptr, DETAIL_LOAD_CONFIG, error_code);
   background_ = std::make_unique<BackgroundWindow>(shown(title_line(setup_)));
-  background_->show();
+  // Maximized, the window with its frame fills the screen's available area.
+  background_->showMaximized();
 
   if (!message_page(CAPTION_WELCOME, BUTTON_NEXT, true, welcome_message(setup_))) return cancelled();
   if (!directory_page()) return cancelled();
