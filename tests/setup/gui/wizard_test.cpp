@@ -804,6 +804,76 @@ class WizardTest : public QObject {
     QVERIFY(seen_.count(CAPTION_COMPLETE) == 1);
   }
 
+  // ---- Layout in the desktop's font ---------------------------------------------
+
+  void pages_show_their_whole_texts_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    for (int points : {8, 10, 13}) {
+      QTest::addRow("DejaVu Sans %d", points) << "DejaVu Sans" << points;
+      QTest::addRow("DejaVu Serif %d", points) << "DejaVu Serif" << points;
+    }
+  }
+
+  // Every page with long texts in its placeholders, as a deep install
+  // folder gives them: no label cut at its bottom or its right (a path of
+  // one line is shortened in the middle instead), no control over another,
+  // and everything inside the page.
+  void pages_show_their_whole_texts() {
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QString deep = QStringLiteral("/home/someone/a rather long folder name/Applications/Star Chart/");
+    const QString message = QStringLiteral(
+        "Installing the Star Chart application to %1.  Press the cancel button to abort the installation.").arg(deep);
+    struct font_guard {
+      QFont desktop = QApplication::font();
+      ~font_guard() { QApplication::setFont(desktop); }
+    } restore;
+    QApplication::setFont(QFont(family, points));
+    for (int id : {int(IDD_MESSAGE_PAGE), int(IDD_DIRECTORY_PAGE), int(IDD_INSTALL_PAGE),
+                   int(IDD_SHORTCUT_PAGE), int(IDD_OVERWRITE_PAGE)}) {
+      WizardPage page(page_template(id), nullptr);
+      if (id == IDD_MESSAGE_PAGE) {
+        page.set_text(IDC_MESSAGE, QString::fromStdString(std::string(
+            "This program will setup and install the Star Chart application on your computer.  A chart of "
+            "the night sky with the names of the brightest stars.  You may abort the setup by pressing the "
+            "Cancel button at any time.\n\nPress the Next button below to continue...")));
+        page.set_text(IDC_FORWARD, QStringLiteral("Continue >>"));
+      }
+      if (id == IDD_INSTALL_PAGE) {
+        page.set_text(IDC_MESSAGE, message);
+        page.set_text(IDC_DESTINATION, deep + QStringLiteral("data/stars.txt"));
+        page.set_text(IDC_POSITION, QStringLiteral("File 100 of 100 (100% Complete)"));
+      }
+      if (id == IDD_OVERWRITE_PAGE) page.set_text(IDC_OVERWRITTEN_FILE, deep + QStringLiteral("chart.txt"));
+      page.show();
+      QApplication::processEvents();
+      const QRect inside = page.rect();
+      const QList<QWidget*> controls = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+      for (QWidget* control : controls) {
+        const QString name = QStringLiteral("%1 in page %2").arg(control->objectName()).arg(id);
+        QVERIFY2(inside.contains(control->geometry()), qPrintable(name));
+        for (QWidget* other : controls)
+          if (other != control && other->objectName() != control->objectName())
+            QVERIFY2(!control->geometry().intersects(other->geometry()),
+                     qPrintable(name + QStringLiteral(" overlaps ") + other->objectName()));
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+          const QFontMetrics metrics(label->font());
+          if (label->wordWrap()) {
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+          } else {
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+            QVERIFY2(metrics.height() <= label->height() + 2, qPrintable(label->text()));
+          }
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control))
+          QVERIFY2(button->sizeHint().width() <= button->width() + 8, qPrintable(button->text()));
+      }
+      // The full text stays there for the one shortened.
+      if (id == IDD_INSTALL_PAGE) QCOMPARE(page.text(IDC_DESTINATION), deep + QStringLiteral("data/stars.txt"));
+    }
+  }
+
   // ---- The boxes themselves ------------------------------------------------------
 
   // Qt's box shows a text from setup.ini as written and answers by its buttons.
