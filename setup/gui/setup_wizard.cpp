@@ -68,6 +68,7 @@ bool SetupWizard::message_page(const char* caption, const char* button, bool sho
 bool SetupWizard::directory_page() {
   WizardPage page(page_template(IDD_DIRECTORY_PAGE), background_.get());
   page.set_text(IDC_INSTALL_PATH, shown(setup_.get_install_path()));
+  page.focus_at_start(IDC_INSTALL_PATH);
   page.end_with(IDC_FORWARD);
   page.cancel_with(IDC_CANCEL, [this, &page] { return confirm_cancel(&page); });
   page.on_click(IDC_BROWSE_INSTALL, [this, &page] {
@@ -135,6 +136,7 @@ bool SetupWizard::shortcut_page() {
   }
   WizardPage page(page_template(IDD_SHORTCUT_PAGE), background_.get());
   page.set_text(IDC_SHORTCUT_FOLDER, shown(default_shortcut_folder(setup_)));
+  page.focus_at_start(IDC_SHORTCUT_FOLDER);
   page.end_with(IDC_FORWARD);
   page.end_with(IDC_SKIP_SHORTCUT);
   page.on_click(IDC_BROWSE_SHORTCUT, [&page, &programs] {

@@ -96,6 +96,10 @@ void WizardPage::showEvent(QShowEvent* event) {
   if (!fitted_) fit_texts();
   fitted_ = true;
   fw::Dialog::showEvent(event);
+  if (QWidget* start = focus_id_ != 0 ? control(focus_id_) : nullptr) {
+    start->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(start)) box->selectAll();
+  }
 }
 
 void WizardPage::fit_texts() {

@@ -26,6 +26,10 @@ class WizardPage : public fw::Dialog {
   // button is shown.
   void cancel_with(int id, std::function<bool()> ask, bool ends_page = true);
 
+  // The control of that id has the keyboard when the page shows, its text
+  // selected, so that what the user types replaces it.
+  void focus_at_start(int id) { focus_id_ = id; }
+
   bool cancelled() const { return cancelled_; }
 
   // A control's text. A label of one line shows a text too long for it
@@ -48,6 +52,7 @@ class WizardPage : public fw::Dialog {
   // needs more lines pushes what is below it down, the page growing with it.
   void fit_texts();
 
+  int focus_id_ = 0;
   int cancel_id_ = 0;
   std::function<bool()> ask_cancel_;
   bool cancel_ends_page_ = true;

@@ -484,6 +484,27 @@ class WizardTest : public QObject {
     QVERIFY(boxes_.empty());
   }
 
+  // The folder boxes have the keyboard when their page shows, their text
+  // selected: what the user types replaces the folder.
+  void typing_replaces_the_folder_shown() {
+    const fs::path elsewhere = root_ / "typed";
+    auto type_over = [](const std::string& text) {
+      return [text](WizardPage& page) {
+        QVERIFY(page.focusWidget() != nullptr);
+        QTest::keyClicks(page.focusWidget(), QString::fromStdString(text));
+        QTest::keyClick(page.focusWidget(), Qt::Key_Return);
+      };
+    };
+    then(CAPTION_WELCOME, key(Qt::Key_Return));
+    then(CAPTION_DIRECTORY, type_over(elsewhere.string()));
+    then(CAPTION_SHORTCUT, type_over("Tools"));
+    then(CAPTION_COMPLETE, key(Qt::Key_Return));
+    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(std::string(setup_->get_install_path()), (elsewhere / "").string());
+    QVERIFY(fs::exists(elsewhere / "readme.txt"));
+    QVERIFY(fs::exists(programs_ / "Tools" / "Star Chart.desktop"));
+  }
+
   void tab_moves_between_the_controls() {
     std::vector<QString> focused;
     then(CAPTION_WELCOME, press(FORWARD));
