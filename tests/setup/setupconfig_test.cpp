@@ -195,6 +195,15 @@ TEST_F(SetupTest, FolderAsConfigurationFailsWithOpenError) {
   EXPECT_EQ(code, ERR_OPEN_FILE);
 }
 
+// A configuration that opens but cannot be read (reading the start of a
+// process's own memory fails with EIO): the load ends with the read error.
+TEST_F(SetupTest, ConfigurationThatCannotBeReadFailsWithReadError) {
+  error_code = 0;
+  EXPECT_FALSE(setup->load_config("/proc/self/mem"));
+  EXPECT_EQ(error_code, ERR_READ_FILE);
+  EXPECT_EQ(setup->num_files, 0);
+}
+
 TEST_F(SetupTest, HundredFilesLoadAndTheNextFailsWith57) {
   lines config;
   for (int i = 0; i < MAX_SETUP_FILES; ++i) config.push_back("file = f" + std::to_string(i));
