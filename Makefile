@@ -28,9 +28,12 @@ run: build
 	fi
 
 # Pictures of the editor (main window with the bundled savegame, About box,
-# File menu), drawn offscreen into build/screenshots/.
+# File menu) and of the setup wizard (each page in front of its background,
+# the error box) installing the Star Chart example, drawn offscreen into
+# build/screenshots/.
 screenshots: build
 	./build/default/kestrel/gui/kestrel-screenshots build/screenshots examples/redguard.sav
+	./build/default/setup/gui/setup-screenshots build/screenshots examples/star-chart
 
 test: build
 	ctest --preset default -j $(JOBS)

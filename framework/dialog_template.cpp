@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
 
@@ -67,6 +68,15 @@ QWidget* create_control(QWidget* parent, const dialog_control& control, const Di
       auto* picture = new QLabel(parent);
       picture->setAlignment(Qt::AlignCenter);
       widget = picture;
+      break;
+    }
+    case control_kind::progress_bar: {
+      // The owner sets its range; it shows no percentage of its own.
+      auto* bar = new QProgressBar(parent);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      widget = bar;
       break;
     }
   }

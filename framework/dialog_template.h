@@ -23,6 +23,7 @@ enum class control_kind {
   edit,            // a single-line edit box with a border
   drop_list,       // a drop-down list to choose from, not typed into
   icon,            // a picture; the owner sets it by id
+  progress_bar,    // a bar with a border that fills as work goes on
 };
 
 enum control_style : unsigned {

@@ -22,6 +22,21 @@ bool take_common_option(const std::string& argument, common_options& options) {
   return false;
 }
 
+std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
+                                   wizard_options& parsed) {
+  bool config_given = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (take_common_option(argument, parsed)) continue;
+    if (argument != "--config") return "unknown argument: " + argument;
+    if (config_given) return "--config given twice";
+    if (i + 1 == arguments.size()) return "--config needs a file";
+    parsed.config = arguments[++i];
+    config_given = true;
+  }
+  return {};
+}
+
 std::optional<int> answer_without_run(const program_texts& program, const std::string& problem,
                                       const common_options& options, std::ostream& out,
                                       std::ostream& err) {

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct common_options {
   bool yes = false;      // --yes: take the defaults, ask nothing
@@ -15,6 +16,17 @@ struct common_options {
 
 // True when argument is one of the common options, which it then sets.
 bool take_common_option(const std::string& argument, common_options& options);
+
+// The wizard programs' arguments (setup, setup-cli): the common options and
+// --config FILE, the configuration to read.
+struct wizard_options : common_options {
+  std::string config = "setup.ini";
+};
+
+// Reads the wizard's arguments (without the program's name) into parsed;
+// gives what makes them no run, empty when they make one.
+std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
+                                   wizard_options& parsed);
 
 // The texts and exit statuses of one front-end.
 struct program_texts {

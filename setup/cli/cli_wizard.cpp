@@ -6,20 +6,17 @@
 #include <optional>
 #include <ostream>
 
-#include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
-#include "platform/dirs.h"
 #include "platform/interrupt.h"
-#include "platform/special_dirs.h"
 #include "setup/command_line.h"
 #include "setup/install.h"
+#include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
 
 namespace {
 
 constexpr char PROGRAM[] = "setup-cli";
-constexpr char DEFAULT_CONFIG[] = "setup.ini";
 
 constexpr char USAGE[] = "Usage: setup-cli [--config FILE] [--yes] [--help] [--version]\n";
 
@@ -39,25 +36,6 @@ constexpr char HELP[] =
     "to cancel before the next file; the end of the input cancels.\n"
     "\n"
     "Exit status: 0 installed or cancelled, 1 the setup failed, 2 bad arguments.\n";
-
-struct options : common_options {
-  std::string config = DEFAULT_CONFIG;
-};
-
-// What makes the arguments no run; empty when they make one.
-std::string parse_arguments(const std::vector<std::string>& arguments, options& parsed) {
-  bool config_given = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (take_common_option(argument, parsed)) continue;
-    if (argument != "--config") return "unknown argument: " + argument;
-    if (config_given) return "--config given twice";
-    if (i + 1 == arguments.size()) return "--config needs a file";
-    parsed.config = arguments[++i];
-    config_given = true;
-  }
-  return {};
-}
 
 // An answer without its line end and the blanks around it.
 std::string trimmed(std::string line) {
@@ -97,9 +75,7 @@ class terminal_wizard : public install_frontend {
     if (!welcome_page() || !directory_page()) return cancelled();
     install_result result = install_page();
     if (result.no_setup_log) warn(NO_SETUP_LOG_WARNING);
-    if (result.outcome == install_outcome::setup_failed ||
-        result.outcome == install_outcome::file_failed)
-      return fatal(result.detail, result.error);
+    if (install_failed(result)) return fatal(result.detail, result.error);
     if (result.outcome != install_outcome::complete) return cancelled();
     if (!shortcut_page()) return fatal(DETAIL_SHORTCUT, error_code);
     setup_.close_setup_log();
@@ -166,11 +142,7 @@ class terminal_wizard : public install_frontend {
         if (confirm_cancel()) return false;
         continue;
       }
-      std::string folder =
-          answer.kind == reply_kind::text ? answer.text : setup_.get_install_path();
-      // Made absolute, so that the setup log, the uninstall script and the
-      // shortcut name it from anywhere.
-      setup_.set_install_path(absolute_path(folder).c_str());
+      store_install_path(setup_, answer.kind == reply_kind::text ? answer.text : "");
       return true;
     }
   }
@@ -188,19 +160,18 @@ class terminal_wizard : public install_frontend {
   // Skip and the end of the input make no shortcut. False when the shortcut
   // could not be made, with error_code telling why.
   bool shortcut_page() {
-    const std::string programs = terminated_path(programs_directory().c_str());
+    const std::string programs = programs_folder();
     if (programs.empty()) {
       show_box(CAPTION_SETUP_WARNING, NO_PROGRAMS_FOLDER_WARNING);
       return true;
     }
     show_page(CAPTION_SHORTCUT, std::string(SHORTCUT_TEXT) + "\n" + SHORTCUT_LABEL + " " +
-                                    setup_.title_file_name() + "\n(below " + programs + ")");
+                                    default_shortcut_folder(setup_) + "\n(below " + programs + ")");
     reply answer = ask({{"", BUTTON_CONTINUE}, {"s", BUTTON_SKIP}}, TAKES_TEXT);
     if (answer.kind == reply_kind::end_of_input) return true;
     if (answer.kind == reply_kind::button && answer.button == 1) return true;
-    // The folder is always taken as relative to the Programs folder.
-    std::string below = answer.kind == reply_kind::text ? answer.text : setup_.title_file_name();
-    return setup_.create_shortcut((programs + below).c_str());
+    return create_shortcut_below(
+        setup_, programs, answer.kind == reply_kind::text ? answer.text : default_shortcut_folder(setup_));
   }
 
   void complete_page() {
@@ -297,8 +268,8 @@ class terminal_wizard : public install_frontend {
 
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
-  options parsed;
-  const std::string problem = parse_arguments(arguments, parsed);
+  wizard_options parsed;
+  const std::string problem = parse_wizard_arguments(arguments, parsed);
   const program_texts program{PROGRAM, SETUP_CLI_VERSION, USAGE, HELP, SETUP_CLI_DONE,
                               SETUP_CLI_USAGE};
   if (std::optional<int> status = answer_without_run(program, problem, parsed, out, err))

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "setup/setupconfig.h"
+#include "setup/wizard_choices.h"
 
-// Exit statuses.
+// Exit statuses: those of the window's wizard too.
 enum setup_cli_status : int {
-  SETUP_CLI_DONE = 0,    // installed, or cancelled by the user
-  SETUP_CLI_FAILED = 1,  // a fatal error halted the setup
-  SETUP_CLI_USAGE = 2,   // the arguments make no run
+  SETUP_CLI_DONE = SETUP_EXIT_DONE,
+  SETUP_CLI_FAILED = SETUP_EXIT_FAILED,
+  SETUP_CLI_USAGE = SETUP_EXIT_USAGE,
 };
 
 // Runs the wizard for setup; arguments come without the program's name.

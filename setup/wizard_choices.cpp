@@ -1,0 +1,41 @@
+#include "setup/wizard_choices.h"
+
+#include "lib/fileutil.h"
+#include "platform/dirs.h"
+#include "platform/special_dirs.h"
+
+bool install_failed(const install_result& result) {
+  return result.outcome == install_outcome::setup_failed ||
+         result.outcome == install_outcome::file_failed;
+}
+
+void store_install_path(SETUP_TYPE& setup, const std::string& typed) {
+  const std::string folder = typed.empty() ? std::string(setup.get_install_path()) : typed;
+  setup.set_install_path(absolute_path(folder).c_str());
+}
+
+std::string browsed_install_path(const SETUP_TYPE& setup, const std::string& chosen) {
+  // Without a base path the configuration's "none" would become a folder
+  // named none below the chosen one.
+  const bool has_base = setup.base_path != nullptr && *setup.base_path != '\0';
+  return terminated_path(chosen.c_str()) + (has_base ? setup.get_base_path() : "");
+}
+
+std::string programs_folder() { return terminated_path(programs_directory().c_str()); }
+
+std::string default_shortcut_folder(const SETUP_TYPE& setup) { return setup.title_file_name(); }
+
+std::optional<std::string> browsed_shortcut_folder(const std::string& programs,
+                                                   const std::string& chosen) {
+  const std::string root = terminated_path(programs.c_str());
+  const std::string folder = terminated_path(chosen.c_str());
+  if (root.empty() || folder.compare(0, root.size(), root) != 0) return std::nullopt;
+  std::string relative = folder.substr(root.size());
+  if (!relative.empty()) relative.pop_back();
+  return relative;
+}
+
+bool create_shortcut_below(SETUP_TYPE& setup, const std::string& programs,
+                           const std::string& relative) {
+  return setup.create_shortcut((terminated_path(programs.c_str()) + relative).c_str());
+}

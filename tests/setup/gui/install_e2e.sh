@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The built setup wizard under Xvfb, answered with xdotool as a user would:
+# Enter through Welcome, a folder typed on the directory page, the install,
+# Enter on the shortcut page and on Complete. Then the files, the setup log,
+# the uninstall script and the shortcut are there, the program ended with
+# status 0, and the uninstall script's command (with --yes) leaves the
+# folders exactly as they were before the install.
+#
+#   install_e2e.sh SETUP PACKAGE
+set -euo pipefail
+setup=$1 package=$2
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$package" "$work/package"
+mkdir -p "$work/home/windows" "$work/home/system" "$work/home/programs"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+export SETUP_WINDOWS_DIR=$work/home/windows SETUP_SYSTEM_DIR=$work/home/system
+export SETUP_PROGRAMS_DIR=$work/home/programs
+unset QT_QPA_PLATFORM
+tree() { (cd "$work/home" && find . -printf '%y %p\n' | LC_ALL=C sort); }
+before=$(tree)
+target="$work/home/Apps/Star Chart"
+
+cat >"$work/session" <<'SESSION'
+#!/usr/bin/env bash
+set -u
+setup=$1 target=$2
+"$setup" &
+wizard=$!
+fail() { echo "$*" >&2; kill "$wizard" 2>/dev/null; exit 1; }
+# Waits for the page with this caption and gives it the keyboard. A search
+# can fail with an X error when a window it looks at (the install page, say)
+# goes away meanwhile: it is tried again.
+page() {
+  local window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$window" ]] || fail "the page '$1' did not appear"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" ||
+    fail "the page '$1' could not be given the keyboard"
+  sleep 0.4
+}
+page 'Setup - Welcome'
+xdotool key Return
+page 'Setup - Select Directory'
+xdotool type --delay 20 "$target"
+xdotool key Return
+page 'Setup - Create Shortcut'
+xdotool key Return
+page 'Setup - Complete'
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$wizard" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$wizard" 2>/dev/null && fail "the wizard is still running (a box may be open)"
+wait "$wizard"
+SESSION
+chmod +x "$work/session"
+
+status=0
+(cd "$work/package" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$setup" "$target") || status=$?
+if [[ $status -ne 0 ]]; then
+  echo "FAIL: the wizard's session ended with status $status" >&2
+  exit 1
+fi
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for file in readme.txt chart.txt data/stars.txt; do
+  cmp -s "$work/package/$file" "$target/$file" || fail "$file was not installed whole into $target"
+done
+[[ -f "$work/home/windows/UnInstal/Star Chart.log" ]] || fail "no setup log"
+[[ -x "$target/uninstal.sh" ]] || fail "no uninstall script"
+[[ -f "$work/home/programs/Star Chart/Star Chart.desktop" ]] || fail "no shortcut"
+
+# The script's command, with --yes put before the log's name.
+command=$(tail -n 1 "$target/uninstal.sh")
+eval "set -- ${command#exec }"
+program=$1; shift
+"$program" --yes "$@" >/dev/null || fail "the uninstall ended with status $?"
+after=$(tree)
+[[ "$before" == "$after" ]] || fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
+echo "installed Star Chart through the window and removed it again"

@@ -1,0 +1,142 @@
+#include "setup/wizard_choices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- The install folder ----------------------------------------------------
+
+class StoredInstallPath : public SetupTest {};
+
+// What ends the directory page becomes an absolute folder with its
+// separator; an empty box keeps the folder the page showed.
+TEST_F(StoredInstallPath, IsAbsoluteAndEndsInASeparator) {
+  configure({});
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {"Absolute", "/opt/Chart", "/opt/Chart/"},
+      {"AbsoluteWithItsSeparator", "/opt/Chart/", "/opt/Chart/"},
+      {"Relative", "Typed/Here", source + "/Typed/Here/"},
+      {"Climbing", "Typed/../Other", source + "/Other/"},
+      {"EmptyKeepsTheShownFolder", "", install},
+  };
+  for (const auto& c : cases) {
+    setup->set_install_path(install.c_str());
+    store_install_path(*setup, c.typed);
+    EXPECT_EQ(setup->get_install_path(), c.stored) << c.name;
+  }
+}
+
+TEST_F(StoredInstallPath, EmptyWithoutAConfiguredFolderKeepsTheHomeFolder) {
+  ASSERT_TRUE(load({"apptitle = Star Chart"}));
+  store_install_path(*setup, "");
+  EXPECT_EQ(setup->get_install_path(), home + "/");
+}
+
+class BrowsedInstallPath : public SetupTest {};
+
+// Browse puts the configured base path below the chosen folder; without a
+// base path the chosen folder is taken, never a folder named "none".
+TEST_F(BrowsedInstallPath, AddsTheBasePathBelowTheChosenFolder) {
+  configure({"basepath = Star Chart"});
+  EXPECT_EQ(browsed_install_path(*setup, "/opt"), "/opt/Star Chart/");
+  EXPECT_EQ(browsed_install_path(*setup, "/opt/"), "/opt/Star Chart/");
+
+  configure({});
+  EXPECT_STREQ(setup->get_base_path(), "none");
+  EXPECT_EQ(browsed_install_path(*setup, "/opt"), "/opt/");
+}
+
+// ---- The shortcut folder ---------------------------------------------------
+
+struct browse_case {
+  const char* name;
+  const char* chosen;
+  std::optional<std::string> relative;
+};
+
+class BrowsedShortcutFolder : public testing::TestWithParam<browse_case> {};
+
+TEST_P(BrowsedShortcutFolder, IsTheChosenFolderRelativeToThePrograms) {
+  EXPECT_EQ(browsed_shortcut_folder("/home/ann/programs", GetParam().chosen), GetParam().relative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, BrowsedShortcutFolder,
+    testing::Values(browse_case{"OneLevel", "/home/ann/programs/Star Chart", "Star Chart"},
+                    browse_case{"TwoLevels", "/home/ann/programs/Tools/Chart/", "Tools/Chart"},
+                    browse_case{"TheProgramsFolderItself", "/home/ann/programs", ""},
+                    browse_case{"TheProgramsFolderWithItsSeparator", "/home/ann/programs/", ""},
+                    // A name that only starts like the Programs folder is outside it.
+                    browse_case{"OnlyStartsLikeIt", "/home/ann/programs-old/Chart", std::nullopt},
+                    browse_case{"Outside", "/tmp", std::nullopt},
+                    browse_case{"NothingChosen", "", std::nullopt}),
+    case_name());
+
+TEST(BrowsedShortcutFolderWithoutPrograms, IsNothing) {
+  EXPECT_EQ(browsed_shortcut_folder("", "/tmp"), std::nullopt);
+}
+
+class ShortcutBelowPrograms : public SetupTest {};
+
+// The folder typed on the shortcut page is always below the Programs folder,
+// a leading separator included; the empty text is the Programs folder itself.
+TEST_F(ShortcutBelowPrograms, IsMadeInTheFolderBelowThePrograms) {
+  configure({});
+  const struct {
+    const char* typed;
+    std::string link;
+  } cases[] = {
+      {"Star Chart", programs + "/Star Chart/Star Chart.desktop"},
+      {"/Chart", programs + "/Chart/Star Chart.desktop"},
+      {"", programs + "/Star Chart.desktop"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(create_shortcut_below(*setup, programs_folder(), c.typed)) << c.typed;
+    EXPECT_TRUE(fs::is_regular_file(c.link)) << c.link;
+  }
+  EXPECT_EQ(default_shortcut_folder(*setup), "Star Chart");
+}
+
+TEST_F(ShortcutBelowPrograms, DefaultFolderIsTheTitleAsAFileName) {
+  ASSERT_TRUE(load({"apptitle = AC/DC"}));
+  EXPECT_EQ(default_shortcut_folder(*setup), "AC_DC");
+  ASSERT_TRUE(load({"apptitle = .."}));
+  EXPECT_EQ(default_shortcut_folder(*setup), "Unknown");
+}
+
+TEST_F(ShortcutBelowPrograms, ProgramsFolderEndsInASeparator) {
+  EXPECT_EQ(programs_folder(), programs + "/");
+}
+
+// ---- The run's result ------------------------------------------------------
+
+TEST(InstallFailed, OnlyForTheFatalOutcomes) {
+  const struct {
+    install_outcome outcome;
+    bool failed;
+  } cases[] = {
+      {install_outcome::complete, false},     {install_outcome::cancelled, false},
+      {install_outcome::aborted, false},      {install_outcome::setup_failed, true},
+      {install_outcome::file_failed, true},
+  };
+  for (const auto& c : cases) {
+    install_result result;
+    result.outcome = c.outcome;
+    EXPECT_EQ(install_failed(result), c.failed) << static_cast<int>(c.outcome);
+  }
+}
+
+}  // namespace
