@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "framework/replaceable.h"
+
 namespace fw {
 
 namespace {
@@ -21,26 +23,19 @@ bool print_question(const std::string& text) {
   return false;
 }
 
-message_box_handler& message_handler() {
-  static message_box_handler handler = print_message;
+replaceable<message_box_handler>& message_handler() {
+  static replaceable<message_box_handler> handler{print_message};
   return handler;
 }
 
-save_changes_handler& save_handler() {
-  static save_changes_handler handler = print_save_changes;
+replaceable<save_changes_handler>& save_handler() {
+  static replaceable<save_changes_handler> handler{print_save_changes};
   return handler;
 }
 
-yes_no_handler& question_handler() {
-  static yes_no_handler handler = print_question;
+replaceable<yes_no_handler>& question_handler() {
+  static replaceable<yes_no_handler> handler{print_question};
   return handler;
-}
-
-template <typename Handler>
-Handler replace(Handler& slot, Handler handler, Handler fallback) {
-  Handler old = std::move(slot);
-  slot = handler ? std::move(handler) : std::move(fallback);
-  return old;
 }
 
 }  // namespace
@@ -52,15 +47,15 @@ save_answer ask_save_changes(const std::string& name) { return save_handler()(na
 bool ask_yes_no(const std::string& text) { return question_handler()(text); }
 
 message_box_handler set_message_box_handler(message_box_handler handler) {
-  return replace(message_handler(), std::move(handler), message_box_handler(print_message));
+  return message_handler().replace(std::move(handler));
 }
 
 save_changes_handler set_save_changes_handler(save_changes_handler handler) {
-  return replace(save_handler(), std::move(handler), save_changes_handler(print_save_changes));
+  return save_handler().replace(std::move(handler));
 }
 
 yes_no_handler set_yes_no_handler(yes_no_handler handler) {
-  return replace(question_handler(), std::move(handler), yes_no_handler(print_question));
+  return question_handler().replace(std::move(handler));
 }
 
 std::string save_changes_text(const std::string& name) { return "Save changes to " + name + "?"; }

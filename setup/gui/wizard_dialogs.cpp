@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "framework/replaceable.h"
+
 namespace setup_gui {
 
 namespace {
@@ -24,21 +26,14 @@ std::optional<std::string> qt_choose_folder(QWidget* owner, const std::string& t
   return std::string(folder.toLocal8Bit().constData());
 }
 
-message_box_hook& box_slot() {
-  static message_box_hook hook = qt_message_box;
+fw::replaceable<message_box_hook>& box_slot() {
+  static fw::replaceable<message_box_hook> hook{qt_message_box};
   return hook;
 }
 
-folder_dialog_hook& folder_slot() {
-  static folder_dialog_hook hook = qt_choose_folder;
+fw::replaceable<folder_dialog_hook>& folder_slot() {
+  static fw::replaceable<folder_dialog_hook> hook{qt_choose_folder};
   return hook;
-}
-
-template <typename Hook>
-Hook replace(Hook& slot, Hook hook, Hook fallback) {
-  Hook old = std::move(slot);
-  slot = hook ? std::move(hook) : std::move(fallback);
-  return old;
 }
 
 }  // namespace
@@ -54,11 +49,11 @@ std::optional<std::string> choose_folder(QWidget* owner, const std::string& titl
 }
 
 message_box_hook set_message_box_hook(message_box_hook hook) {
-  return replace(box_slot(), std::move(hook), message_box_hook(qt_message_box));
+  return box_slot().replace(std::move(hook));
 }
 
 folder_dialog_hook set_folder_dialog_hook(folder_dialog_hook hook) {
-  return replace(folder_slot(), std::move(hook), folder_dialog_hook(qt_choose_folder));
+  return folder_slot().replace(std::move(hook));
 }
 
 std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, box_kind kind,
