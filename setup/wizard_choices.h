@@ -46,6 +46,8 @@ std::optional<std::string> browsed_shortcut_folder(const std::string& programs,
                                                    const std::string& chosen);
 
 // Makes the shortcut in the folder below programs; the folder is always
-// taken as relative to programs. False with error_code telling why.
+// taken as relative to programs, and a ".." at programs stays there, so the
+// shortcut and the folders logged for it never leave the Programs folder.
+// False with error_code telling why.
 bool create_shortcut_below(SETUP_TYPE& setup, const std::string& programs,
                            const std::string& relative);

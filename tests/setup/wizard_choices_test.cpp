@@ -102,10 +102,25 @@ TEST_F(ShortcutBelowPrograms, IsMadeInTheFolderBelowThePrograms) {
       {"Star Chart", programs + "/Star Chart/Star Chart.desktop"},
       {"/Chart", programs + "/Chart/Star Chart.desktop"},
       {"", programs + "/Star Chart.desktop"},
+      {"Tools/./Old/../Chart/", programs + "/Tools/Chart/Star Chart.desktop"},
+      // Climbing stays at the Programs folder, as an absolute folder does.
+      {"../../escaped", programs + "/escaped/Star Chart.desktop"},
+      {"..", programs + "/Star Chart.desktop"},
   };
+  const std::string log = open_log();
   for (const auto& c : cases) {
     ASSERT_TRUE(create_shortcut_below(*setup, programs_folder(), c.typed)) << c.typed;
     EXPECT_TRUE(fs::is_regular_file(c.link)) << c.link;
+  }
+  setup->close_setup_log();
+  EXPECT_FALSE(fs::exists(fs::path(programs).parent_path().parent_path() / "escaped"));
+  // Every folder and link logged lies below the Programs folder, as the
+  // uninstaller accepts them.
+  const lines logged = logged_after_opening(log);
+  EXPECT_FALSE(logged.empty());
+  for (const std::string& line : logged) {
+    EXPECT_EQ(line.find(".."), std::string::npos) << line;
+    EXPECT_EQ(line.find("=" + programs + "/"), line.find('=')) << line;
   }
   EXPECT_EQ(default_shortcut_folder(*setup), "Star Chart");
 }
