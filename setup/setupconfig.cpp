@@ -267,7 +267,8 @@ const char* SETUP_TYPE::get_app_desc() const {
   return app_desc ? app_desc : "No description supplied";
 }
 const char* SETUP_TYPE::get_install_path() const {
-  return install_path ? install_path : default_install_path_.c_str();
+  // An empty "installpath =" names no folder: it counts as not set.
+  return install_path && *install_path ? install_path : default_install_path_.c_str();
 }
 const char* SETUP_TYPE::get_base_path() const { return base_path ? base_path : "none"; }
 const char* SETUP_TYPE::get_exe_name() const { return exe_name ? exe_name : ""; }

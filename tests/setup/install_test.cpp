@@ -96,7 +96,14 @@ TEST_P(StartInstallFailure, GivesItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartInstallFailure,
     testing::Values(
-        start_case{"EmptyInstallPath", [](InstallTest& t) { t.setup->set_install_path(""); },
+        // An empty install path is the home folder; without a home folder
+        // there is no folder to make.
+        start_case{"EmptyInstallPathWithoutAHome",
+                   [](InstallTest& t) {
+                     ScopedEnv no_home("HOME", nullptr);
+                     t.setup = std::make_unique<SETUP_TYPE>();
+                     ASSERT_TRUE(t.load({"installpath =", "file = chart.exe"}));
+                   },
                    ERR_NULL_POINTER},
         start_case{"InstallPathBelowAFile",
                    [](InstallTest& t) {

@@ -268,6 +268,9 @@ TEST_F(SetupTest, InstallPathDefaultsToTheHomeFolder) {
     SETUP_TYPE fresh;
     EXPECT_STREQ(fresh.get_install_path(), c.path) << (c.home ? c.home : "unset");
   }
+  // An empty value names no folder either.
+  ASSERT_TRUE(load({"installpath ="}));
+  EXPECT_STREQ(setup->get_install_path(), (home + "/").c_str());
 }
 
 TEST_F(SetupTest, ReloadClearsTheOldConfigurationButTheProgramName) {
