@@ -35,8 +35,10 @@ QWidget* create_control(QWidget* parent, const dialog_control& control, const Di
     case control_kind::push_button:
     case control_kind::default_button: {
       auto* button = new QPushButton(text, parent);
+      // In a dialog, Enter presses the button that has the keyboard, and the
+      // default button while the keyboard is elsewhere.
       button->setDefault(control.kind == control_kind::default_button);
-      button->setAutoDefault(control.kind == control_kind::default_button);
+      button->setAutoDefault(true);
       widget = button;
       break;
     }

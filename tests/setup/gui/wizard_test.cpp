@@ -695,18 +695,31 @@ class WizardTest : public QObject {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("chart");   // chart.txt afterwards
     QTest::addColumn<bool>("complete");   // the wizard went on to the end
-    QTest::newRow("Skip") << int(IDC_SKIP_FILE) << "an older chart\n" << true;
-    QTest::newRow("Overwrite") << int(IDC_OVERWRITE) << "" << true;
-    QTest::newRow("Abort Setup") << int(IDC_ABORT) << "an older chart\n" << false;
+    QTest::addColumn<bool>("by_enter");   // pressed by Enter while it has the keyboard
+    QTest::newRow("Skip") << int(IDC_SKIP_FILE) << "an older chart\n" << true << false;
+    QTest::newRow("Overwrite") << int(IDC_OVERWRITE) << "" << true << false;
+    QTest::newRow("Abort Setup") << int(IDC_ABORT) << "an older chart\n" << false << false;
+    // Enter presses the button that has the keyboard, not always Skip.
+    QTest::newRow("Overwrite by Enter") << int(IDC_OVERWRITE) << "" << true << true;
+    QTest::newRow("Abort Setup by Enter") << int(IDC_ABORT) << "an older chart\n" << false << true;
   }
 
   void overwrite_page() {
     QFETCH(int, button);
     QFETCH(QString, chart);
     QFETCH(bool, complete);
+    QFETCH(bool, by_enter);
     write_file(install_ / "chart.txt", "an older chart\n");
     to_install();
-    then(CAPTION_OVERWRITE, press(button));
+    if (by_enter) {
+      then(CAPTION_OVERWRITE, [button](WizardPage& page) {
+        page.activateWindow();
+        page.control(button)->setFocus();
+        QTest::keyClick(page.control(button), Qt::Key_Return);
+      });
+    } else {
+      then(CAPTION_OVERWRITE, press(button));
+    }
     if (complete) to_end();
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
     const page_view& view = seen_.at(CAPTION_OVERWRITE);
