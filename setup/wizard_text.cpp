@@ -42,6 +42,11 @@ std::string complete_message(const SETUP_TYPE& setup) {
                  "\n\nPress the Finish button below to exit setup...");
 }
 
+std::string load_config_detail(const std::string& config) {
+  if (config == "setup.ini") return DETAIL_LOAD_CONFIG;
+  return "Error loading setup config file '" + config + "'!";
+}
+
 std::string setup_error_text(const std::string& detail, const char* message_text,
                              const SETUP_TYPE& setup) {
   return message(cut(detail, DETAIL_SIZE) + "\n     Reported Error: " + text_of(message_text) +

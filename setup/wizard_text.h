@@ -75,6 +75,10 @@ constexpr const char* CANCEL_QUESTION = "Do you really wish to cancel the Setup 
 constexpr const char* DETAIL_LOAD_CONFIG = "Error loading setup config file 'SETUP.INI'!";
 constexpr const char* DETAIL_SHORTCUT = "Error creating application Shortcuts!";
 
+// The detail of a configuration that did not load: DETAIL_LOAD_CONFIG for
+// the usual setup.ini, and the file's own name for one given with --config.
+std::string load_config_detail(const std::string& config);
+
 // ---- Messages made from the configuration ----------------------------------
 
 // The background's title line: "<title> Application Setup...".

@@ -70,7 +70,7 @@ class terminal_wizard : public install_frontend {
       : setup_(setup), in_(in), out_(out), err_(err), yes_(yes) {}
 
   int run(const std::string& config) {
-    if (!setup_.load_config(config.c_str())) return fatal(DETAIL_LOAD_CONFIG, error_code);
+    if (!setup_.load_config(config.c_str())) return fatal(load_config_detail(config), error_code);
     out_ << escape_controls(title_line(setup_)) << "\n";
     if (!welcome_page() || !directory_page()) return cancelled();
     install_result result = install_page();

@@ -32,7 +32,7 @@ SetupWizard::~SetupWizard() = default;
 
 int SetupWizard::run(const std::string& config) {
   // A configuration that does not load ends the setup before its window.
-  if (!setup_.load_config(config.c_str())) return fatal(nullptr, DETAIL_LOAD_CONFIG, error_code);
+  if (!setup_.load_config(config.c_str())) return fatal(nullptr, load_config_detail(config), error_code);
   background_ = std::make_unique<BackgroundWindow>(shown(title_line(setup_)));
   // Maximized, the window with its frame fills the screen's available area.
   background_->showMaximized();

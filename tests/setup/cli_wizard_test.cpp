@@ -608,7 +608,9 @@ TEST_P(FolderAsConfiguration, FailsWithTheOpenError) {
   EXPECT_EQ(result.exit_status, SETUP_CLI_FAILED) << "124 is the time limit";
   lines shown = split_lines(result.err);
   ASSERT_GE(shown.size(), 3u) << result.err;
-  EXPECT_EQ(shown[1], "Error loading setup config file 'SETUP.INI'!");
+  // The usual file keeps the fixed text; another names itself.
+  const std::string name = std::string(GetParam()) == "setup.ini" ? "SETUP.INI" : GetParam();
+  EXPECT_EQ(shown[1], "Error loading setup config file '" + name + "'!");
   EXPECT_EQ(shown[2], "     Reported Error: Failed to open file!");
 }
 
