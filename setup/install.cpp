@@ -202,8 +202,13 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   // is written, and one of an earlier install stays as it is.
   std::string log_name;
   bool logged = setup.open_setup_log(log_name);
-  if (!setup.start_install())
-    return failure(install_outcome::setup_failed, "Error installing application!");
+  if (!setup.start_install()) {
+    install_result result = failure(install_outcome::setup_failed, "Error installing application!");
+    // A run that made nothing leaves no log behind, which no script would
+    // name and which would take one of the title's log names for good.
+    setup.discard_unused_setup_log();
+    return result;
+  }
   if (logged) setup.write_uninstall(log_name.c_str());
   install_result result;
   result.no_setup_log = !logged;

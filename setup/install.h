@@ -45,5 +45,6 @@ struct install_result {
 // Opens the setup log, prepares the folders, writes the uninstall script and
 // installs the files in order. Failures of the log and the script do not stop
 // the run; without a log no script is written. What was created stays when
-// the run ends early.
+// the run ends early; a run that fails before it has made anything of the
+// install removes its log again.
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);

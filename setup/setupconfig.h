@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 constexpr int MAX_SETUP_FILES = 100;
 
@@ -125,6 +126,13 @@ class SETUP_TYPE {
   // Writes "key=value" and flushes it; false with 58 when no log is open.
   bool write_log_entry(const char* key, const char* value);
   void close_setup_log();
+  // Closes the setup log and removes it again when it lists nothing but
+  // itself (and the log folder made for it), with that folder when this
+  // run made it and it is empty now, so that a run that failed before it
+  // made anything leaves no log that no uninstall script names. A log that
+  // lists more stays (closed), and so does one no longer open. True when
+  // the log was removed.
+  bool discard_unused_setup_log();
   // Writes the uninstall script into the install folder and copies the
   // uninstaller next to the log; false with 58, 903, 51, 53 or 905.
   bool write_uninstall(const char* log_name);
@@ -148,6 +156,13 @@ class SETUP_TYPE {
   // is looked at once per install however many files go into it. Forgotten
   // when an install starts and when a configuration is loaded or cleared.
   std::set<std::string> known_folders_;
+
+  // The open setup log's name below the Windows folder (the log folder and
+  // the file name, or the file name alone), whether this run made the log
+  // folder, and whether the log was given any entry after its opening ones.
+  std::vector<std::string> log_names_;
+  bool made_log_folder_ = false;
+  bool log_lists_install_ = false;
 
   // What get_install_path gives without an install path; empty without a
   // home folder.

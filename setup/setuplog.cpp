@@ -10,6 +10,7 @@
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/entry_removal.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
 #include "setup/setupconfig.h"
@@ -84,6 +85,10 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
   write_log_entry("EMail", get_app_email());
   if (created_folder) write_log_entry("MkDir", folder.c_str());
   write_log_entry("MkFile", log_path.c_str());
+  if (!relative.empty()) log_names_.push_back(SETUP_LOG_FOLDER);
+  log_names_.push_back(name);
+  made_log_folder_ = created_folder;
+  log_lists_install_ = false;
   return true;
 }
 
@@ -92,6 +97,8 @@ bool SETUP_TYPE::write_log_entry(const char* key, const char* value) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  // Even an entry that does not reach the disk stands for something made.
+  log_lists_install_ = true;
   // Flushed at once: the log on disk holds every entry even after a fatal
   // error.
   if (std::fprintf(setup_log, "%s=%s\n", key, value) < 0 || std::fflush(setup_log) != 0) {
@@ -104,6 +111,19 @@ bool SETUP_TYPE::write_log_entry(const char* key, const char* value) {
 void SETUP_TYPE::close_setup_log() {
   if (setup_log != nullptr) std::fclose(setup_log);
   setup_log = nullptr;
+  log_names_.clear();
+}
+
+bool SETUP_TYPE::discard_unused_setup_log() {
+  const std::vector<std::string> names = log_names_;
+  const bool unused = setup_log != nullptr && !log_lists_install_ && windows_dir != nullptr;
+  close_setup_log();
+  if (!unused) return false;
+  // Reached through the Windows folder without following a link: whatever
+  // took the log folder's place meanwhile is left alone.
+  if (remove_entry(windows_dir, names, false).result != removal_result::removed) return false;
+  if (made_log_folder_ && names.size() > 1) remove_entry(windows_dir, {names.front()}, true);
+  return true;
 }
 
 bool SETUP_TYPE::write_uninstall(const char* log_name) {

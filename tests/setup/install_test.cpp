@@ -13,6 +13,7 @@
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/case_name.h"
+#include "tests/support/folder_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +148,95 @@ TEST_F(InstallTest, RunWithoutAWindowsFolderFailsWithoutTheLogWarning) {
   EXPECT_EQ(result.outcome, install_outcome::setup_failed);
   EXPECT_EQ(result.error, SETUP_ERR_WINDOWS_PATH);
   EXPECT_FALSE(result.no_setup_log);
+}
+
+// A run that fails before it has made anything of the install leaves the
+// Windows folder as it found it: its log, which no script names, goes again
+// (with the log folder it made), and does not take one of the title's log
+// names. Twice in a row, then a good install gets the first name.
+struct nothing_made_case {
+  const char* name;
+  std::function<void(InstallTest&)> before;  // the Windows folder as found
+  std::function<void(InstallTest&)> spoil;   // what fails the run
+  std::function<void(InstallTest&)> repair;
+  const char* good_log;  // below the Windows folder
+};
+
+void PrintTo(const nothing_made_case& c, std::ostream* out) { *out << c.name; }
+
+class RunThatMakesNothing : public InstallTest,
+                            public testing::WithParamInterface<nothing_made_case> {};
+
+TEST_P(RunThatMakesNothing, LeavesTheWindowsFolderAsItWas) {
+  const nothing_made_case& c = GetParam();
+  configure({"file = chart.exe"});
+  source_file("chart.exe", "program");
+  c.before(*this);
+  c.spoil(*this);
+  const folder_tree found = tree_of(windows);
+  for (int run = 1; run <= 2; ++run) {
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    setup->close_setup_log();
+    ASSERT_EQ(result.outcome, install_outcome::setup_failed) << "run " << run;
+    EXPECT_EQ(result.detail, "Error installing application!");
+    EXPECT_EQ(tree_of(windows), found) << "run " << run;
+  }
+
+  c.repair(*this);
+  ScriptedFrontend user;
+  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  setup->close_setup_log();
+  EXPECT_TRUE(fs::is_regular_file(windows + "/" + c.good_log));
+  EXPECT_EQ(file_lines(install + "uninstal.sh").back(),
+            "'" + fs::path(windows + "/" + c.good_log).parent_path().string() + "/uninstal' '" + c.good_log +
+                "'");
+}
+
+void nothing_there(InstallTest&) {}
+void install_below_a_file(InstallTest& t) {
+  write_whole_file(t.temp.file("afile"), "");
+  t.setup->set_install_path(t.temp.file("afile/sub").c_str());
+}
+void install_where_configured(InstallTest& t) { t.setup->set_install_path(t.install.c_str()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunThatMakesNothing,
+    testing::Values(
+        nothing_made_case{"InstallFolderBelowAFile", nothing_there, install_below_a_file,
+                          install_where_configured, "UnInstal/Star Chart.log"},
+        // The log folder was there with another title's log: it stays.
+        nothing_made_case{"LogFolderThereBefore",
+                          [](InstallTest& t) {
+                            fs::create_directories(t.windows + "/UnInstal");
+                            write_whole_file(t.windows + "/UnInstal/Other.log", "other");
+                          },
+                          install_below_a_file, install_where_configured,
+                          "UnInstal/Star Chart.log"},
+        // The install folder is there already, so nothing is made of it.
+        nothing_made_case{"SystemFolderMissing",
+                          [](InstallTest& t) { fs::create_directories(t.install); },
+                          [](InstallTest& t) { fs::remove(t.system); },
+                          [](InstallTest& t) { fs::create_directories(t.system); },
+                          "UnInstal/Star Chart.log"},
+        nothing_made_case{"LogInTheWindowsFolder",
+                          [](InstallTest& t) {
+                            write_whole_file(t.windows + "/UnInstal", "in the way");
+                          },
+                          install_below_a_file, install_where_configured, "Star Chart.log"}),
+    case_name());
+
+// What was made must stay uninstallable: the log of a run that failed after
+// making the install folder lists it and stays.
+TEST_F(InstallTest, RunThatFailsAfterMakingAFolderKeepsItsLog) {
+  configure({"file = chart.exe"});
+  source_file("chart.exe", "program");
+  fs::remove(system);
+  ScriptedFrontend user;
+  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::setup_failed);
+  setup->close_setup_log();
+  EXPECT_TRUE(fs::is_directory(install));
+  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart"}));
 }
 
 // ---- The run ---------------------------------------------------------------
