@@ -126,16 +126,33 @@ std::string last_name(const std::string& path) {
   return names.empty() ? std::string() : names.back();
 }
 
-bool holds_a_setup_log(const std::string& folder) {
+// The setup logs in folder, in the order of their names.
+std::vector<std::string> setup_logs_in(const std::string& folder) {
+  std::vector<std::string> logs;
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(folder, error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
         begins_as_setup_log(it->path().string()))
-      return true;
+      logs.push_back(it->path().string());
   }
-  return false;
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
+// The logs other than the one at log_path that name title. A log that does
+// not read back is left out: its uninstall would refuse it.
+std::vector<std::string> installs_of(const std::string& title, const std::vector<std::string>& logs,
+                                     const std::string& log_path) {
+  std::vector<std::string> installs;
+  for (const std::string& other : logs) {
+    if (same_path(other, log_path)) continue;
+    const log_reading reading = read_uninstall_log(other);
+    if (reading.problem == log_problem::none && reading.log.title == title)
+      installs.push_back(other);
+  }
+  return installs;
 }
 
 std::string plural(std::size_t count, const char* one, const char* more) {
@@ -180,6 +197,7 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
     for (const logged_entry& entry : of_the_log)
       report.outcomes.push_back({entry, true, entry_fate::kept, std::string()});
     report.kept_log = log_path;
+    report.other_installs = installs_of(log.title, setup_logs_in(log_folder), log_path);
     if (copy_beside && file_exists(copy.c_str())) report.uninstaller = copy;
     return report;
   }
@@ -187,7 +205,9 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
   auto folder_of_the_log = of_the_log.begin();
   for (; folder_of_the_log != of_the_log.end() && !folder_of_the_log->folder; ++folder_of_the_log)
     report.outcomes.push_back(run.remove(*folder_of_the_log));
-  const bool other_logs = holds_a_setup_log(log_folder);
+  const std::vector<std::string> logs = setup_logs_in(log_folder);
+  const bool other_logs = !logs.empty();
+  report.other_installs = installs_of(log.title, logs, log_path);
   if (copy_beside && !other_logs) {
     entry_outcome outcome = run.remove({false, copy}, false);
     if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
@@ -205,6 +225,9 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
         (folder.fate == entry_fate::stayed && folder.reason != NOT_EMPTY))
       report.outcomes.push_back(folder);
   }
+  // Another install's log keeps the copy, which then removes that install.
+  if (copy_beside && !report.other_installs.empty() && file_exists(copy.c_str()))
+    report.uninstaller = copy;
   return report;
 }
 
@@ -229,9 +252,19 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
   for (const entry_outcome& outcome : report.outcomes)
     if (outcome.fate == entry_fate::refused || outcome.fate == entry_fate::stayed)
       left += "  " + outcome.entry.path + " (" + outcome.reason + ")\n";
-  if (uninstall_exit_status(report) == UNINSTALL_DONE)
-    return left.empty() ? log.title + " has been removed.\n"
-                        : log.title + " has been removed. These stayed:\n" + left;
+  // Each other install of the application stays until its own log is used.
+  std::string others;
+  const std::string program =
+      report.uninstaller.empty() ? std::string(UNINSTALLER) : shell_quoted(report.uninstaller);
+  for (const std::string& other : report.other_installs)
+    others += "Another install of " + log.title + " has its own setup log: " + other +
+              ". To remove it too: " + program + " --yes " + shell_quoted(other) + "\n";
+  if (uninstall_exit_status(report) == UNINSTALL_DONE) {
+    // The application is entirely gone only when no other install remains.
+    const std::string removed =
+        (others.empty() ? log.title : "This install of " + log.title) + " has been removed.";
+    return (left.empty() ? removed + "\n" : removed + " These stayed:\n" + left) + others;
+  }
   std::string text = "Some parts of " + log.title + " could not be removed:\n" + left;
   if (!report.kept_log.empty()) {
     text += "The setup log " + report.kept_log +
@@ -241,6 +274,7 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
                 : ":\n  " + shell_quoted(report.uninstaller) + " " + shell_quoted(report.kept_log) +
                       "\n";
   }
+  text += others;
   if (!log.email.empty() && log.email != "none") text += "For help, write to " + log.email + ".\n";
   return text;
 }

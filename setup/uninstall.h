@@ -38,7 +38,11 @@ struct uninstall_report {
   // The setup log when it was kept because something it lists stayed, so
   // that the uninstall can run again; empty otherwise.
   std::string kept_log;
-  // The uninstaller's copy beside a kept log, when it is there.
+  // The other setup logs beside the log that name the same application:
+  // installs of it that this run leaves, each removed by its own log.
+  std::vector<std::string> other_installs;
+  // The uninstaller's copy beside the log, when it is there and a kept log
+  // or another install's log needs it.
   std::string uninstaller;
 };
 
@@ -54,7 +58,8 @@ using entry_remover = std::function<removal(const std::string& base,
 // log lay where the setup puts its logs (the setup log folder, or the Windows
 // folder itself when that folder could not be made) and no other setup log
 // is left there, the uninstaller's copy there goes too, and the setup log
-// folder after it.
+// folder after it. The other setup logs there with the log's title are
+// named in the report, whatever became of the rest.
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
                            const std::string& windows_folder,
                            const entry_remover& remover = remove_entry);
@@ -67,7 +72,8 @@ int uninstall_exit_status(const uninstall_report& report);
 std::string uninstall_question(const uninstall_log& log);
 
 // What the user is told at the end: what stayed and why, whether the log was
-// kept for another run, and the contact.
+// kept for another run, the other installs of the application with the
+// command that removes each, and the contact.
 std::string uninstall_summary(const uninstall_log& log, const uninstall_report& report);
 
 enum class question_place {

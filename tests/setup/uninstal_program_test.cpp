@@ -21,6 +21,7 @@
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/lines.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/terminal_run.h"
@@ -258,6 +259,32 @@ TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
   EXPECT_EQ(first.exit_status, UNINSTALL_DONE) << first.out << first.err;
   program_run second = run_program(uninstaller(), "--yes UnInstal/Star Charta.log");
   EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// The script names the second log, which lists only what the second install
+// created; its uninstall says that the first install stays, and the command
+// it gives for that one removes the rest.
+TEST_F(UninstalProgramTest, TwoInstallsScriptsCommandNamesTheFirstInstall) {
+  install();
+  install();
+  const std::vector<std::string> script_lines = split_lines(read_whole_file(script()));
+  ASSERT_FALSE(script_lines.empty());
+  program_run second = run_program("/bin/sh", "-c " + shell_word(script_lines.back() + " --yes"));
+  EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
+  // Not "Star Chart has been removed.": the first install is still there.
+  EXPECT_EQ(second.out.rfind("This install of Star Chart has been removed.\n", 0), 0u)
+      << second.out;
+  const std::string other = "Another install of Star Chart has its own setup log: " + windows +
+                            "/UnInstal/Star Chart.log. To remove it too: ";
+  const std::size_t at = second.out.find(other);
+  ASSERT_NE(at, std::string::npos) << second.out;
+  const std::size_t from = at + other.size();
+  const std::string command = second.out.substr(from, second.out.find('\n', from) - from);
+
+  program_run first = run_program("/bin/sh", "-c " + shell_word(command));
+  EXPECT_EQ(first.exit_status, UNINSTALL_DONE) << command << "\n" << first.out << first.err;
+  EXPECT_EQ(first.out, "Star Chart has been removed.\n");
   EXPECT_EQ(tree_of(temp.path()), before);
 }
 

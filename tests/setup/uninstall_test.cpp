@@ -34,7 +34,9 @@ struct removal_case {
 
 void PrintTo(const removal_case& c, std::ostream* out) { *out << c.name; }
 
-class UninstallTest : public testing::TestWithParam<removal_case> {
+// A test's folder, its tree and the log of it, for a table of Case.
+template <class Case>
+class LogFolderTest : public testing::TestWithParam<Case> {
  protected:
   TempDir temp;
   fs::path saved_folder = fs::current_path();
@@ -70,21 +72,26 @@ class UninstallTest : public testing::TestWithParam<removal_case> {
     }
     return log;
   }
+
+  // Removes as the system does, but refuses the path fail_on (with "@").
+  entry_remover remover_failing_on(const std::string& fail_on) const {
+    return [refused_path = placed(fail_on)](const std::string& base,
+                                            const std::vector<std::string>& names, bool folder) {
+      std::string path = base == "/" ? "" : base;
+      for (const std::string& name : names) path += "/" + name;
+      if (path == refused_path) return removal{removal_result::failed, EACCES};
+      return remove_entry(base, names, folder);
+    };
+  }
 };
+
+using UninstallTest = LogFolderTest<removal_case>;
 
 TEST_P(UninstallTest, RemovesWhatTheLogListsAndNothingElse) {
   const removal_case& c = GetParam();
   build(c.before);
-  const std::string refused_path = placed(c.fail_on);
-  entry_remover remover = [&](const std::string& base, const std::vector<std::string>& names,
-                              bool folder) {
-    std::string path = base == "/" ? "" : base;
-    for (const std::string& name : names) path += "/" + name;
-    if (path == refused_path) return removal{removal_result::failed, EACCES};
-    return remove_entry(base, names, folder);
-  };
-  const uninstall_report report =
-      uninstall(log_of(c.log), placed(c.log_file), placed(c.windows), remover);
+  const uninstall_report report = uninstall(log_of(c.log), placed(c.log_file), placed(c.windows),
+                                            remover_failing_on(c.fail_on));
 
   folder_tree after;
   for (const std::string& item : c.after) after.insert(placed(item));
@@ -277,6 +284,78 @@ INSTANTIATE_TEST_SUITE_P(
                      "@/elsewhere/Star Chart.log"}),
     case_name());
 
+// Other setup logs beside the log being removed: those of the same
+// application are installs that stay, named with the command that removes
+// each; the others are no concern of this uninstall.
+struct other_install_case {
+  const char* name;
+  texts other_logs;  // "f windows/UnInstal/<name>=<text>"
+  std::string summary;
+  int status;
+  std::string fail_on = "";
+};
+
+void PrintTo(const other_install_case& c, std::ostream* out) { *out << c.name; }
+
+using OtherInstallTest = LogFolderTest<other_install_case>;
+
+std::string log_text(const std::string& title) {
+  return "; Setup log file for " + title + ".  Required for the uninstall.\nAppTitle=" + title +
+         "\nEMail=none\nMkFile=@/elsewhere/" + title + ".txt\n";
+}
+
+TEST_P(OtherInstallTest, SummaryNamesTheOtherInstallsOfTheApplication) {
+  const other_install_case& c = GetParam();
+  build(with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=" + log_text("Star Chart"),
+              "f windows/UnInstal/uninstal=program", "d apps", "f apps/chart.txt=chart"},
+             c.other_logs));
+  const uninstall_log log =
+      log_of({"MkDir=@/windows/UnInstal", "MkFile=@/windows/UnInstal/Star Chart.log",
+              "MkDir=@/apps", "MkFile=@/apps/chart.txt"});
+  const uninstall_report report = uninstall(log, placed("@/windows/UnInstal/Star Chart.log"),
+                                            placed("@/windows"), remover_failing_on(c.fail_on));
+  EXPECT_EQ(uninstall_exit_status(report), c.status);
+  EXPECT_EQ(uninstall_summary(log, report), placed(c.summary));
+}
+
+const std::string OTHER_INSTALL =
+    "Another install of Star Chart has its own setup log: @/windows/UnInstal/Star Charta.log. To "
+    "remove it too: '@/windows/UnInstal/uninstal' --yes '@/windows/UnInstal/Star Charta.log'\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, OtherInstallTest,
+    testing::Values(
+        other_install_case{"SameTitleIsNamedWithItsCommand",
+                           {"f windows/UnInstal/Star Charta.log=" + log_text("Star Chart")},
+                           "This install of Star Chart has been removed.\n" + OTHER_INSTALL,
+                           0},
+        other_install_case{
+            "EachOtherInstallOnALineOfItsOwn",
+            {"f windows/UnInstal/Star Chartb.log=" + log_text("Star Chart"),
+             "f windows/UnInstal/Star Charta.log=" + log_text("Star Chart")},
+            "This install of Star Chart has been removed.\n" + OTHER_INSTALL +
+                "Another install of Star Chart has its own setup log: "
+                "@/windows/UnInstal/Star Chartb.log. To remove it too: "
+                "'@/windows/UnInstal/uninstal' --yes '@/windows/UnInstal/Star Chartb.log'\n",
+            0},
+        other_install_case{"OtherTitleIsNotNamed",
+                           {"f windows/UnInstal/Moon Map.log=" + log_text("Moon Map"),
+                            "f windows/UnInstal/Star Charts.log=" + log_text("Star Charts")},
+                           "Star Chart has been removed.\n",
+                           0},
+        other_install_case{"PartialUninstallNamesItToo",
+                           {"f windows/UnInstal/Star Charta.log=" + log_text("Star Chart")},
+                           "Some parts of Star Chart could not be removed:\n"
+                           "  @/apps/chart.txt (Permission denied)\n"
+                           "  @/apps (it holds files that the setup did not create)\n"
+                           "The setup log @/windows/UnInstal/Star Chart.log was kept, so that you "
+                           "can run the uninstall again once these are dealt with:\n"
+                           "  '@/windows/UnInstal/uninstal' '@/windows/UnInstal/Star Chart.log'\n" +
+                               OTHER_INSTALL,
+                           1,
+                           "@/apps/chart.txt"}),
+    case_name());
+
 }  // namespace
 
 namespace {
@@ -339,6 +418,17 @@ TEST(UninstallTextTest, SummaryOfACompleteUninstall) {
   EXPECT_EQ(uninstall_summary(star_chart("stars@example.org", 1, 1), report),
             "Star Chart has been removed.\n");
   EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE);
+}
+
+// Without the uninstaller's copy beside it, the command names the program.
+TEST(UninstallTextTest, OtherInstallsCommandIsQuotedForTheShell) {
+  uninstall_report report;
+  report.outcomes = {{{false, "/apps/chart.txt"}, true, entry_fate::removed, ""}};
+  report.other_installs = {"/w/Star Chart's.log"};
+  EXPECT_EQ(uninstall_summary(star_chart("none", 1, 0), report),
+            "This install of Star Chart has been removed.\n"
+            "Another install of Star Chart has its own setup log: /w/Star Chart's.log. To remove "
+            "it too: uninstal --yes '/w/Star Chart'\\''s.log'\n");
 }
 
 struct place_case {
