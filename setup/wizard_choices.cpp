@@ -1,7 +1,5 @@
 #include "setup/wizard_choices.h"
 
-#include <vector>
-
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
 #include "platform/special_dirs.h"
@@ -37,32 +35,9 @@ std::optional<std::string> browsed_shortcut_folder(const std::string& programs,
   return relative;
 }
 
-namespace {
-
-// relative with its "." and empty parts dropped and each ".." taking back
-// the part before it; one at the start is dropped.
-std::string folder_within(const std::string& relative) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= relative.size()) {
-    std::size_t end = relative.find('/', start);
-    if (end == std::string::npos) end = relative.size();
-    const std::string part = relative.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string folder;
-  for (const std::string& part : parts) folder += (folder.empty() ? "" : "/") + part;
-  return folder;
-}
-
-}  // namespace
-
 bool create_shortcut_below(SETUP_TYPE& setup, const std::string& programs,
                            const std::string& relative) {
-  return setup.create_shortcut((terminated_path(programs.c_str()) + folder_within(relative)).c_str());
+  // Made whole below a root of its own, a ".." climbing above it stays there.
+  const std::string below = absolute_path("/" + relative).substr(1);
+  return setup.create_shortcut((terminated_path(programs.c_str()) + below).c_str());
 }
