@@ -221,3 +221,10 @@ const CRGItem* CRGSaveGame::get_item(int index) const {
 CRGItem* CRGSaveGame::get_item(int index) {
   return const_cast<CRGItem*>(std::as_const(*this).get_item(index));
 }
+
+std::string savegame_failure_text(const CRGSaveGame& savegame) {
+  std::string message = err_handler.get_error_msg(error_code);
+  if (savegame.system_error() != 0)
+    message += std::string(" (") + runtime_error_text(savegame.system_error()) + ")";
+  return message;
+}

@@ -82,3 +82,9 @@ class CRGSaveGame {
   file_identity on_disk_;  // the file last loaded or saved, as it stood then
   int system_error_ = 0;
 };
+
+// The registry's message for the savegame's last failure (error_code), and
+// the system's reason behind it when there is one ("Failed to open file!
+// (Permission denied)").
+std::string savegame_failure_text(const CRGSaveGame& savegame);
+

@@ -1,9 +1,9 @@
 #include "kestrel/savegame_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/dirsearch.h"
 #include "platform/registry.h"
@@ -19,8 +19,7 @@ constexpr char SLOT_FILE[] = "SAVEGAME.SAV";
 int slot_of(const char* name) {
   const std::size_t start = std::strlen(SLOT_FOLDER);
   if (std::strlen(name) != start + SLOT_DIGITS) return -1;
-  for (std::size_t i = 0; i < start; ++i)
-    if (std::tolower(static_cast<unsigned char>(name[i])) != SLOT_FOLDER[i]) return -1;
+  if (strnicmp(name, SLOT_FOLDER, static_cast<unsigned>(start)) != 0) return -1;
   int slot = 0;
   for (std::size_t i = start; i < start + SLOT_DIGITS; ++i) {
     if (name[i] < '0' || name[i] > '9') return -1;

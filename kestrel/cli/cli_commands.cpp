@@ -249,10 +249,3 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
                                             arguments[0] == "unregister");
   return status == CLI_OK && !report_only ? CLI_FAILED : status;
 }
-
-std::string savegame_failure_text(const CRGSaveGame& savegame) {
-  std::string message = err_handler.get_error_msg(error_code);
-  if (savegame.system_error() != 0)
-    message += std::string(" (") + runtime_error_text(savegame.system_error()) + ")";
-  return message;
-}

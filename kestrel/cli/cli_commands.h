@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-class CRGSaveGame;
 
 // Exit statuses.
 enum cli_status : int {
@@ -28,7 +27,3 @@ using output_closer = bool (*)();
 int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
             output_closer close_out = nullptr);
 
-// The registry's message for the savegame's last failure (error_code), and
-// the system's reason behind it when there is one ("Failed to open file!
-// (Permission denied)").
-std::string savegame_failure_text(const CRGSaveGame& savegame);
