@@ -1,6 +1,5 @@
 #include "setup/gui/setup_wizard.h"
 
-#include <algorithm>
 #include <optional>
 
 #include <QApplication>
@@ -104,7 +103,7 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
   install_page_->set_text(IDC_POSITION, QString::fromLatin1(position));
   install_page_->set_text(IDC_DESTINATION, QString::fromLocal8Bit(destination));
   if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
-    bar->setValue(std::min(bar->value() + 1, bar->maximum()));
+    bar->setValue(setup_.cur_file + 1);  // the file shown counts as begun
 }
 
 bool SetupWizard::cancel_confirmed() {
