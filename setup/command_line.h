@@ -19,8 +19,11 @@ bool take_common_option(const std::string& argument, common_options& options);
 
 // The wizard programs' arguments (setup, setup-cli): the common options and
 // --config FILE, the configuration to read.
+// The configuration a wizard reads when no --config names another.
+constexpr char DEFAULT_CONFIG[] = "setup.ini";
+
 struct wizard_options : common_options {
-  std::string config = "setup.ini";
+  std::string config = DEFAULT_CONFIG;
 };
 
 // Reads the wizard's arguments (without the program's name) into parsed;

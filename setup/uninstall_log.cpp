@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "lib/fileutil.h"
+#include "platform/dirs.h"
 
 namespace {
 
@@ -139,10 +140,7 @@ std::string log_path_from_arguments(const std::vector<std::string>& words,
   for (std::size_t i = 0; i < words.size(); ++i) name += (i == 0 ? "" : " ") + words[i];
   if (!name.empty() && name.front() == '/') return name;
   if (windows_folder.empty() || name.empty()) return std::string();
-  const std::string path = terminated_path(windows_folder.c_str()) + name;
   // Every path the uninstall works on is absolute, also below a Windows
   // folder given relative to the current one.
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.string();
+  return absolute_path(terminated_path(windows_folder.c_str()) + name);
 }

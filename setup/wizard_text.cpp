@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "setup/command_line.h"
+
 namespace {
 
 // The first size - 1 characters of text: what a buffer of size bytes holds.
@@ -43,7 +45,7 @@ std::string complete_message(const SETUP_TYPE& setup) {
 }
 
 std::string load_config_detail(const std::string& config) {
-  if (config == "setup.ini") return DETAIL_LOAD_CONFIG;
+  if (config == DEFAULT_CONFIG) return DETAIL_LOAD_CONFIG;
   return "Error loading setup config file '" + config + "'!";
 }
 

@@ -25,6 +25,7 @@
 #include "setup/gui/setup_wizard.h"
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
+#include "setup/command_line.h"
 #include "setup/setuperr.h"
 #include "setup/wizard_text.h"
 
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&photographer] { photographer.look(); });
   look.start(0);
-  const int status = wizard.run("setup.ini");
+  const int status = wizard.run(DEFAULT_CONFIG);
   look.stop();
   if (status != 0 || wizard.background() == nullptr) {
     std::fprintf(stderr, "setup-screenshots: the wizard ended with status %d\n", status);
