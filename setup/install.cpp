@@ -75,7 +75,7 @@ bool SETUP_TYPE::create_path(const char* path) {
   auto known = [this](const char* folder) { return folder_known(folder); };
   auto made = [this](const char* folder) {
     known_folders_.insert(folder);
-    write_log_entry("MkDir", folder);
+    write_log_entry(LOG_KEY_FOLDER, folder);
   };
   if (!make_path(path, known, made)) {
     error_code = SETUP_ERR_MAKE_DIR;
@@ -157,7 +157,7 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
-  write_log_entry("MkFile", target.c_str());
+  write_log_entry(LOG_KEY_FILE, target.c_str());
   return true;
 }
 

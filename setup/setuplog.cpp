@@ -79,12 +79,11 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
 
   const std::string log_path = folder + name;
   log_name = relative + name;
-  std::fprintf(setup_log, "; Setup log file for %s.  Required for the uninstall.\n",
-               get_app_title());
-  write_log_entry("AppTitle", get_app_title());
-  write_log_entry("EMail", get_app_email());
-  if (created_folder) write_log_entry("MkDir", folder.c_str());
-  write_log_entry("MkFile", log_path.c_str());
+  std::fprintf(setup_log, "%s%s%s\n", LOG_HEADER_START, get_app_title(), LOG_HEADER_END);
+  write_log_entry(LOG_KEY_TITLE, get_app_title());
+  write_log_entry(LOG_KEY_EMAIL, get_app_email());
+  if (created_folder) write_log_entry(LOG_KEY_FOLDER, folder.c_str());
+  write_log_entry(LOG_KEY_FILE, log_path.c_str());
   if (!relative.empty()) log_names_.push_back(SETUP_LOG_FOLDER);
   log_names_.push_back(name);
   made_log_folder_ = created_folder;
@@ -151,7 +150,7 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     error_code = ERR_OPEN_FILE;
     return false;
   }
-  write_log_entry("MkFile", script_path.c_str());
+  write_log_entry(LOG_KEY_FILE, script_path.c_str());
   if (!make_executable(script_path.c_str())) {
     error_code = ERR_WRITE_FILE;
     return false;

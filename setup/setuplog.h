@@ -9,3 +9,12 @@ constexpr const char* SETUP_LOG_FOLDER = "UnInstal";
 constexpr const char* UNINSTALL_SCRIPT = "uninstal.sh";
 // The uninstaller, taken from the current folder and copied next to the log.
 constexpr const char* UNINSTALLER = "uninstal";
+
+// The log's lines, which the uninstaller reads back: the comment line
+// LOG_HEADER_START <title> LOG_HEADER_END, then "key=value" entries.
+constexpr const char* LOG_HEADER_START = "; Setup log file for ";
+constexpr const char* LOG_HEADER_END = ".  Required for the uninstall.";
+constexpr const char* LOG_KEY_TITLE = "AppTitle";
+constexpr const char* LOG_KEY_EMAIL = "EMail";
+constexpr const char* LOG_KEY_FOLDER = "MkDir";  // a folder the setup created
+constexpr const char* LOG_KEY_FILE = "MkFile";   // a file the setup created

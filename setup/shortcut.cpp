@@ -5,6 +5,7 @@
 #include "platform/filecopy.h"
 #include "setup/setupconfig.h"
 #include "setup/setuperr.h"
+#include "setup/setuplog.h"
 
 std::string desktop_entry_text(const std::string& title, const std::string& target,
                                const std::string& working_dir, bool target_is_folder) {
@@ -41,6 +42,6 @@ bool SETUP_TYPE::create_link(const char* link_file) {
   // The entry takes the place of whatever has its name, a link included; a
   // save that failed left nothing, so only a saved entry is logged.
   if (!write_file_replacing(link_file, text)) return false;
-  write_log_entry("MkFile", link_file);
+  write_log_entry(LOG_KEY_FILE, link_file);
   return true;
 }

@@ -9,11 +9,10 @@
 
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
+#include "setup/setuplog.h"
 
 namespace {
 
-constexpr char HEADER_START[] = "; Setup log file for ";
-constexpr char HEADER_END[] = ".  Required for the uninstall.";
 
 bool starts_with(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
@@ -36,8 +35,8 @@ log_reading refused(const std::string& detail) {
 }
 
 bool is_header(const std::string& line) {
-  return starts_with(line, HEADER_START) && ends_with(line, HEADER_END) &&
-         line.size() >= std::strlen(HEADER_START) + std::strlen(HEADER_END);
+  return starts_with(line, LOG_HEADER_START) && ends_with(line, LOG_HEADER_END) &&
+         line.size() >= std::strlen(LOG_HEADER_START) + std::strlen(LOG_HEADER_END);
 }
 
 std::string line_number(std::size_t index) { return "line " + std::to_string(index + 1); }
@@ -57,24 +56,27 @@ log_reading parse_uninstall_log(const std::string& text) {
   if (!is_header(lines[0])) return refused("line 1 is not the setup log's comment line");
 
   log_reading reading;
-  const char* expected[] = {"AppTitle=", "EMail="};
+  const std::string expected[] = {std::string(LOG_KEY_TITLE) + "=",
+                                   std::string(LOG_KEY_EMAIL) + "="};
   std::string* fields[] = {&reading.log.title, &reading.log.email};
   for (std::size_t i = 0; i < 2; ++i) {
     if (lines.size() <= i + 1 || !starts_with(lines[i + 1], expected[i]))
       return refused(line_number(i + 1) + " is not \"" + expected[i] + "...\"");
-    *fields[i] = lines[i + 1].substr(std::strlen(expected[i]));
+    *fields[i] = lines[i + 1].substr(expected[i].size());
   }
+  const std::string folder_key = std::string(LOG_KEY_FOLDER) + "=";
+  const std::string file_key = std::string(LOG_KEY_FILE) + "=";
 
   for (std::size_t i = 3; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     logged_entry entry;
-    if (starts_with(line, "MkDir=")) {
+    if (starts_with(line, folder_key)) {
       entry.folder = true;
-      entry.path = line.substr(6);
-    } else if (starts_with(line, "MkFile=")) {
-      entry.path = line.substr(7);
+      entry.path = line.substr(folder_key.size());
+    } else if (starts_with(line, file_key)) {
+      entry.path = line.substr(file_key.size());
     } else {
-      return refused(line_number(i) + " is neither \"MkDir=\" nor \"MkFile=\"");
+      return refused(line_number(i) + " is neither \"" + folder_key + "\" nor \"" + file_key + "\"");
     }
     reading.log.entries.push_back(entry);
   }
