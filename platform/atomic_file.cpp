@@ -144,13 +144,8 @@ bool file_replacement::commit() {
 bool file_replacement::name_unnamed_file(int fd) {
   // A target that was not there (so no owner to keep) takes its name at
   // once, in one step; one that has come since is replaced like any other.
-  if (!keep_owner_ && link_unnamed_file(fd, target_)) {
-    linked_ = true;
-    return true;
-  }
-  if (!keep_owner_ && errno != EEXIST) return false;
-  temporary_ = link_unnamed_file_beside(fd, target_);
-  return !temporary_.empty();
+  temporary_ = name_unnamed_file_for(fd, target_, !keep_owner_, linked_);
+  return linked_ || !temporary_.empty();
 }
 
 void file_replacement::discard() {

@@ -45,10 +45,9 @@ class new_content {
   // that failed, which leaves the destination as it was.
   bool put_in_place() {
     if (!named_) {
-      // Where the destination is free, linking is the one step it takes.
-      if (link_unnamed_file(fd_, destination_)) return close_linked();
-      if (errno != EEXIST) return false;
-      temporary_ = link_unnamed_file_beside(fd_, destination_);
+      bool linked = false;
+      temporary_ = name_unnamed_file_for(fd_, destination_, true, linked);
+      if (linked) return close_linked();
       if (temporary_.empty()) return false;
     }
     int fd = fd_;

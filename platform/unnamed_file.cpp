@@ -131,6 +131,20 @@ bool link_unnamed_file(int fd, const std::string& destination) {
   return linked;
 }
 
+std::string name_unnamed_file_for(int fd, const std::string& target, bool take_free_name,
+                                  bool& linked) {
+  linked = false;
+  if (take_free_name) {
+    // Where target is free, linking is the one step it takes.
+    if (link_unnamed_file(fd, target)) {
+      linked = true;
+      return std::string();
+    }
+    if (errno != EEXIST) return std::string();
+  }
+  return link_unnamed_file_beside(fd, target);
+}
+
 std::string link_unnamed_file_beside(int fd, const std::string& target) {
   std::string name = temporary_name_pattern(target);
   for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {

@@ -22,6 +22,13 @@ bool link_unnamed_file(int fd, const std::string& destination);
 // no name could be given.
 std::string link_unnamed_file_beside(int fd, const std::string& target);
 
+// Names the unnamed file behind fd for target: with take_free_name, target
+// itself when it is free (linked then true, "" returned); otherwise, or when
+// target is taken, a temporary name beside it, returned to be renamed over
+// target. "" with linked false and errno set when no name could be given.
+std::string name_unnamed_file_for(int fd, const std::string& target, bool take_free_name,
+                                  bool& linked);
+
 // A new file beside target, open for writing, for content that is to take
 // target's place: an unnamed file where the file system has them (temporary
 // is then empty), otherwise a temporary file whose name goes to temporary:
