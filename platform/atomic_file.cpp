@@ -103,7 +103,10 @@ bool file_replacement::commit() {
   }
   std::FILE* stream = stream_;
   stream_ = nullptr;
-  bool written = std::fflush(stream) == 0;
+  // A write that failed earlier leaves its mark on the stream, also when
+  // its caller did not look.
+  bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+  if (!written && errno == 0) errno = EIO;
   int fd = fd_;
   fd_ = -1;
   if (written && !in_place_) {

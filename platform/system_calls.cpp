@@ -63,9 +63,11 @@ system_call_table system_calls = ORIGINAL;
 
 const system_call_table& original_system_calls() { return ORIGINAL; }
 
-void restore_system_calls() {
-  system_calls = ORIGINAL;
+void set_system_calls(const system_call_table& table) {
+  system_calls = table;
   ++generation;
 }
+
+void restore_system_calls() { set_system_calls(ORIGINAL); }
 
 unsigned system_calls_generation() { return generation; }

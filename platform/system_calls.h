@@ -45,11 +45,16 @@ extern system_call_table system_calls;
 // The system's own functions, for a replacement that passes a call on.
 const system_call_table& original_system_calls();
 
-// Puts the system's own function back into every entry, and lets the
-// modules that learn from the system's answers (which ways of naming a file
-// it allows) learn again.
+// Puts table in place of the one in use, and lets the modules that learn
+// from the system's answers (which ways of naming a file it allows) learn
+// again.
+void set_system_calls(const system_call_table& table);
+
+// Puts the system's own function back into every entry, as
+// set_system_calls(original_system_calls()).
 void restore_system_calls();
 
-// Changes whenever restore_system_calls() runs: what a module learnt from
-// the answers of another table holds only as long as this stays the same.
+// Changes whenever set_system_calls() runs: what a module learnt from the
+// answers of one table holds only as long as this stays the same. Entries
+// may also be replaced one by one; the caller then restores the table.
 unsigned system_calls_generation();

@@ -10,6 +10,8 @@ namespace {
 int descriptor_of(void* cookie) { return static_cast<int>(reinterpret_cast<long>(cookie)); }
 
 // Writes all of data or fails: the stream takes a short count as an error.
+// A stream's write gives 0, never -1, for an error: a negative count would
+// be added to what the stream believes written.
 ssize_t write_through(void* cookie, const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
@@ -18,7 +20,7 @@ ssize_t write_through(void* cookie, const char* data, std::size_t size) {
     if (written <= 0) break;
     done += static_cast<std::size_t>(written);
   }
-  return done > 0 || size == 0 ? static_cast<ssize_t>(done) : -1;
+  return static_cast<ssize_t>(done);
 }
 
 int close_through(void* cookie) { return system_calls.close(descriptor_of(cookie)); }

@@ -25,26 +25,29 @@ class system_calls_restored {
 
 // The table acts as on a file system without unnamed files (O_TMPFILE).
 inline void act_without_unnamed_files() {
-  system_calls.open = [](const char* path, int flags, mode_t mode) {
+  system_call_table table = system_calls;
+  table.open = [](const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
       errno = EOPNOTSUPP;
       return -1;
     }
     return original_system_calls().open(path, flags, mode);
   };
+  set_system_calls(table);
 }
 
 // The table acts as a kernel that lets only a privileged process link a
 // file by its descriptor, refusing everyone else with ENOENT.
 inline void act_without_linking_by_descriptor() {
-  system_calls.linkat = [](int from_folder, const char* from, int to_folder, const char* to,
-                           int flags) {
+  system_call_table table = system_calls;
+  table.linkat = [](int from_folder, const char* from, int to_folder, const char* to, int flags) {
     if ((flags & AT_EMPTY_PATH) != 0) {
       errno = ENOENT;
       return -1;
     }
     return original_system_calls().linkat(from_folder, from, to_folder, to, flags);
   };
+  set_system_calls(table);
 }
 
 // ---- The fault loop ---------------------------------------------------------
@@ -65,7 +68,8 @@ struct kind {
 };
 
 struct state {
-  std::vector<int> calls;        // per kind, in the armed scope
+  system_call_table underlying{};  // the table the faults were put over
+  std::vector<int> calls;          // per kind, in the armed scope
   const fault_point* failing = nullptr;
   bool hit = false;              // the failing call was made
 };
@@ -76,6 +80,12 @@ inline state& current() {
 }
 
 const std::vector<kind>& kinds();
+
+// The table that the faults are put into before it takes effect.
+inline system_call_table& armed_table() {
+  static system_call_table table{};
+  return table;
+}
 
 // The place of close in kinds().
 constexpr std::size_t CLOSE_KIND = 2;
@@ -92,18 +102,18 @@ struct wrapper<K, Member, R (*)(A...)> {
     int number = ++now.calls[K];
     if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
       now.hit = true;
-      if constexpr (K == CLOSE_KIND) (original_system_calls().*Member)(args...);
+      if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
       errno = kinds()[K].error;
       return -1;
     }
-    return (original_system_calls().*Member)(args...);
+    return (now.underlying.*Member)(args...);
   }
 };
 
 #define FAULT_KIND(index, member, error)                                                      \
   kind {                                                                                      \
     #member, error, [] {                                                                      \
-      system_calls.member =                                                                   \
+      armed_table().member =                                                                  \
           &wrapper<index, &system_call_table::member, decltype(system_call_table::member)>::call; \
     }                                                                                         \
   }
@@ -136,19 +146,25 @@ inline std::string fault_point::name() const {
 }
 
 // While it lives, every call of the table is counted, and the one at point
-// (when there is one) fails; the system's calls come back at its end.
+// (when there is one) fails; the calls are passed on to the table that was
+// in use before (the system's, or one acting as another system), which
+// comes back at its end.
 class faults_armed {
  public:
   explicit faults_armed(const fault_point* point) {
     fault_detail::state& now = fault_detail::current();
+    now.underlying = system_calls;
     now.calls.assign(fault_detail::kinds().size(), 0);
     now.failing = point;
     now.hit = false;
+    fault_detail::armed_table() = system_calls;
     for (const fault_detail::kind& kind : fault_detail::kinds()) kind.install();
+    set_system_calls(fault_detail::armed_table());
   }
   ~faults_armed() {
-    restore_system_calls();
-    fault_detail::current().failing = nullptr;
+    fault_detail::state& now = fault_detail::current();
+    set_system_calls(now.underlying);
+    now.failing = nullptr;
   }
   faults_armed(const faults_armed&) = delete;
   faults_armed& operator=(const faults_armed&) = delete;
