@@ -133,6 +133,7 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(18, unlink, EIO),    FAULT_KIND(19, unlinkat, EIO),
       FAULT_KIND(20, mkdir, EIO),     FAULT_KIND(21, mkostemp, EIO),
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
+      FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
   };
   return all;
 }
