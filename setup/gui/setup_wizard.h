@@ -37,6 +37,10 @@ class SetupWizard : public install_frontend {
   // Handles the events that came meanwhile, a click on Cancel among them.
   bool cancel_confirmed() override;
   overwrite_answer ask_overwrite(const char* destination) override;
+  // Between the pieces of a copy: moves the bar by the file's bytes and
+  // handles the events, so that the page answers while a large file is
+  // copied and a confirmed Cancel stops that file at once.
+  bool cancelled_during_copy(long long done, long long in_all) override;
 
  private:
   // False when Cancel was confirmed.
