@@ -24,6 +24,7 @@ int status_at(int folder, const char* path, struct stat* info, int flags) {
 }
 int rename_entry(const char* from, const char* to) { return std::rename(from, to); }
 int clone_file(int out, int in) { return ::ioctl(out, FICLONE, in); }
+int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 // Constant, so that the table is set before any static initialiser calls
 // through it.
@@ -55,6 +56,8 @@ constexpr system_call_table system_functions() {
   table.sendfile = ::sendfile;
   table.copy_file_range = ::copy_file_range;
   table.ficlone = clone_file;
+  table.pread = ::pread;
+  table.dup = duplicate;
   return table;
 }
 

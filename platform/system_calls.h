@@ -41,6 +41,9 @@ struct system_call_table {
                              std::size_t count, unsigned flags);
   // The FICLONE ioctl: out shares all of in's extents.
   int (*ficlone)(int out, int in);
+  ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
+  // A second descriptor for fd's open file, closed on exec.
+  int (*dup)(int fd);
 };
 
 // The table in use.
