@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
     if (calls.install < 0 || calls.copy < 0) {
       std::printf("  system calls per file: not counted (no strace)\n");
     } else {
-      std::printf("  system calls per file: %.1f for the install, %.1f for the copy "
+      std::printf("  system calls per file: %.1f for the install, %.1f for std::filesystem::copy "
                   "(strace -c -f; goal: about 12)\n",
                   calls.install, calls.copy);
     }
