@@ -5,7 +5,7 @@
 //   floor: each file copied into an unnamed file that is linked into place,
 //   and one log line written per file;
 // - 200 files of 5 MB against std::filesystem::copy;
-// - 30 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
+// - 100 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
 //   made when the bench runs as root with btrfs-progs; else it says why it
 //   skipped) against cp -r --reflink=auto, both as whole processes.
 // When strace is there, it also counts the system calls of one install and
@@ -62,7 +62,7 @@ constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0, floor_kind::filesystem_co
 constexpr tree_case TREES[] = {
     {"small", 100, 4 * 1024, 101, 1.10, floor_kind::safe_floor},
     {"large", 200, 5 * 1024 * 1024, 21, 1.05, floor_kind::filesystem_copy},
-    {"cow", 30, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
+    {"cow", 100, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
 };
 
 // Set for the program run under strace, which works in its parent's folders.
@@ -227,15 +227,13 @@ bool reflink_copy(const tree_case& tree) {
       .ok;
 }
 
-// This program run again to install the tree, a process as cp is.
-bool engine_install_process(const tree_case& tree) {
+// setup-cli --yes installing the tree, a process as cp is, started in the
+// tree's folder as setup is in its package's.
+bool setup_cli_install(const tree_case& tree) {
   std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  fs::current_path(folders.source(tree), error);
   if (error) return false;
-  ::setenv(CHILD_ROOT_VARIABLE, folders.root.c_str(), 1);
-  const bool done = run_child({self.string(), "--count-calls", "install", tree.name}).ok;
-  ::unsetenv(CHILD_ROOT_VARIABLE);
-  return done;
+  return run_child({SETUP_CLI_PROGRAM, "--yes", "--config", folders.config(tree, 0).string()}).ok;
 }
 
 ratio_spread measured[std::size(TREES)];
@@ -246,8 +244,15 @@ void install_vs_copy(benchmark::State& state, int index) {
                    [&] { return folders.clear_destinations(tree); }};
   if (tree.floor == floor_kind::safe_floor) jobs.baseline = [&] { return safe_floor(tree); };
   if (tree.floor == floor_kind::reflink_copy) {
-    jobs.job = [&] { return engine_install_process(tree); };
+    jobs.job = [&] { return setup_cli_install(tree); };
     jobs.baseline = [&] { return reflink_copy(tree); };
+    // The removal of a copy leaves the file system work to do (its shared
+    // extents freed); it is done before either side starts, not during it.
+    jobs.reset = [&] {
+      const bool cleared = folders.clear_destinations(tree);
+      ::sync();
+      return cleared;
+    };
   }
   run_pairs(state, jobs, measured[index]);
   state.SetBytesProcessed(state.iterations() * tree.files *
@@ -328,7 +333,7 @@ int main(int argc, char** argv) {
   folders.prepare(EMPTY_TREE);
   // The copy-on-write tree lies on a btrfs file system of its own, where
   // one can be made.
-  copy_on_write_folder cow(folders.root, 1024);
+  copy_on_write_folder cow(folders.root, 1600);
   for (std::size_t i = 0; i < std::size(TREES); ++i) {
     if (TREES[i].floor == floor_kind::reflink_copy && cow.path().empty()) continue;
     folders.prepare(TREES[i]);
@@ -350,7 +355,7 @@ int main(int argc, char** argv) {
     const char* floor = tree.floor == floor_kind::safe_floor
                             ? "safe floor (unnamed file linked, one log line)"
                             : tree.floor == floor_kind::reflink_copy
-                                  ? "cp -r --reflink=auto on btrfs, whole processes"
+                                  ? "cp -r --reflink=auto on btrfs (setup-cli --yes, whole processes)"
                                   : "std::filesystem::copy";
     std::snprintf(what, sizeof what, "%d files of %zu %s, setup engine / %s", tree.files,
                   tree.file_size / (megabytes ? 1024 * 1024 : 1024), megabytes ? "MB" : "KB",
