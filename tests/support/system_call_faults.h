@@ -50,6 +50,23 @@ inline void act_without_linking_by_descriptor() {
   set_system_calls(table);
 }
 
+// The table acts as a kernel that cannot copy between these files
+// (copy_file_range), and, with sendfile_too, cannot send one into the
+// other either: a copy then reads and writes.
+inline void act_without_kernel_copy(bool sendfile_too) {
+  system_call_table table = system_calls;
+  table.copy_file_range = [](int, off_t*, int, off_t*, std::size_t, unsigned) -> ssize_t {
+    errno = EXDEV;
+    return -1;
+  };
+  if (sendfile_too)
+    table.sendfile = [](int, int, off_t*, std::size_t) -> ssize_t {
+      errno = EINVAL;
+      return -1;
+    };
+  set_system_calls(table);
+}
+
 // ---- The fault loop ---------------------------------------------------------
 
 // One point of the loop: the call-th call (from 1) of one kind fails.
