@@ -6,6 +6,7 @@
 // pieces when the progress says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "platform/filecopy.h"
+#include "setup/install.h"
+#include "tests/setup/setup_fixture.h"
 #include "testing/copy_on_write_folder.h"
 #include "tests/support/case_name.h"
 #include "tests/support/system_call_faults.h"
@@ -211,4 +214,49 @@ TEST(CopyWays, SharesTheExtentsOnACopyOnWriteFileSystem) {
   ASSERT_GT(map->fm_mapped_extents, 0u);
   for (unsigned i = 0; i < map->fm_mapped_extents; ++i)
     EXPECT_NE(map->fm_extents[i].fe_flags & FIEMAP_EXTENT_SHARED, 0u) << "extent " << i;
+}
+
+// ---- The install run during a copy -----------------------------------------
+
+namespace {
+
+// Confirms Cancel at the first question during a copy.
+class CancellingDuringCopy : public ScriptedFrontend {
+ public:
+  std::vector<std::pair<long long, long long>> told;
+  bool cancelled_during_copy(long long done, long long in_all) override {
+    told.emplace_back(done, in_all);
+    return true;
+  }
+};
+
+class InstallDuringCopy : public SetupTest {};
+
+}  // namespace
+
+TEST_F(InstallDuringCopy, CancelBetweenPiecesDropsTheFileAndEndsTheRunCancelled) {
+  configure({"file = small.txt", "file = large.bin", "file = after.txt"});
+  source_file("small.txt", "small");
+  source_file("large.bin", patterned(SIZE));
+  source_file("after.txt", "after");
+  CancellingDuringCopy frontend;
+  const install_result result = run_install(*setup, frontend);
+  setup->close_setup_log();
+  EXPECT_EQ(result.outcome, install_outcome::cancelled);
+  // Asked once in the small file (its only piece, too late to stop it) and
+  // once after the large file's first piece.
+  const long long piece = static_cast<long long>(COPY_PIECE_SIZE);
+  EXPECT_EQ(frontend.told, (std::vector<std::pair<long long, long long>>{
+                               {5, 5}, {piece, static_cast<long long>(SIZE)}}));
+  EXPECT_TRUE(fs::exists(install + "small.txt"));
+  EXPECT_FALSE(fs::exists(install + "after.txt"));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(install)) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"small.txt", "uninstal.sh"}));
+  const lines logged = logged_after_opening(windows + "/UnInstal/Star Chart.log");
+  EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                          [](const std::string& line) {
+                            return line.find("large.bin") != std::string::npos;
+                          }),
+            0);
 }
