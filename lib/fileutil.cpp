@@ -512,7 +512,7 @@ bool dir_exists(const char* path) {
 bool make_path(const char* path) { return make_path(path, dir_exists, nullptr); }
 
 bool make_path(const char* path, const std::function<bool(const char* folder)>& exists,
-               const std::function<void(const char* folder)>& created) {
+               const std::function<bool(const char* folder)>& created) {
   if (path == nullptr || *path == '\0') {
     error_code = ERR_NULL_POINTER;
     return false;
@@ -531,8 +531,8 @@ bool make_path(const char* path, const std::function<bool(const char* folder)>& 
       if (failure != 0) {
         error_code = failure;
         made = false;
-      } else if (created) {
-        created(prefix);
+      } else if (created && !created(prefix)) {
+        made = false;
       }
     }
     prefix[end] = held;

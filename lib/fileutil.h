@@ -102,9 +102,10 @@ bool dir_exists(const char* path);
 bool make_path(const char* path);
 // The same, with exists in place of dir_exists as the test of each folder
 // along the path, calling created (unless empty) with each folder it makes,
-// outermost first.
+// outermost first; a false from created stops the path there, failing it
+// with the error_code that created left.
 bool make_path(const char* path, const std::function<bool(const char* folder)>& exists,
-               const std::function<void(const char* folder)>& created);
+               const std::function<bool(const char* folder)>& created);
 
 // ---- Directory search ------------------------------------------------------
 

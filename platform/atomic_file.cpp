@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/system_calls.h"
+#include "platform/system_stream.h"
 #include "platform/unnamed_file.h"
 
 namespace {
@@ -20,9 +22,9 @@ constexpr int MAX_LINK_DEPTH = 40;
 std::string resolve_links(std::string path) {
   for (int depth = 0; depth < MAX_LINK_DEPTH; ++depth) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (system_calls.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::vector<char> link(PATH_MAX + 1);
-    ssize_t size = readlink(path.c_str(), link.data(), PATH_MAX);
+    ssize_t size = system_calls.readlink(path.c_str(), link.data(), PATH_MAX);
     if (size < 0) return path;
     std::string target(link.data(), static_cast<std::size_t>(size));
     path = !target.empty() && target.front() == '/' ? target : containing_folder(path) + "/" + target;
@@ -33,10 +35,10 @@ std::string resolve_links(std::string path) {
 // Makes a rename in folder durable; a folder that cannot be synced (some
 // file systems refuse) changes nothing about the rename that was done.
 void sync_folder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = system_calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  system_calls.fsync(fd);
+  system_calls.close(fd);
 }
 
 }  // namespace
@@ -52,18 +54,18 @@ std::FILE* file_replacement::open(const char* target) {
   keep_owner_ = false;
 
   struct stat info {};
-  if (stat(target_.c_str(), &info) == 0) {
+  if (system_calls.stat(target_.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) {
       // Renaming over a device or a pipe would replace the node itself.
       in_place_ = true;
-      stream_ = std::fopen(target_.c_str(), "wb");
-      return stream_;
+      return open_stream(
+          system_calls.open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     }
     // Opening without truncation tells whether the file may be written
     // and changes nothing in it.
-    int probe = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int probe = system_calls.open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
     if (probe < 0) return nullptr;
-    close(probe);
+    system_calls.close(probe);
     mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
     keep_owner_ = true;
     owner_ = info.st_uid;
@@ -77,13 +79,20 @@ std::FILE* file_replacement::open(const char* target) {
   int fd = open_file_beside(target_, temporary_);
   if (fd < 0) return nullptr;
   unnamed_ = temporary_.empty();
-  stream_ = fdopen(fd, "wb");
+  if (open_stream(fd) == nullptr) remove_temporary();
+  return stream_;
+}
+
+std::FILE* file_replacement::open_stream(int fd) {
+  if (fd < 0) return nullptr;
+  stream_ = writing_stream(fd);
   if (stream_ == nullptr) {
     int cause = errno;
-    close(fd);
-    remove_temporary();
+    system_calls.close(fd);
     errno = cause;
+    return nullptr;
   }
+  fd_ = fd;
   return stream_;
 }
 
@@ -94,18 +103,23 @@ bool file_replacement::commit() {
   }
   std::FILE* stream = stream_;
   stream_ = nullptr;
-  bool written = std::fflush(stream) == 0;
-  int fd = fileno(stream);
+  // A write that failed earlier leaves its mark on the stream, also when
+  // its caller did not look.
+  bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+  if (!written && errno == 0) errno = EIO;
+  int fd = fd_;
+  fd_ = -1;
   if (written && !in_place_) {
     // Owner and bits are carried over where the file system allows it; one
     // that keeps neither (FAT, say) still gets the content. Only the
     // superuser may hand a file to another owner; anyone else keeps the new
     // file, as after any save. The owner goes first: a change of owner
     // clears the set-user and set-group bits.
-    if (keep_owner_ && fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
+    if (keep_owner_ &&
+        system_calls.fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
       errno = 0;
-    fchmod(fd, static_cast<mode_t>(mode_));
-    written = fsync(fd) == 0;
+    system_calls.fchmod(fd, static_cast<mode_t>(mode_));
+    written = system_calls.fsync(fd) == 0;
   }
   if (written) committed_ = identity_of_descriptor(fd);
   // The name comes last, once the content is on disk: either the target's
@@ -124,9 +138,9 @@ bool file_replacement::commit() {
   }
   if (linked_) {
     // Linked under the target's own name: only a failed close undoes it.
-    if (!written) unlink(target_.c_str());
+    if (!written) system_calls.unlink(target_.c_str());
     linked_ = false;
-  } else if (written && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  } else if (written && system_calls.rename(temporary_.c_str(), target_.c_str()) != 0) {
     written = false;
     cause = errno;
   }
@@ -152,12 +166,13 @@ void file_replacement::discard() {
   if (stream_ != nullptr) {
     std::fclose(stream_);
     stream_ = nullptr;
+    fd_ = -1;
   }
   remove_temporary();
 }
 
 void file_replacement::remove_temporary() {
   if (temporary_.empty()) return;
-  unlink(temporary_.c_str());
+  system_calls.unlink(temporary_.c_str());
   temporary_.clear();
 }

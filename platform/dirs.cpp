@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system_calls.h"
+
 bool get_current_dir(char* buffer, std::size_t size) {
   if (buffer == nullptr || size == 0) return false;
   return getcwd(buffer, size) != nullptr;
@@ -25,12 +27,12 @@ std::string absolute_path(const std::string& path) {
 
 bool name_taken(const char* path) {
   struct stat info {};
-  return path != nullptr && lstat(path, &info) == 0;
+  return path != nullptr && system_calls.lstat(path, &info) == 0;
 }
 
 bool is_directory(const char* path) {
   struct stat info {};
-  return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+  return path != nullptr && system_calls.stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool is_enterable_directory(const char* path) {
@@ -39,11 +41,11 @@ bool is_enterable_directory(const char* path) {
   // searched, and the search right on "." is the one a change of directory
   // needs; the effective ids decide, as they do for chdir.
   std::string inside = std::string(path) + "/.";
-  return faccessat(AT_FDCWD, inside.c_str(), X_OK, AT_EACCESS) == 0;
+  return system_calls.faccessat(AT_FDCWD, inside.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 int make_directory(const char* path) {
-  if (mkdir(path, 0777) == 0) return 0;
+  if (system_calls.mkdir(path, 0777) == 0) return 0;
   return errno != 0 ? errno : EIO;
 }
 

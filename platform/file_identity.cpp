@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/system_calls.h"
+
 namespace {
 
 file_identity identity_of_status(const struct stat& info) {
@@ -28,7 +30,7 @@ bool file_identity::same_file(const file_identity& other) const {
 
 file_identity identity_of_path(const char* path) {
   struct stat info {};
-  if (path == nullptr || stat(path, &info) != 0) return {};
+  if (path == nullptr || system_calls.stat(path, &info) != 0) return {};
   return identity_of_status(info);
 }
 
@@ -38,6 +40,6 @@ file_identity identity_of_stream(std::FILE* stream) {
 
 file_identity identity_of_descriptor(int descriptor) {
   struct stat info {};
-  if (fstat(descriptor, &info) != 0) return {};
+  if (system_calls.fstat(descriptor, &info) != 0) return {};
   return identity_of_status(info);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/file_identity.h"
+#include "platform/system_calls.h"
 
 file_lock::~file_lock() { release(); }
 
@@ -14,19 +15,20 @@ bool file_lock::lock(const char* path) {
   release();
   for (;;) {
     struct stat info {};
-    if (stat(path, &info) != 0) return false;
+    if (system_calls.stat(path, &info) != 0) return false;
     if (!S_ISREG(info.st_mode)) return true;
     // Non-blocking, so that a pipe put in the file's place meanwhile cannot
     // hold the open up; a lock needs no more than reading.
-    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int descriptor =
+        system_calls.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (descriptor < 0) return false;
     int locked;
     do {
-      locked = flock(descriptor, LOCK_EX);
+      locked = system_calls.flock(descriptor, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
       int cause = errno;
-      close(descriptor);
+      system_calls.close(descriptor);
       errno = cause;
       return false;
     }
@@ -36,12 +38,12 @@ bool file_lock::lock(const char* path) {
       descriptor_ = descriptor;
       return true;
     }
-    close(descriptor);
+    system_calls.close(descriptor);
   }
 }
 
 void file_lock::release() {
   if (descriptor_ < 0) return;
-  close(descriptor_);
+  system_calls.close(descriptor_);
   descriptor_ = -1;
 }

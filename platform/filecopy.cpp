@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/system_calls.h"
 #include "platform/unnamed_file.h"
 
 namespace {
@@ -32,8 +33,8 @@ class new_content {
     named_ = !temporary_.empty();
   }
   ~new_content() {
-    if (fd_ >= 0) close(fd_);
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (fd_ >= 0) system_calls.close(fd_);
+    if (!temporary_.empty()) system_calls.unlink(temporary_.c_str());
   }
   new_content(const new_content&) = delete;
   new_content& operator=(const new_content&) = delete;
@@ -52,7 +53,9 @@ class new_content {
     }
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 || std::rename(temporary_.c_str(), destination_.c_str()) != 0) return false;
+    if (system_calls.close(fd) != 0 ||
+        system_calls.rename(temporary_.c_str(), destination_.c_str()) != 0)
+      return false;
     temporary_.clear();
     return true;
   }
@@ -62,8 +65,8 @@ class new_content {
   bool close_linked() {
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) == 0) return true;
-    unlink(destination_.c_str());
+    if (system_calls.close(fd) == 0) return true;
+    system_calls.unlink(destination_.c_str());
     return false;
   }
 
@@ -75,7 +78,7 @@ class new_content {
 
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    ssize_t written = write(fd, data, size);
+    ssize_t written = system_calls.write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     data += written;
@@ -88,7 +91,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 bool copy_by_reading(int in, int out) {
   std::vector<char> buffer(COPY_CHUNK);
   for (;;) {
-    ssize_t got = read(in, buffer.data(), buffer.size());
+    ssize_t got = system_calls.read(in, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return true;
@@ -104,7 +107,7 @@ bool copy_by_reading(int in, int out) {
 bool copy_contents(int in, int out, long long size) {
   long long sent_in_all = 0;
   for (bool first = true;; first = false) {
-    ssize_t sent = sendfile(out, in, nullptr, SEND_CHUNK);
+    ssize_t sent = system_calls.sendfile(out, in, nullptr, SEND_CHUNK);
     if (sent < 0 && errno == EINTR) continue;
     // A file system that cannot send between these files is read instead.
     if (sent < 0 && first && (errno == EINVAL || errno == ENOSYS)) return copy_by_reading(in, out);
@@ -119,16 +122,16 @@ bool copy_contents(int in, int out, long long size) {
 
 bool copy_file_keeping_mode(const char* source, const char* destination) {
   if (source == nullptr || destination == nullptr) return false;
-  int in = open(source, O_RDONLY | O_CLOEXEC);
+  int in = system_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) return false;
   struct stat info {};
   bool copied = false;
-  if (fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (system_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
     new_content copy(destination);
     copied = copy.fd() >= 0 && copy_contents(in, copy.fd(), info.st_size) &&
-             fchmod(copy.fd(), info.st_mode & 07777) == 0 && copy.put_in_place();
+             system_calls.fchmod(copy.fd(), info.st_mode & 07777) == 0 && copy.put_in_place();
   }
-  close(in);
+  system_calls.close(in);
   return copied;
 }
 
@@ -136,5 +139,5 @@ bool write_file_replacing(const char* destination, const std::string& text) {
   if (destination == nullptr) return false;
   new_content file(destination);
   return file.fd() >= 0 && write_all(file.fd(), text.data(), text.size()) &&
-         fchmod(file.fd(), static_cast<mode_t>(new_file_mode())) == 0 && file.put_in_place();
+         system_calls.fchmod(file.fd(), static_cast<mode_t>(new_file_mode())) == 0 && file.put_in_place();
 }

@@ -1,5 +1,7 @@
 #include "platform/unnamed_file.h"
 
+#include "platform/system_calls.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -8,9 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool unnamed_files_allowed = true;
-bool linking_by_descriptor_allowed = true;
 
 // File names have at most 255 bytes; the temporary's dot and suffix need 8.
 constexpr std::size_t MAX_NAME_IN_TEMPORARY = 200;
@@ -31,12 +30,25 @@ proc_state proc_descriptors = proc_state::unknown;
 // ENOENT. The first refusal sends every later naming through /proc.
 bool descriptor_linking_refused = false;
 
+// Both are learnt from the answers of one table of system calls; a table
+// put back (by a test) is asked again.
+unsigned learnt_in_generation = 0;
+
+void forget_if_table_changed() {
+  if (learnt_in_generation == system_calls_generation()) return;
+  learnt_in_generation = system_calls_generation();
+  proc_descriptors = proc_state::unknown;
+  descriptor_linking_refused = false;
+}
+
 std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool proc_shows_descriptor(int fd) {
+  forget_if_table_changed();
   if (proc_descriptors == proc_state::unknown)
-    proc_descriptors =
-        access(descriptor_path(fd).c_str(), F_OK) == 0 ? proc_state::present : proc_state::absent;
+    proc_descriptors = system_calls.faccessat(AT_FDCWD, descriptor_path(fd).c_str(), F_OK, 0) == 0
+                           ? proc_state::present
+                           : proc_state::absent;
   return proc_descriptors == proc_state::present;
 }
 
@@ -63,13 +75,6 @@ std::string name_of(const std::string& path) {
 }
 
 }  // namespace
-
-void allow_unnamed_files(bool allowed) { unnamed_files_allowed = allowed; }
-
-void allow_linking_by_descriptor(bool allowed) {
-  linking_by_descriptor_allowed = allowed;
-  descriptor_linking_refused = false;
-}
 
 unsigned new_file_mode() {
   // The umask can only be read by setting it, so it is put back at once.
@@ -100,31 +105,31 @@ int open_file_beside(const std::string& target, std::string& temporary) {
   int fd = open_unnamed_file(containing_folder(target));
   if (fd >= 0) return fd;
   std::string name = temporary_name_pattern(target);
-  fd = mkostemp(name.data(), O_CLOEXEC);
+  fd = system_calls.mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) temporary = name;
   return fd;
 }
 
 int open_unnamed_file(const std::string& folder) {
-  if (!unnamed_files_allowed) return -1;
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  int fd = system_calls.open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   // Without /proc the file might find no name at all; better none at once.
   if (!proc_shows_descriptor(fd)) {
-    close(fd);
+    system_calls.close(fd);
     return -1;
   }
   return fd;
 }
 
 bool link_unnamed_file(int fd, const std::string& destination) {
-  bool tried = linking_by_descriptor_allowed && !descriptor_linking_refused;
+  forget_if_table_changed();
+  bool tried = !descriptor_linking_refused;
   if (tried) {
-    if (linkat(fd, "", AT_FDCWD, destination.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (system_calls.linkat(fd, "", AT_FDCWD, destination.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
   }
-  bool linked = linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD, destination.c_str(),
-                       AT_SYMLINK_FOLLOW) == 0;
+  bool linked = system_calls.linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD,
+                                    destination.c_str(), AT_SYMLINK_FOLLOW) == 0;
   // ENOENT is also what a missing folder gives: only a link that /proc
   // could make shows that the kernel refused the descriptor.
   if (linked && tried) descriptor_linking_refused = true;

@@ -42,12 +42,3 @@ std::string containing_folder(const std::string& path);
 // The permission bits that a newly created file gets: 0666 trimmed by the
 // umask.
 unsigned new_file_mode();
-
-// For tests: false makes open_unnamed_file() act as on a file system
-// without unnamed files. True by default.
-void allow_unnamed_files(bool allowed);
-
-// For tests: false makes the naming act as on a kernel that lets only a
-// privileged process link a file by its descriptor, so that the name goes
-// through /proc. True by default.
-void allow_linking_by_descriptor(bool allowed);

@@ -71,14 +71,19 @@ bool SETUP_TYPE::create_path(const char* path) {
     return false;
   }
   // Each folder made along the way is logged, so that the uninstaller
-  // removes it; folders that were there already are not.
+  // removes it; folders that were there already are not. One that cannot
+  // be logged goes again, and the path stops there.
   auto known = [this](const char* folder) { return folder_known(folder); };
   auto made = [this](const char* folder) {
-    known_folders_.insert(folder);
-    write_log_entry(LOG_KEY_FOLDER, folder);
+    if (log_made(LOG_KEY_FOLDER, folder)) {
+      known_folders_.insert(folder);
+      return true;
+    }
+    remove_made(folder, true);
+    return false;
   };
   if (!make_path(path, known, made)) {
-    error_code = SETUP_ERR_MAKE_DIR;
+    if (!setup_log_failed()) error_code = SETUP_ERR_MAKE_DIR;
     return false;
   }
   return true;
@@ -152,18 +157,29 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = native_file_name(file->filename);
-  if (!copy_file_keeping_mode(source.c_str(), target.c_str()) ||
-      !may_read_file(target.c_str())) {
+  if (!copy_file_keeping_mode(source.c_str(), target.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
-  write_log_entry(LOG_KEY_FILE, target.c_str());
+  // A copy that cannot be read back, or not be logged, is no part of the
+  // install: it goes again, so that the log names all that stays.
+  if (!may_read_file(target.c_str())) {
+    remove_made(target, false);
+    error_code = SETUP_ERR_COPY;
+    return false;
+  }
+  if (!log_made(LOG_KEY_FILE, target.c_str())) {
+    remove_made(target, false);
+    return false;
+  }
   return true;
 }
 
 // ---- The run ---------------------------------------------------------------
 
 namespace {
+
+constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
 
 install_result failure(install_outcome outcome, std::string detail) {
   install_result result;
@@ -203,15 +219,21 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   std::string log_name;
   bool logged = setup.open_setup_log(log_name);
   if (!setup.start_install()) {
-    install_result result = failure(install_outcome::setup_failed, "Error installing application!");
+    install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
     // A run that made nothing leaves no log behind, which no script would
     // name and which would take one of the title's log names for good.
     setup.discard_unused_setup_log();
     return result;
   }
-  if (logged) setup.write_uninstall(log_name.c_str());
   install_result result;
   result.no_setup_log = !logged;
+  // The script's own failures do not stop the run; a log that could not
+  // name it does, as every entry that cannot be written does.
+  if (logged && !setup.write_uninstall(log_name.c_str()) && setup.setup_log_failed()) {
+    install_result failed = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+    failed.no_setup_log = false;
+    return failed;
+  }
 
   while (setup.is_installing()) {
     std::string destination = setup.dest_path();

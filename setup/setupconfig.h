@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class append_only_file;
+
 constexpr int MAX_SETUP_FILES = 100;
 
 // Where a file of the configuration is installed.
@@ -31,7 +33,7 @@ struct SETUPFILE_TYPE {
 
 class SETUP_TYPE {
  public:
-  std::FILE* setup_log;  // while the setup log is open
+  append_only_file* setup_log;  // while the setup log is open
   char* windows_dir;     // ends in a separator; null when there is none
   char* system_dir;      // ends in a separator; null when there is none
   char* install_path;    // ends in a separator unless empty
@@ -121,10 +123,17 @@ class SETUP_TYPE {
   // Creates the setup log under a name not yet taken and writes its opening
   // entries; log_name receives the name relative to the Windows folder, or
   // the empty text when there is no log. False with 909 (every name taken,
-  // or a name longer than a file name may be), 51 or 903 (no Windows folder).
+  // or a name longer than a file name may be), 51, 903 (no Windows folder)
+  // or 53 (the opening entries could not be written: the log and the log
+  // folder made for it are removed again).
   bool open_setup_log(std::string& log_name);
-  // Writes "key=value" and flushes it; false with 58 when no log is open.
+  // Writes "key=value" at once, whole or not at all; false with 58 when no
+  // log is open, 53 when the write failed (setup_log_failed() is then true).
   bool write_log_entry(const char* key, const char* value);
+  // True once an entry after the opening ones could not be written: what
+  // it stood for has been removed again, and the run must stop as a fatal
+  // error, so that the log still names all that the run made.
+  bool setup_log_failed() const;
   void close_setup_log();
   // Closes the setup log and removes it again when it lists nothing but
   // itself (and the log folder made for it), with that folder when this
@@ -134,7 +143,8 @@ class SETUP_TYPE {
   // the log was removed.
   bool discard_unused_setup_log();
   // Writes the uninstall script into the install folder and copies the
-  // uninstaller next to the log; false with 58, 903, 51, 53 or 905.
+  // uninstaller next to the log; false with 58, 903, 51, 53 or 905. A script
+  // whose log entry could not be written is removed again (53).
   bool write_uninstall(const char* log_name);
 
   // ---- Shortcut (shortcut.cpp) ---------------------------------------------
@@ -151,6 +161,16 @@ class SETUP_TYPE {
   // True when folder is there: known from earlier in this install, or found
   // now and remembered.
   bool folder_known(const char* folder);
+  // Logs what was just made: true when it is logged, or when there is no
+  // log to name it in; false with 53 when its entry could not be written.
+  bool log_made(const char* key, const char* value);
+  // Removes the file or empty folder at path that this run just made.
+  void remove_made(const std::string& path, bool folder);
+  // Closes the log and removes it, and the log folder when this run made it
+  // and it is empty; true when the log was removed.
+  bool remove_setup_log();
+  // Removes the log folder when this run made it and its log is gone.
+  void discard_log_folder();
 
   // The folders of this install known to exist, found or made, so that each
   // is looked at once per install however many files go into it. Forgotten
@@ -163,6 +183,7 @@ class SETUP_TYPE {
   std::vector<std::string> log_names_;
   bool made_log_folder_ = false;
   bool log_lists_install_ = false;
+  bool log_failed_ = false;
 
   // What get_install_path gives without an install path; empty without a
   // home folder.

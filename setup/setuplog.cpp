@@ -3,16 +3,19 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
+#include "platform/append_only_file.h"
 #include "platform/dirs.h"
 #include "platform/entry_removal.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/unnamed_file.h"
 #include "setup/setupconfig.h"
 #include "setup/setuperr.h"
 
@@ -49,6 +52,8 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
       relative.clear();
     }
   }
+  made_log_folder_ = created_folder;
+  if (!relative.empty()) log_names_.push_back(SETUP_LOG_FOLDER);
 
   // A name held by anything is taken: opening it would write through a link
   // that stands there, even one that points nowhere yet, or empty another's
@@ -58,36 +63,50 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
   const std::string title = title_file_name();
   std::string name;
   const std::int32_t earlier_error = error_code;
+  auto log = std::make_unique<append_only_file>();
   for (int letter = -1;; ++letter) {
     if (letter == LOG_NAME_LETTERS) {
       error_code = SETUP_ERR_LOG_NAME;
+      discard_log_folder();
       return false;
     }
     name = letter < 0 ? title + ".log" : title + static_cast<char>('a' + letter) + ".log";
     const std::string path = folder + name;
     if (name_taken(path.c_str())) continue;
-    setup_log = openfile(path.c_str(), "wx", false);
-    if (setup_log != nullptr) break;
+    if (log->create(path.c_str())) break;
     if (errno == EEXIST) {
       error_code = earlier_error;  // a name taken is no failure yet
       continue;
     }
     // A title too long for a file name makes no log name at all.
-    if (errno == ENAMETOOLONG) error_code = SETUP_ERR_LOG_NAME;
+    if (errno == ENAMETOOLONG)
+      error_code = SETUP_ERR_LOG_NAME;
+    else
+      error_code = ERR_OPEN_FILE;
+    discard_log_folder();
     return false;
   }
 
-  const std::string log_path = folder + name;
-  log_name = relative + name;
-  std::fprintf(setup_log, "%s%s%s\n", LOG_HEADER_START, get_app_title(), LOG_HEADER_END);
-  write_log_entry(LOG_KEY_TITLE, get_app_title());
-  write_log_entry(LOG_KEY_EMAIL, get_app_email());
-  if (created_folder) write_log_entry(LOG_KEY_FOLDER, folder.c_str());
-  write_log_entry(LOG_KEY_FILE, log_path.c_str());
-  if (!relative.empty()) log_names_.push_back(SETUP_LOG_FOLDER);
+  setup_log = log.release();
   log_names_.push_back(name);
-  made_log_folder_ = created_folder;
+  log_failed_ = false;
+  const std::string log_path = folder + name;
+  // A log that cannot say whose it is, or name itself, is of no use to an
+  // uninstall: the run then goes on as without a log.
+  const bool opened =
+      setup_log->append(std::string(LOG_HEADER_START) + get_app_title() + LOG_HEADER_END + "\n") &&
+      write_log_entry(LOG_KEY_TITLE, get_app_title()) &&
+      write_log_entry(LOG_KEY_EMAIL, get_app_email()) &&
+      (!created_folder || write_log_entry(LOG_KEY_FOLDER, folder.c_str())) &&
+      write_log_entry(LOG_KEY_FILE, log_path.c_str());
   log_lists_install_ = false;
+  log_failed_ = false;
+  if (!opened) {
+    remove_setup_log();
+    error_code = ERR_WRITE_FILE;
+    return false;
+  }
+  log_name = relative + name;
   return true;
 }
 
@@ -96,33 +115,63 @@ bool SETUP_TYPE::write_log_entry(const char* key, const char* value) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
-  // Even an entry that does not reach the disk stands for something made.
-  log_lists_install_ = true;
-  // Flushed at once: the log on disk holds every entry even after a fatal
-  // error.
-  if (std::fprintf(setup_log, "%s=%s\n", key, value) < 0 || std::fflush(setup_log) != 0) {
+  // Each entry reaches the file at once, whole or not at all: the log on
+  // disk holds every entry even after a fatal error, and never half of one.
+  if (!setup_log->append(std::string(key) + "=" + value + "\n")) {
     error_code = ERR_WRITE_FILE;
+    log_failed_ = true;
     return false;
   }
+  log_lists_install_ = true;
   return true;
 }
 
+bool SETUP_TYPE::log_made(const char* key, const char* value) {
+  return setup_log == nullptr || write_log_entry(key, value);
+}
+
+void SETUP_TYPE::remove_made(const std::string& path, bool folder) {
+  std::string::size_type slash = path.find_last_not_of(PATH_SEPARATOR);
+  const std::string bare = path.substr(0, slash + 1);
+  // Reached from its own folder: it was made there a moment ago.
+  remove_entry(containing_folder(bare), {bare.substr(bare.rfind(PATH_SEPARATOR) + 1)}, folder);
+}
+
+bool SETUP_TYPE::setup_log_failed() const { return log_failed_; }
+
 void SETUP_TYPE::close_setup_log() {
-  if (setup_log != nullptr) std::fclose(setup_log);
+  delete setup_log;
   setup_log = nullptr;
   log_names_.clear();
 }
 
 bool SETUP_TYPE::discard_unused_setup_log() {
-  const std::vector<std::string> names = log_names_;
-  const bool unused = setup_log != nullptr && !log_lists_install_ && windows_dir != nullptr;
-  close_setup_log();
-  if (!unused) return false;
+  if (setup_log == nullptr || log_lists_install_) {
+    close_setup_log();
+    return false;
+  }
+  return remove_setup_log();
+}
+
+bool SETUP_TYPE::remove_setup_log() {
+  const bool open = setup_log != nullptr;
+  delete setup_log;
+  setup_log = nullptr;
   // Reached through the Windows folder without following a link: whatever
   // took the log folder's place meanwhile is left alone.
-  if (remove_entry(windows_dir, names, false).result != removal_result::removed) return false;
-  if (made_log_folder_ && names.size() > 1) remove_entry(windows_dir, {names.front()}, true);
-  return true;
+  const bool removed = open && windows_dir != nullptr &&
+                       remove_entry(windows_dir, log_names_, false).result == removal_result::removed;
+  if (removed) log_names_.pop_back();
+  discard_log_folder();
+  return removed;
+}
+
+void SETUP_TYPE::discard_log_folder() {
+  // Only the log folder itself is left in the names once its log is gone.
+  if (made_log_folder_ && windows_dir != nullptr && log_names_.size() == 1)
+    remove_entry(windows_dir, log_names_, true);
+  made_log_folder_ = false;
+  log_names_.clear();
 }
 
 bool SETUP_TYPE::write_uninstall(const char* log_name) {
@@ -145,12 +194,16 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
                              "setup.\n" +
                              shell_quoted(uninstaller) + " " + shell_quoted(log_name) + "\n";
   // The script takes the place of whatever has its name, a link included;
-  // only a script that is there whole is logged.
+  // only a script that is there whole is logged, and one that cannot be
+  // logged goes again.
   if (!write_file_replacing(script_path.c_str(), script)) {
     error_code = ERR_OPEN_FILE;
     return false;
   }
-  write_log_entry(LOG_KEY_FILE, script_path.c_str());
+  if (!log_made(LOG_KEY_FILE, script_path.c_str())) {
+    remove_made(script_path, false);
+    return false;
+  }
   if (!make_executable(script_path.c_str())) {
     error_code = ERR_WRITE_FILE;
     return false;

@@ -23,7 +23,8 @@ bool SETUP_TYPE::create_shortcut(const char* folder) {
   if (!create_path(folder)) return false;
   std::string link_file = terminated_path(folder) + title_file_name() + SHORTCUT_SUFFIX;
   if (!create_link(link_file.c_str())) {
-    error_code = SETUP_ERR_SHORTCUT;
+    // A log that could not name the shortcut keeps its write error.
+    if (!setup_log_failed()) error_code = SETUP_ERR_SHORTCUT;
     return false;
   }
   return true;
@@ -40,8 +41,10 @@ bool SETUP_TYPE::create_link(const char* link_file) {
   const std::string text =
       desktop_entry_text(get_app_title(), install + get_exe_name(), install, opens_folder);
   // The entry takes the place of whatever has its name, a link included; a
-  // save that failed left nothing, so only a saved entry is logged.
+  // save that failed left nothing, so only a saved entry is logged, and one
+  // that cannot be logged goes again.
   if (!write_file_replacing(link_file, text)) return false;
-  write_log_entry(LOG_KEY_FILE, link_file);
-  return true;
+  if (log_made(LOG_KEY_FILE, link_file)) return true;
+  remove_made(link_file, false);
+  return false;
 }

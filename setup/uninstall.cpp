@@ -208,6 +208,8 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
   const std::vector<std::string> logs = setup_logs_in(log_folder);
   const bool other_logs = !logs.empty();
   report.other_installs = installs_of(log.title, logs, log_path);
+  // The copy and the folders that held the log go last: one that stays now
+  // has no log left to run the uninstall again, and is named as staying.
   if (copy_beside && !other_logs) {
     entry_outcome outcome = run.remove({false, copy}, false);
     if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
@@ -232,8 +234,10 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
 }
 
 int uninstall_exit_status(const uninstall_report& report) {
+  // The uninstaller's copy and the log folder count too: the report names
+  // them only when their removal failed for a reason of the system's.
   for (const entry_outcome& outcome : report.outcomes)
-    if (outcome.listed && !is_gone(outcome.fate)) return UNINSTALL_FAILED;
+    if (!is_gone(outcome.fate)) return UNINSTALL_FAILED;
   return UNINSTALL_DONE;
 }
 

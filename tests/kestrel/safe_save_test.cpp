@@ -21,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "testing/savegame_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -47,8 +48,10 @@ const std::string OLD_CONTENT = SavegameBytes().record("SVGM", "old").end();
 
 class SafeSave : public testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { allow_unnamed_files(GetParam()); }
-  void TearDown() override { allow_unnamed_files(true); }
+  void SetUp() override {
+    if (!GetParam()) act_without_unnamed_files();
+  }
+  void TearDown() override { restore_system_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SafeSave, testing::Bool(),

@@ -353,7 +353,10 @@ TEST_F(Directories, MakePathTakesTheCallersTestOfEachLevel) {
   fs::current_path(folder_.path());
   fs::create_directory("there");
   std::vector<std::string> asked, made;
-  auto created = [&](const char* folder) { made.push_back(folder); };
+  auto created = [&](const char* folder) {
+    made.push_back(folder);
+    return true;
+  };
   auto all_there = [&](const char* folder) {
     asked.push_back(folder);
     return true;
@@ -372,6 +375,17 @@ TEST_F(Directories, MakePathTakesTheCallersTestOfEachLevel) {
   EXPECT_FALSE(make_path("there/other", [](const char*) { return false; }, created));
   EXPECT_EQ(error_code, EEXIST);
   EXPECT_EQ(made, std::vector<std::string>{});
+
+  // A folder that its caller refuses stops the path there, failing it.
+  auto refused = [&](const char* folder) {
+    made.push_back(folder);
+    error_code = ERR_WRITE_FILE;
+    return false;
+  };
+  EXPECT_FALSE(make_path("first/second", only_there, refused));
+  EXPECT_EQ(error_code, ERR_WRITE_FILE);
+  EXPECT_EQ(made, std::vector<std::string>{"first"});
+  EXPECT_FALSE(fs::exists("first/second"));
 }
 
 // ---- Directory search ------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
+#include "tests/support/system_call_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -161,9 +162,8 @@ TEST_F(SetupLogTest, LinkAtTheLogsNameTakesTheName) {
 
 // ---- What appears at the log's name while it is opened ----------------------
 
-// An entry put at the log's name after the name was seen free: at the
-// moment the library's log records the attempt to open it, which is just
-// before the open itself.
+// An entry put at the log's name after the name was seen free: just before
+// the system is asked to create the log.
 enum class planted { link_to_a_file, dangling_link, file };
 
 struct planted_case {
@@ -173,24 +173,27 @@ struct planted_case {
 
 void PrintTo(const planted_case& c, std::ostream* out) { *out << c.name; }
 
-// A stream for the library's log that plants the entry when a line names
-// the log's path.
+// Plants the entry when the log's path is opened, then lets the open go on.
 struct planter {
   std::string at;       // the setup log's first name
   std::string outside;  // where a link points
   planted kind;
   bool done = false;
 
-  static ssize_t write(void* cookie, const char* text, std::size_t size) {
-    auto& self = *static_cast<planter*>(cookie);
-    if (!self.done && std::string(text, size).find(self.at) != std::string::npos) {
+  static planter* active;
+
+  static int open(const char* path, int flags, mode_t mode) {
+    planter& self = *active;
+    if (!self.done && self.at == path) {
       self.done = true;
       if (self.kind == planted::file) write_whole_file(self.at, "my notes\n");
       else fs::create_symlink(self.outside, self.at);
     }
-    return static_cast<ssize_t>(size);
+    return original_system_calls().open(path, flags, mode);
   }
 };
+
+planter* planter::active = nullptr;
 
 class LogNameTakenMeanwhile : public SetupLogTest,
                               public testing::WithParamInterface<planted_case> {};
@@ -203,21 +206,17 @@ TEST_P(LogNameTakenMeanwhile, IsNeitherFollowedNorEmptiedAndTheNextNameIsTaken) 
   if (c.kind == planted::link_to_a_file) write_whole_file(plant.outside, "my notes\n");
   configure({});
 
-  cookie_io_functions_t calls{nullptr, &planter::write, nullptr, nullptr};
-  std::FILE* hook = fopencookie(&plant, "w", calls);
-  ASSERT_NE(hook, nullptr);
-  const bool was_enabled = log_enabled;
-  std::FILE* const was_file = log_file;
-  log_enabled = true;
-  log_file = hook;
   std::string name;
-  const bool opened = setup->open_setup_log(name);
-  log_enabled = was_enabled;
-  log_file = was_file;
-  std::fclose(hook);
+  bool opened = false;
+  {
+    system_calls_restored restored;
+    planter::active = &plant;
+    system_calls.open = planter::open;
+    opened = setup->open_setup_log(name);
+  }
   setup->close_setup_log();
 
-  ASSERT_TRUE(plant.done) << "the attempt was not logged";
+  ASSERT_TRUE(plant.done) << "the log's name was never opened";
   EXPECT_TRUE(opened);
   EXPECT_EQ(name, "UnInstal/Star Charta.log");
   const lines log = file_lines(log_folder + "Star Charta.log");

@@ -18,6 +18,7 @@
 #include "platform/unnamed_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -41,13 +42,10 @@ const naming_case NAMINGS[] = {
 class Naming : public testing::TestWithParam<naming_case> {
  protected:
   void SetUp() override {
-    allow_unnamed_files(GetParam().unnamed);
-    allow_linking_by_descriptor(GetParam().by_descriptor);
+    if (!GetParam().unnamed) act_without_unnamed_files();
+    if (!GetParam().by_descriptor) act_without_linking_by_descriptor();
   }
-  void TearDown() override {
-    allow_unnamed_files(true);
-    allow_linking_by_descriptor(true);
-  }
+  void TearDown() override { restore_system_calls(); }
   TempDir temp;
 };
 

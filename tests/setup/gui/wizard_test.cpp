@@ -434,7 +434,7 @@ class WizardTest : public QObject {
     const std::string logged = read_file(log());
     QVERIFY(logged.find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos);
     QVERIFY(logged.find("MkFile=" + shortcut().string()) != std::string::npos);
-    QCOMPARE(setup_->setup_log, static_cast<std::FILE*>(nullptr));
+    QVERIFY(setup_->setup_log == nullptr);
     QVERIFY(boxes_.empty());
   }
 
@@ -586,7 +586,7 @@ class WizardTest : public QObject {
     QVERIFY(!fs::exists(edited));
     QVERIFY(!fs::exists(programs_ / "Star Chart"));
     QVERIFY(seen_.count(CAPTION_SHORTCUT) == 0 && seen_.count(CAPTION_COMPLETE) == 0);
-    QCOMPARE(setup_->setup_log, static_cast<std::FILE*>(nullptr));
+    QVERIFY(setup_->setup_log == nullptr);
     // The directory page stored what it showed, whatever ended it.
     if (caption == CAPTION_DIRECTORY) QCOMPARE(std::string(setup_->get_install_path()), (edited / "").string());
   }
@@ -747,7 +747,7 @@ class WizardTest : public QObject {
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
     QVERIFY(!fs::exists(programs_ / "Star Chart"));
     QVERIFY(read_file(log()).find(programs_.string()) == std::string::npos);
-    QCOMPARE(setup_->setup_log, static_cast<std::FILE*>(nullptr));
+    QVERIFY(setup_->setup_log == nullptr);
     QCOMPARE(installed_count(), 3);
   }
 
@@ -797,7 +797,7 @@ class WizardTest : public QObject {
       QVERIFY(box.owner_visible);
     }
     QVERIFY(seen_.count(CAPTION_COMPLETE) == 0);
-    QCOMPARE(setup_->setup_log, static_cast<std::FILE*>(nullptr));
+    QVERIFY(setup_->setup_log == nullptr);
     if (spoil == 1) {
       QVERIFY(installed("readme.txt"));
       QVERIFY(!installed("data/stars.txt"));

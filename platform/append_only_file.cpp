@@ -1,0 +1,51 @@
+#include "platform/append_only_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/types.h>
+
+#include "platform/system_calls.h"
+
+append_only_file::~append_only_file() { close(); }
+
+bool append_only_file::create(const char* path) {
+  close();
+  if (path == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  // O_EXCL alone already refuses a link at path; O_NOFOLLOW says so twice.
+  // O_APPEND puts every write at the end, also after a piece was cut off.
+  fd_ = system_calls.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
+                          0666);
+  size_ = 0;
+  return fd_ >= 0;
+}
+
+bool append_only_file::append(const std::string& text) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t written = system_calls.write(fd_, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      int cause = written < 0 ? errno : EIO;
+      // A piece cut short would be read back as an entry of its own.
+      if (done > 0) system_calls.ftruncate(fd_, static_cast<off_t>(size_));
+      errno = cause;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  size_ += static_cast<long long>(done);
+  return true;
+}
+
+void append_only_file::close() {
+  if (fd_ < 0) return;
+  system_calls.close(fd_);
+  fd_ = -1;
+}

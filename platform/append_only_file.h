@@ -1,0 +1,35 @@
+// A new file that is only ever appended to, a piece at a time, each piece
+// on the disk's side of the process as soon as it is appended: a log whose
+// every line must be there after a crash of the program, and must never be
+// there cut short. Its calls go through platform/system_calls.h.
+#pragma once
+
+#include <string>
+
+class append_only_file {
+ public:
+  append_only_file() = default;
+  // Closes the file.
+  ~append_only_file();
+  append_only_file(const append_only_file&) = delete;
+  append_only_file& operator=(const append_only_file&) = delete;
+
+  // Creates path, which must not exist, with the permission bits of a new
+  // file. An entry of any kind at path (a file, a folder, a symbolic link,
+  // also one that points nowhere) is left as it is, never followed or
+  // emptied: false with errno EEXIST. False, with errno telling why, on any
+  // other failure.
+  bool create(const char* path);
+
+  // Writes text at the end, whole or not at all: what a failing write left
+  // of it (a full disk takes part of a piece) is cut off again. False, with
+  // errno telling why, when text could not be written.
+  bool append(const std::string& text);
+
+  bool is_open() const { return fd_ >= 0; }
+  void close();
+
+ private:
+  int fd_ = -1;
+  long long size_ = 0;  // bytes appended whole
+};

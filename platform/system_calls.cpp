@@ -1,0 +1,73 @@
+#include "platform/system_calls.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace {
+
+// The wrappers give the variadic and overloaded calls one plain signature.
+int open_file(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int open_file_at(int folder, const char* path, int flags, mode_t mode) {
+  return ::openat(folder, path, flags, mode);
+}
+int status_of_path(const char* path, struct stat* info) { return ::stat(path, info); }
+int status_of_link(const char* path, struct stat* info) { return ::lstat(path, info); }
+int status_of_descriptor(int fd, struct stat* info) { return ::fstat(fd, info); }
+int status_at(int folder, const char* path, struct stat* info, int flags) {
+  return ::fstatat(folder, path, info, flags);
+}
+int rename_entry(const char* from, const char* to) { return std::rename(from, to); }
+
+// Constant, so that the table is set before any static initialiser calls
+// through it.
+constexpr system_call_table system_functions() {
+  system_call_table table{};
+  table.open = open_file;
+  table.openat = open_file_at;
+  table.close = ::close;
+  table.read = ::read;
+  table.write = ::write;
+  table.fstat = status_of_descriptor;
+  table.stat = status_of_path;
+  table.lstat = status_of_link;
+  table.fstatat = status_at;
+  table.faccessat = ::faccessat;
+  table.readlink = ::readlink;
+  table.fsync = ::fsync;
+  table.ftruncate = ::ftruncate;
+  table.fchmod = ::fchmod;
+  table.fchown = ::fchown;
+  table.chmod = ::chmod;
+  table.linkat = ::linkat;
+  table.rename = rename_entry;
+  table.unlink = ::unlink;
+  table.unlinkat = ::unlinkat;
+  table.mkdir = ::mkdir;
+  table.mkostemp = ::mkostemp;
+  table.flock = ::flock;
+  table.sendfile = ::sendfile;
+  return table;
+}
+
+constexpr system_call_table ORIGINAL = system_functions();
+
+unsigned generation = 0;
+
+}  // namespace
+
+system_call_table system_calls = ORIGINAL;
+
+const system_call_table& original_system_calls() { return ORIGINAL; }
+
+void set_system_calls(const system_call_table& table) {
+  system_calls = table;
+  ++generation;
+}
+
+void restore_system_calls() { set_system_calls(ORIGINAL); }
+
+unsigned system_calls_generation() { return generation; }

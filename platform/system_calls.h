@@ -1,0 +1,60 @@
+// The system calls through which platform/ reaches the files: the copy, the
+// file replacement, unnamed files, the lock, entry removal, folder making
+// and the setup log's writes. Each goes through one table of function
+// pointers, so that a test can put its own function in an entry (one that
+// fails the third write, say, or acts as an older kernel) and watch what
+// the callers make of it; restore_system_calls() puts every entry back.
+// Nothing but tests replaces an entry. Every entry has the signature of the
+// call it stands for and fails as that call does: -1 with errno set.
+#pragma once
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+struct system_call_table {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*openat)(int folder, const char* path, int flags, mode_t mode);
+  int (*close)(int fd);
+  ssize_t (*read)(int fd, void* buffer, std::size_t size);
+  ssize_t (*write)(int fd, const void* data, std::size_t size);
+  int (*fstat)(int fd, struct stat* info);
+  int (*stat)(const char* path, struct stat* info);
+  int (*lstat)(const char* path, struct stat* info);
+  int (*fstatat)(int folder, const char* path, struct stat* info, int flags);
+  int (*faccessat)(int folder, const char* path, int mode, int flags);
+  ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+  int (*fsync)(int fd);
+  int (*ftruncate)(int fd, off_t length);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
+  int (*chmod)(const char* path, mode_t mode);
+  int (*linkat)(int from_folder, const char* from, int to_folder, const char* to, int flags);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+  int (*unlinkat)(int folder, const char* path, int flags);
+  int (*mkdir)(const char* path, mode_t mode);
+  int (*mkostemp)(char* pattern, int flags);
+  int (*flock)(int fd, int operation);
+  ssize_t (*sendfile)(int out, int in, off_t* offset, std::size_t count);
+};
+
+// The table in use.
+extern system_call_table system_calls;
+
+// The system's own functions, for a replacement that passes a call on.
+const system_call_table& original_system_calls();
+
+// Puts table in place of the one in use, and lets the modules that learn
+// from the system's answers (which ways of naming a file it allows) learn
+// again.
+void set_system_calls(const system_call_table& table);
+
+// Puts the system's own function back into every entry, as
+// set_system_calls(original_system_calls()).
+void restore_system_calls();
+
+// Changes whenever set_system_calls() runs: what a module learnt from the
+// answers of one table holds only as long as this stays the same. Entries
+// may also be replaced one by one; the caller then restores the table.
+unsigned system_calls_generation();

@@ -1,0 +1,35 @@
+#include "platform/system_stream.h"
+
+#include <cerrno>
+
+#include "platform/system_calls.h"
+
+namespace {
+
+// The cookie is the descriptor itself.
+int descriptor_of(void* cookie) { return static_cast<int>(reinterpret_cast<long>(cookie)); }
+
+// Writes all of data or fails: the stream takes a short count as an error.
+// A stream's write gives 0, never -1, for an error: a negative count would
+// be added to what the stream believes written.
+ssize_t write_through(void* cookie, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t written = system_calls.write(descriptor_of(cookie), data + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int close_through(void* cookie) { return system_calls.close(descriptor_of(cookie)); }
+
+}  // namespace
+
+std::FILE* writing_stream(int fd) {
+  cookie_io_functions_t functions{};
+  functions.write = write_through;
+  functions.close = close_through;
+  return fopencookie(reinterpret_cast<void*>(static_cast<long>(fd)), "w", functions);
+}

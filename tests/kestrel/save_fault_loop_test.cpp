@@ -1,0 +1,84 @@
+// The save of a savegame at every fault point: the lock, the load and the
+// save of kestrel-cli's set (the editor saves through the same core) run
+// once for each call of each kind that they make, with that one call
+// failing, and after each the savegame is the old file or the new one,
+// nothing is left beside it, and the result says which.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "kestrel/rgsavegame.h"
+#include "testing/savegame_fixtures.h"
+#include "tests/support/system_call_faults.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Larger than the save's stream buffer, so that the content takes several
+// writes; bytes after the end record are kept too.
+const ItemPayload OLD_ITEMS = example_items();
+ItemPayload new_items() {
+  ItemPayload items = example_items();
+  items.items[2].total = 777;
+  return items;
+}
+std::string savegame_with(const ItemPayload& items) {
+  return SavegameBytes()
+      .record("SVGM", patterned_payload(200 * 1024))
+      .items(items)
+      .raw("END ")
+      .raw(patterned_payload(3000, 5))
+      .bytes();
+}
+
+class SaveFaultLoop : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!GetParam()) act_without_unnamed_files();
+  }
+  void TearDown() override { restore_system_calls(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaultLoop, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Unnamed" : "Named";
+                         });
+
+}  // namespace
+
+TEST_P(SaveFaultLoop, SavegameIsOldOrNewWithNothingBesideAndTheResultSaysWhich) {
+  const std::string old_bytes = savegame_with(OLD_ITEMS);
+  const std::string new_bytes = savegame_with(new_items());
+  int missed = 0;
+  const int tried = for_every_fault_point(
+      std::string("set on a savegame, ") + (GetParam() ? "unnamed files" : "named temporaries"),
+      [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+        TempDir folder;
+        const std::string target = folder.file("game.sav");
+        write_whole_file(target, old_bytes);
+        bool saved = false;
+        {
+          faults_armed armed(point);
+          CRGSaveGame savegame;
+          saved = savegame.lock(target.c_str()) && savegame.load(target.c_str());
+          if (saved) savegame.get_item(2)->total = 777;
+          saved = saved && savegame.save(target.c_str());
+        }
+        const std::string now = read_whole_file(target);
+        EXPECT_TRUE(now == old_bytes || now == new_bytes) << "a savegame of " << now.size()
+                                                          << " bytes, neither old nor new";
+        EXPECT_EQ(now == new_bytes, saved) << (saved ? "reported saved" : "reported failed");
+        EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
+        if (point == nullptr) {
+          EXPECT_TRUE(saved);
+        } else if (!faults_armed::hit()) {
+          ++missed;
+        }
+      });
+  EXPECT_GT(tried, 0);
+  // Every point of the counting run is met again: the calls do not vary
+  // from one run to the next.
+  EXPECT_EQ(missed, 0);
+}

@@ -1,0 +1,260 @@
+// The install and the uninstall at every fault point: each runs once for
+// every call of each kind of the system calls that it makes, with that one
+// call failing, and after each what the run promises is checked: an install
+// leaves no file cut short under its name and nothing temporary, its log
+// names only what is there and all that it made, "complete" means every
+// file is in, and the uninstall through its log then leaves the folders as
+// before the install; an uninstall that met a fault says so, and a second
+// one without faults finishes the job.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "setup/install.h"
+#include "setup/setupconfig.h"
+#include "setup/setuplog.h"
+#include "setup/uninstall.h"
+#include "setup/uninstall_log.h"
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/folder_tree.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/system_call_faults.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The package's files, in sub-folders too, with their content.
+const std::vector<std::pair<std::string, std::string>> PACKAGE = {
+    {"readme.txt", "Star Chart\n"},
+    {"data/stars.txt", std::string(100000, '*')},
+    {"data/deep/more.txt", "Sirius\nVega\n"},
+};
+
+// One install's folders, the package its current folder, with the
+// uninstaller beside its setup.ini.
+class install_folders {
+ public:
+  TempDir temp;
+  const std::string source = temp.file("source");
+  const std::string windows = temp.file("windows");
+  const std::string programs = temp.file("programs");
+  const std::string install = temp.file("Apps") + "/Star Chart/";
+  ScopedEnv windows_env{"SETUP_WINDOWS_DIR", windows.c_str()};
+  ScopedEnv system_env{"SETUP_SYSTEM_DIR", temp.file("system").c_str()};
+  ScopedEnv programs_env{"SETUP_PROGRAMS_DIR", programs.c_str()};
+  ScopedEnv home_env{"HOME", temp.file("home").c_str()};
+  fs::path saved_folder = fs::current_path();
+
+  install_folders() {
+    for (const char* folder : {"source", "windows", "system", "programs", "home"})
+      fs::create_directories(temp.file(folder));
+    std::string config = "apptitle = Star Chart\nemail = help@example.org\ninstallpath = " +
+                         install + "\n";
+    for (const auto& [name, content] : PACKAGE) {
+      fs::create_directories((fs::path(source) / name).parent_path());
+      write_whole_file(source + "/" + name, content);
+      config += "file = " + name + "\n";
+    }
+    write_whole_file(source + "/setup.ini", config);
+    write_whole_file(source + "/" + UNINSTALLER, "#!/bin/sh\nexit 0\n");
+    fs::permissions(source + "/" + UNINSTALLER, fs::perms::owner_all);
+    fs::current_path(source);
+  }
+  ~install_folders() { fs::current_path(saved_folder); }
+  install_folders(const install_folders&) = delete;
+  install_folders& operator=(const install_folders&) = delete;
+
+  folder_tree tree() const { return tree_of(temp.path()); }
+
+  // The setup logs that the install left, where it puts them.
+  std::vector<std::string> logs() const {
+    std::vector<std::string> found;
+    for (const std::string& folder : {windows + "/" + SETUP_LOG_FOLDER, windows}) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".log") found.push_back(entry.path().string());
+    }
+    return found;
+  }
+};
+
+struct install_run {
+  install_result result;
+  bool shortcut = false;  // the shortcut page made its shortcut
+};
+
+// The run as setup-cli --yes makes it: the install, then the shortcut below
+// the Programs folder, then the log closed.
+install_run run_setup(install_folders& folders, const fault_point* point) {
+  SETUP_TYPE setup;
+  install_run run;
+  EXPECT_TRUE(setup.load_config("setup.ini"));
+  ScriptedFrontend frontend;
+  faults_armed armed(point);
+  run.result = run_install(setup, frontend);
+  if (run.result.outcome == install_outcome::complete)
+    run.shortcut = setup.create_shortcut((folders.programs + "/Star Chart").c_str());
+  setup.close_setup_log();
+  return run;
+}
+
+// The path of an entry of a tree line ("d name", "f name=content").
+std::string path_of(const install_folders& folders, const std::string& line) {
+  std::string name = line.substr(2);
+  if (line[0] == 'f') name = name.substr(0, name.find('='));
+  return folders.temp.file(name);
+}
+
+std::string without_trailing_slash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Checks what an install run promises, and uninstalls through its log.
+void check_install(install_folders& folders, const folder_tree& before, const install_run& run) {
+  const folder_tree after = folders.tree();
+  std::vector<std::string> made;
+  for (const std::string& line : after)
+    if (before.count(line) == 0) made.push_back(path_of(folders, line));
+  for (const std::string& line : before)
+    EXPECT_EQ(after.count(line), 1u) << "the install changed or removed " << line;
+
+  for (const std::string& path : made)
+    EXPECT_NE(fs::path(path).filename().string()[0], '.') << "a temporary is left: " << path;
+  bool every_file = true;
+  for (const auto& [name, content] : PACKAGE) {
+    const std::string installed = folders.install + name;
+    if (!fs::exists(installed)) {
+      every_file = false;
+      continue;
+    }
+    EXPECT_EQ(read_whole_file(installed), content) << "cut short under its name: " << installed;
+  }
+  const install_outcome outcome = run.result.outcome;
+  if (outcome == install_outcome::complete) {
+    EXPECT_TRUE(every_file) << "complete, but a file is missing";
+  } else {
+    EXPECT_NE(run.result.error, 0) << "a failed run without its error";
+  }
+
+  const std::vector<std::string> logs = folders.logs();
+  ASSERT_LE(logs.size(), 1u);
+  if (logs.empty()) {
+    // Without a log the run says so, and leaves neither a script nor the
+    // uninstaller's copy; a run that failed before it made anything is
+    // the one that needs no warning.
+    EXPECT_TRUE(run.result.no_setup_log || made.empty()) << "no log, and no warning";
+    EXPECT_FALSE(fs::exists(folders.install + UNINSTALL_SCRIPT));
+    EXPECT_FALSE(fs::exists(folders.windows + "/" + SETUP_LOG_FOLDER));
+    return;
+  }
+  EXPECT_FALSE(run.result.no_setup_log) << "a log, but the warning that there is none";
+
+  const std::string log_path = logs.front();
+  const log_reading reading = read_uninstall_log(log_path);
+  ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+  std::set<std::string> logged;
+  for (const logged_entry& entry : reading.log.entries) {
+    const std::string path = without_trailing_slash(entry.path);
+    logged.insert(path);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "logged, but not there: " << path;
+  }
+  const std::string copy = fs::path(log_path).parent_path().string() + "/" + UNINSTALLER;
+  for (const std::string& path : made)
+    EXPECT_TRUE(logged.count(path) != 0 || path == copy) << "made, but not logged: " << path;
+
+  const uninstall_report report = uninstall(reading.log, log_path, folders.windows);
+  EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE) << uninstall_summary(reading.log, report);
+  EXPECT_EQ(folders.tree(), before) << "the uninstall through the log left the folders changed";
+}
+
+}  // namespace
+
+TEST(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersAsBefore) {
+  int missed = 0;
+  const int tried = for_every_fault_point(
+      "install of a package with sub-folders, its script, uninstaller and shortcut",
+      [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+        install_folders folders;
+        const folder_tree before = folders.tree();
+        const install_run run = run_setup(folders, point);
+        if (point == nullptr) {
+          EXPECT_EQ(run.result.outcome, install_outcome::complete);
+          EXPECT_TRUE(run.shortcut);
+        } else if (!faults_armed::hit()) {
+          ++missed;
+        }
+        check_install(folders, before, run);
+      });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(missed, 0) << "points of the counting run that a later run never reached";
+}
+
+TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
+  int missed = 0;
+  const int tried = for_every_fault_point(
+      "uninstall of that package", [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+        install_folders folders;
+        const folder_tree before = folders.tree();
+        const install_run run = run_setup(folders, nullptr);
+        ASSERT_EQ(run.result.outcome, install_outcome::complete);
+        ASSERT_EQ(folders.logs().size(), 1u);
+        const std::string log_path = folders.logs().front();
+
+        int status = UNINSTALL_FAILED;
+        std::string summary;
+        {
+          faults_armed armed(point);
+          const log_reading reading = read_uninstall_log(log_path);
+          if (reading.problem == log_problem::none) {
+            const uninstall_report report = uninstall(reading.log, log_path, folders.windows);
+            status = uninstall_exit_status(report);
+            summary = uninstall_summary(reading.log, report);
+          }
+        }
+        if (point != nullptr && !faults_armed::hit()) ++missed;
+        if (status == UNINSTALL_DONE) {
+          EXPECT_EQ(folders.tree(), before) << "status 0, but not everything went: " << summary;
+          return;
+        }
+        EXPECT_NE(point, nullptr) << summary;
+        // The uninstaller's copy and the folder that holds the log go after
+        // the log, so a fault there leaves them and no log: the run has
+        // said so, naming what stayed.
+        if (!fs::exists(log_path)) {
+          const std::string log_folder = folders.windows + "/" + SETUP_LOG_FOLDER;
+          const std::string copy = log_folder + "/" + UNINSTALLER;
+          folder_tree left = folders.tree();
+          for (auto line = left.begin(); line != left.end();) {
+            const std::string path = path_of(folders, *line);
+            if (path != log_folder && path != copy) {
+              ++line;
+              continue;
+            }
+            if (path == copy || !fs::exists(copy)) {
+              EXPECT_NE(summary.find(path), std::string::npos) << "not named: " << summary;
+            }
+            line = left.erase(line);
+          }
+          EXPECT_EQ(left, before) << "no log to run again, yet: " << summary;
+          return;
+        }
+        const log_reading again = read_uninstall_log(log_path);
+        ASSERT_EQ(again.problem, log_problem::none)
+            << "the first run ended with status " << status << " but left no log to run again";
+        const uninstall_report second = uninstall(again.log, log_path, folders.windows);
+        EXPECT_EQ(uninstall_exit_status(second), UNINSTALL_DONE)
+            << uninstall_summary(again.log, second);
+        EXPECT_EQ(folders.tree(), before) << "the second run left the folders changed";
+      });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(missed, 0) << "points of the counting run that a later run never reached";
+}

@@ -1,0 +1,201 @@
+// Faults put into the table of system calls (platform/system_calls.h): the
+// ways an older kernel or another file system answers, and the fault loop,
+// which fails the Nth call of one kind, for every kind and every N that an
+// operation makes, so that a test can check what holds after each.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/system_calls.h"
+
+// Puts the system's own calls back at the end of a scope.
+class system_calls_restored {
+ public:
+  system_calls_restored() = default;
+  ~system_calls_restored() { restore_system_calls(); }
+  system_calls_restored(const system_calls_restored&) = delete;
+  system_calls_restored& operator=(const system_calls_restored&) = delete;
+};
+
+// The table acts as on a file system without unnamed files (O_TMPFILE).
+inline void act_without_unnamed_files() {
+  system_call_table table = system_calls;
+  table.open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return original_system_calls().open(path, flags, mode);
+  };
+  set_system_calls(table);
+}
+
+// The table acts as a kernel that lets only a privileged process link a
+// file by its descriptor, refusing everyone else with ENOENT.
+inline void act_without_linking_by_descriptor() {
+  system_call_table table = system_calls;
+  table.linkat = [](int from_folder, const char* from, int to_folder, const char* to, int flags) {
+    if ((flags & AT_EMPTY_PATH) != 0) {
+      errno = ENOENT;
+      return -1;
+    }
+    return original_system_calls().linkat(from_folder, from, to_folder, to, flags);
+  };
+  set_system_calls(table);
+}
+
+// ---- The fault loop ---------------------------------------------------------
+
+// One point of the loop: the call-th call (from 1) of one kind fails.
+struct fault_point {
+  std::size_t kind = 0;
+  int call = 0;
+  std::string name() const;
+};
+
+namespace fault_detail {
+
+struct kind {
+  const char* name;
+  int error;  // the errno that a failed call gives
+  void (*install)();
+};
+
+struct state {
+  system_call_table underlying{};  // the table the faults were put over
+  std::vector<int> calls;          // per kind, in the armed scope
+  const fault_point* failing = nullptr;
+  bool hit = false;              // the failing call was made
+};
+
+inline state& current() {
+  static state the_state;
+  return the_state;
+}
+
+const std::vector<kind>& kinds();
+
+// The table that the faults are put into before it takes effect.
+inline system_call_table& armed_table() {
+  static system_call_table table{};
+  return table;
+}
+
+// The place of close in kinds().
+constexpr std::size_t CLOSE_KIND = 2;
+
+template <std::size_t K, auto Member, typename F>
+struct wrapper;
+
+// Counts the call; at the failing point fails it as the system would. A
+// close that fails has still released its descriptor, as on Linux.
+template <std::size_t K, auto Member, typename R, typename... A>
+struct wrapper<K, Member, R (*)(A...)> {
+  static R call(A... args) {
+    state& now = current();
+    int number = ++now.calls[K];
+    if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
+      now.hit = true;
+      if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
+      errno = kinds()[K].error;
+      return -1;
+    }
+    return (now.underlying.*Member)(args...);
+  }
+};
+
+#define FAULT_KIND(index, member, error)                                                      \
+  kind {                                                                                      \
+    #member, error, [] {                                                                      \
+      armed_table().member =                                                                  \
+          &wrapper<index, &system_call_table::member, decltype(system_call_table::member)>::call; \
+    }                                                                                         \
+  }
+
+inline const std::vector<kind>& kinds() {
+  // Writes fail as on a full disk, everything else as a failing disk.
+  static const std::vector<kind> all = {
+      FAULT_KIND(0, open, EIO),       FAULT_KIND(1, openat, EIO),
+      FAULT_KIND(2, close, EIO),      FAULT_KIND(3, read, EIO),
+      FAULT_KIND(4, write, ENOSPC),   FAULT_KIND(5, fstat, EIO),
+      FAULT_KIND(6, stat, EIO),       FAULT_KIND(7, lstat, EIO),
+      FAULT_KIND(8, fstatat, EIO),    FAULT_KIND(9, faccessat, EIO),
+      FAULT_KIND(10, readlink, EIO),  FAULT_KIND(11, fsync, EIO),
+      FAULT_KIND(12, ftruncate, EIO), FAULT_KIND(13, fchmod, EIO),
+      FAULT_KIND(14, fchown, EIO),    FAULT_KIND(15, chmod, EIO),
+      FAULT_KIND(16, linkat, EIO),    FAULT_KIND(17, rename, EIO),
+      FAULT_KIND(18, unlink, EIO),    FAULT_KIND(19, unlinkat, EIO),
+      FAULT_KIND(20, mkdir, EIO),     FAULT_KIND(21, mkostemp, EIO),
+      FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
+  };
+  return all;
+}
+
+#undef FAULT_KIND
+
+}  // namespace fault_detail
+
+inline std::string fault_point::name() const {
+  return "call " + std::to_string(call) + " of " + fault_detail::kinds()[kind].name + " fails";
+}
+
+// While it lives, every call of the table is counted, and the one at point
+// (when there is one) fails; the calls are passed on to the table that was
+// in use before (the system's, or one acting as another system), which
+// comes back at its end.
+class faults_armed {
+ public:
+  explicit faults_armed(const fault_point* point) {
+    fault_detail::state& now = fault_detail::current();
+    now.underlying = system_calls;
+    now.calls.assign(fault_detail::kinds().size(), 0);
+    now.failing = point;
+    now.hit = false;
+    fault_detail::armed_table() = system_calls;
+    for (const fault_detail::kind& kind : fault_detail::kinds()) kind.install();
+    set_system_calls(fault_detail::armed_table());
+  }
+  ~faults_armed() {
+    fault_detail::state& now = fault_detail::current();
+    set_system_calls(now.underlying);
+    now.failing = nullptr;
+  }
+  faults_armed(const faults_armed&) = delete;
+  faults_armed& operator=(const faults_armed&) = delete;
+
+  // Whether the failing call was made.
+  static bool hit() { return fault_detail::current().hit; }
+  // The calls of each kind made in the last armed scope.
+  static const std::vector<int>& calls() { return fault_detail::current().calls; }
+};
+
+// Runs trial once with no fault, to count the calls of each kind that it
+// makes in its armed scope, then once for every point: each kind, each call
+// of it. trial builds its fixture, arms the point in a faults_armed for the
+// operation alone, and checks what holds afterwards. Prints how many points
+// it tried, under label, and gives that number back.
+inline int for_every_fault_point(const std::string& label,
+                                 const std::function<void(const fault_point*)>& trial) {
+  trial(nullptr);
+  const std::vector<int> counted = faults_armed::calls();
+  int tried = 0;
+  std::string per_kind;
+  for (std::size_t kind = 0; kind < counted.size(); ++kind) {
+    if (counted[kind] == 0) continue;
+    for (int call = 1; call <= counted[kind]; ++call) {
+      fault_point point{kind, call};
+      trial(&point);
+      ++tried;
+    }
+    per_kind += std::string(per_kind.empty() ? "" : ", ") + fault_detail::kinds()[kind].name +
+                " " + std::to_string(counted[kind]);
+  }
+  std::cout << label << ": " << tried << " fault points tried (" << per_kind << ")\n";
+  return tried;
+}
