@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&photographer] { photographer.look(); });
   look.start(0);
-  const int status = wizard.run(DEFAULT_CONFIG);
+  const int status = wizard.run(config_request{DEFAULT_CONFIG, false, ""});
   look.stop();
   if (status != 0 || wizard.background() == nullptr) {
     std::fprintf(stderr, "setup-screenshots: the wizard ended with status %d\n", status);

@@ -244,7 +244,7 @@ class WizardTest : public QObject {
       }
     });
     driver.start(0);
-    int status = wizard_->run(config);
+    int status = wizard_->run(config_request{config, config != "setup.ini", ""});
     driver.stop();
     return status;
   }
@@ -358,7 +358,7 @@ class WizardTest : public QObject {
       click(page, IDC_CANCEL);
     });
     box_answers_ = {true};
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     QVERIFY(checked);
   }
 
@@ -518,7 +518,7 @@ class WizardTest : public QObject {
       click(page, IDC_CANCEL);
     });
     box_answers_ = {true};
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     // The template's order: Install >>, Cancel, Browse..., the edit box.
     QCOMPARE(focused, (std::vector<QString>{"1000", "1001", "1002", "1006"}));
   }
@@ -576,7 +576,7 @@ class WizardTest : public QObject {
       then(CAPTION_INSTALL, cancel, [](WizardPage& p) { return p.text(IDC_POSITION).startsWith(QLatin1String("File 2")); });
     }
     box_answers_ = {true};
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
     QCOMPARE(boxes_.size(), std::size_t(1));
     QCOMPARE(installed_count(), files);
@@ -686,7 +686,16 @@ class WizardTest : public QObject {
     QCOMPARE(folder_dialogs_[0].start, (programs_ / "").string());
     QCOMPARE(in_box, shown);
     QVERIFY(fs::exists(programs_ / link.toStdString()));
-    QVERIFY(boxes_.empty());
+    // A folder outside is refused with a word why, in front of the page.
+    if (answer != 2) {
+      QVERIFY(boxes_.empty());
+    } else {
+      QCOMPARE(boxes_.size(), std::size_t(1));
+      QVERIFY(boxes_[0].kind == box_kind::warning);
+      QCOMPARE(boxes_[0].caption, std::string(CAPTION_SETUP_WARNING));
+      QCOMPARE(boxes_[0].text, SHORTCUT_OUTSIDE_PROGRAMS + (programs_ / "").string() + ".");
+      QVERIFY(boxes_[0].owner_is_page && boxes_[0].owner_visible);
+    }
   }
 
   // ---- The overwrite question and Skip -------------------------------------------
@@ -721,7 +730,7 @@ class WizardTest : public QObject {
       then(CAPTION_OVERWRITE, press(button));
     }
     if (complete) to_end();
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(complete ? SETUP_EXIT_DONE : SETUP_EXIT_CANCELLED));
     const page_view& view = seen_.at(CAPTION_OVERWRITE);
     QCOMPARE(view.texts.at(IDC_OVERWRITTEN_FILE).toStdString(), (install_ / "chart.txt").string());
     QCOMPARE(view.texts.at(IDC_SKIP_FILE), QStringLiteral("Skip"));
@@ -784,6 +793,8 @@ class WizardTest : public QObject {
     QVERIFY(box.kind == box_kind::error);
     QCOMPARE(box.caption, std::string("Setup Error"));
     const std::string email = spoil == 0 ? "none" : "starchart@example.org";
+    // Without a configuration the message names the folders looked in.
+    if (spoil == 0) message += QString::fromStdString("  Looked for setup.ini (in any case) in " + (source_ / "").string() + ".");
     QCOMPARE(box.text, detail.toStdString() + "\n     Reported Error: " + message.toStdString() +
                            "\n\nThe setup program has been halted by an error.  For assistance you "
                            "may contact:\n          " + email + "\n\nAborting Setup...");
