@@ -672,3 +672,96 @@ TEST_F(CliWizardTest, TheExampleInstallsWhenNobodyReadsThePages) {
 }
 
 }  // namespace
+
+// ---- Unattended runs ---------------------------------------------------------
+
+namespace {
+
+struct unattended_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string installed_to;  // below the test's folder
+  std::string shortcut;      // below the Programs folder; empty: none
+  std::string chart;         // chart.txt afterwards, an older one being there
+};
+
+void PrintTo(const unattended_case& c, std::ostream* out) { *out << c.name; }
+
+class Unattended : public CliWizardTest, public testing::WithParamInterface<unattended_case> {};
+
+// Nothing is read; each page takes the answer its option gives, or its
+// default.
+TEST_P(Unattended, TakesTheOptionsAnswers) {
+  const unattended_case& c = GetParam();
+  const std::string target = temp.file(c.installed_to) + "/";
+  fs::create_directories(target);
+  write_whole_file(target + "chart.txt", "an older chart");
+  cli_run result = run("c\ny\n", c.arguments);
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_whole_file(target + "readme.txt"), "Read me.");
+  EXPECT_EQ(read_whole_file(target + "chart.txt"), c.chart);
+  if (c.shortcut.empty()) {
+    EXPECT_TRUE(fs::is_empty(programs)) << "no shortcut";
+  } else {
+    EXPECT_TRUE(fs::exists(programs + "/" + c.shortcut));
+  }
+  EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Unattended,
+    testing::Values(
+        unattended_case{"Defaults", {"--unattended"}, "Apps/Star Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"YesIsUnattended", {"--yes"}, "Apps/Star Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"Folder", {"--unattended", "--dir", "~/Chart"}, "home/Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"NoShortcut", {"--unattended", "--no-shortcut"}, "Apps/Star Chart", "",
+                        "an older chart"},
+        unattended_case{"ShortcutFolder",
+                        {"--unattended", "--shortcut-folder", "Tools/Charts"},
+                        "Apps/Star Chart",
+                        "Tools/Charts/Star Chart.desktop",
+                        "an older chart"},
+        unattended_case{"Overwrite", {"--overwrite", "overwrite", "--unattended"},
+                        "Apps/Star Chart", "Star Chart/Star Chart.desktop", "* . *"}),
+    case_name());
+
+struct usage_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string problem;
+};
+
+void PrintTo(const usage_case& c, std::ostream* out) { *out << c.name; }
+
+class UnattendedUsage : public CliWizardTest, public testing::WithParamInterface<usage_case> {};
+
+TEST_P(UnattendedUsage, MakesNoRun) {
+  const usage_case& c = GetParam();
+  cli_run result = run(ALL_DEFAULTS, c.arguments);
+  EXPECT_EQ(result.status, SETUP_CLI_USAGE);
+  EXPECT_EQ(result.err.rfind("setup-cli: " + c.problem + "\nUsage: setup-cli ", 0), 0u)
+      << result.err;
+  EXPECT_FALSE(fs::exists(apps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UnattendedUsage,
+    testing::Values(
+        usage_case{"FolderWithoutUnattended", {"--dir", "/opt"}, "--dir needs --unattended"},
+        usage_case{"NoShortcutWithoutUnattended", {"--no-shortcut"},
+                   "--no-shortcut needs --unattended"},
+        usage_case{"FolderWithoutAValue", {"--unattended", "--dir"}, "--dir needs a folder"},
+        usage_case{"FolderTwice", {"--unattended", "--dir", "a", "--dir", "b"},
+                   "--dir given twice"},
+        usage_case{"BothShortcutAnswers",
+                   {"--unattended", "--no-shortcut", "--shortcut-folder", "x"},
+                   "--shortcut-folder and --no-shortcut exclude each other"},
+        usage_case{"OverwriteAnswerUnknown", {"--unattended", "--overwrite", "ask"},
+                   "--overwrite takes skip or overwrite, not ask"}),
+    case_name());
+
+}  // namespace
