@@ -375,3 +375,30 @@ TEST_F(RunWizardTest, ConfigurationInTheCurrentFolderComesFirst) {
 }
 
 }  // namespace
+
+#ifdef SETUP_PROGRAM
+#include "tests/support/terminal_run.h"
+
+namespace {
+
+// Without a display, setup started from a terminal says so in one line and
+// shows the pages there; its answers are typed on the terminal.
+TEST_F(RunWizardTest, SetupWithoutADisplayShowsThePagesOnTheTerminal) {
+  terminal_run run = run_on_terminal(
+      SETUP_PROGRAM, {}, source,
+      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}},
+      {{"[Enter] Next >>", "\n"}, {"[Enter] Install >>", "\n"}, {"[Enter] Continue >>", "\n"},
+       {"[Enter] Finish", "\n"}});
+  EXPECT_FALSE(run.timed_out) << run.output;
+  EXPECT_EQ(run.exit_status, SETUP_EXIT_DONE) << run.output;
+  EXPECT_EQ(run.output.rfind("setup: no graphical display found; showing the setup's pages in "
+                             "the terminal.\r\n",
+                             0),
+            0u)
+      << run.output;
+  EXPECT_TRUE(installed("readme.txt") && installed("chart.txt"));
+  EXPECT_TRUE(fs::exists(shortcut));
+}
+
+}  // namespace
+#endif
