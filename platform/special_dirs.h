@@ -12,6 +12,10 @@
 // otherwise ~/.local/share. Not created; empty when there is no home folder.
 std::string user_data_directory();
 
+// The user's settings folder: $XDG_CONFIG_HOME when it is an absolute path,
+// otherwise ~/.config. Not created; empty when there is no home folder.
+std::string user_config_directory();
+
 // $SETUP_WINDOWS_DIR; otherwise $XDG_DATA_HOME, or ~/.local/share
 // when that is unset, created when missing. Empty when there is no folder.
 std::string windows_directory();

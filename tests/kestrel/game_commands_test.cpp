@@ -80,8 +80,9 @@ TEST_F(GameCommandsTest, SavesListsEachSlotAndWhyAFileDoesNotLoad) {
   cli_run result = run({"saves"});
   ASSERT_EQ(result.status, CLI_OK) << result.err;
   const lines shown = split_lines(result.out);
-  ASSERT_EQ(shown.size(), 3u) << result.out;
-  const std::string &header = shown[0], &first = shown[1], &second = shown[2];
+  ASSERT_EQ(shown.size(), 4u) << result.out;
+  EXPECT_EQ(shown[0], saves + "  (Redguard key in prefix " + prefix + ")");
+  const std::string &header = shown[1], &first = shown[2], &second = shown[3];
   EXPECT_EQ(header.rfind("slot  file", 0), 0u) << header;
   EXPECT_EQ(first.rfind("000   " + bad + " ", 0), 0u) << first;
   EXPECT_NE(first.find(" 14  "), std::string::npos) << first;
@@ -112,10 +113,10 @@ TEST_F(GameCommandsTest, SavesNamesWhyAFileCannotBeRead) {
   fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_EQ(status, CLI_OK);
   const lines shown = split_lines(read_whole_file(listing));
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].rfind("001   " + unreadable + " ", 0), 0u) << shown[1];
-  EXPECT_NE(shown[1].find("  Failed to open file! (Permission denied)"), std::string::npos)
-      << shown[1];
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].rfind("001   " + unreadable + " ", 0), 0u) << shown[2];
+  EXPECT_NE(shown[2].find("  Failed to open file! (Permission denied)"), std::string::npos)
+      << shown[2];
 }
 
 TEST_F(GameCommandsTest, SavesWithoutTheFolderFails) {
@@ -142,9 +143,11 @@ TEST_F(GameCommandsTest, ControlsInTheFolderAreShownEscapedAndWherePrintsThePath
   cli_run saves = run({"saves"});
   EXPECT_EQ(saves.status, CLI_OK) << saves.err;
   const lines shown = split_lines(saves.out);
-  ASSERT_EQ(shown.size(), 2u) << saves.out;
-  EXPECT_EQ(shown[1].rfind("001   " + prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/", 0), 0u)
-      << shown[1];
+  ASSERT_EQ(shown.size(), 3u) << saves.out;
+  EXPECT_EQ(shown[0].rfind(prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/  (", 0), 0u)
+      << shown[0];
+  EXPECT_EQ(shown[2].rfind("001   " + prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/", 0), 0u)
+      << shown[2];
   EXPECT_EQ(saves.out.find('\x1b'), std::string::npos);
 
   fs::remove_all(folder);
