@@ -16,10 +16,13 @@ bool read_yaml_file(const std::string& path, YAML::Node& document, std::string& 
 
 std::string yaml_text(const YAML::Node& node, const std::vector<const char*>& keys) {
   try {
-    YAML::Node at = node;
+    // reset() moves to the other node; "=" would write over this one's
+    // content in the document.
+    YAML::Node at;
+    at.reset(node);
     for (const char* key : keys) {
       if (!at.IsMap()) return "";
-      at = at[key];
+      at.reset(static_cast<const YAML::Node&>(at)[key]);
     }
     return at.IsScalar() ? at.Scalar() : "";
   } catch (const YAML::Exception&) {
