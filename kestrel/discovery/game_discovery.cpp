@@ -1,9 +1,7 @@
 #include "kestrel/discovery/game_discovery.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
@@ -21,13 +19,10 @@ constexpr char GAME_PATH_VALUE[] = "path";
 constexpr char GAME_TITLE[] = "redguard";
 
 // The real path of a folder ending in '/', or empty when it is no folder.
-std::string real_folder(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::path real = std::filesystem::canonical(folder, error);
-  if (error || !std::filesystem::is_directory(real, error)) return "";
-  std::string text = real.string();
-  if (text.back() != '/') text += '/';
-  return text;
+std::string real_folder_path(const std::string& folder) {
+  std::string real = real_folder(folder);
+  if (!real.empty() && real.back() != '/') real += '/';
+  return real;
 }
 
 // A text value of an open key, up to its first zero byte; empty when the
@@ -58,19 +53,22 @@ class discovery_run {
 
   // Rules a and b in prefix; origin, when given, says who named it.
   void look_in_prefix(const std::string& prefix, const std::string& origin) {
-    const std::string real = real_folder(prefix);
+    const std::string real = real_folder_path(prefix);
     if (real.empty() || !prefixes_.insert(real).second || !in_time()) return;
     const std::string shown = real.substr(0, real.size() - 1);
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
+    // An empty value names "savegame" below the current folder; that is the
+    // editor's way for the user's own prefix, not a launcher's.
     savegame_folder_lookup original = look_up_savegame_folder(shown);
-    if (original.status == savegame_folder_status::found)
+    if (original.status == savegame_folder_status::found &&
+        (origin.empty() || !original.installed_path.empty()))
       add(original.folder, "Redguard key in prefix " + shown + from);
     look_for_gog_games(shown, "GOG key in prefix " + shown + from);
   }
 
   // Rule d: the savegame folders below folder; true when there was one.
   bool look_in_game_folder(const std::string& folder, const std::string& source) {
-    const std::string real = real_folder(folder);
+    const std::string real = real_folder_path(folder);
     if (real.empty()) return false;
     bool found = false;
     std::vector<std::string> level = {real};
@@ -113,7 +111,7 @@ class discovery_run {
 
   // Keeps an install the first time its real folder is met.
   bool add(const std::string& folder, const std::string& source) {
-    const std::string real = real_folder(folder);
+    const std::string real = real_folder_path(folder);
     if (real.empty() || !seen_.insert(real).second) return false;
     result.installs.push_back({real, source});
     return true;
@@ -129,7 +127,9 @@ class discovery_run {
       if (!names_the_game(text_value(key, GAME_NAME_VALUE))) continue;
       const std::string path = text_value(key, GAME_PATH_VALUE);
       wine_path mapped = wine_unix_path(prefix, path);
-      if (!path.empty() && mapped.found) look_in_game_folder(mapped.path, source);
+      // A path without a drive would be taken from the current folder.
+      if (mapped.found && !mapped.path.empty() && mapped.path[0] == '/')
+        look_in_game_folder(mapped.path, source);
     }
   }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "kestrel/discovery/launcher_places.h"
 #include "platform/dirsearch.h"
@@ -57,6 +59,13 @@ std::string launcher_path(const std::string& written) {
     }
   }
   return !written.empty() && written[0] == '/' ? written : "";
+}
+
+std::string real_folder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(folder, error);
+  if (error || !std::filesystem::is_directory(real, error)) return "";
+  return real.string();
 }
 
 std::string folder_of(const std::string& path) {

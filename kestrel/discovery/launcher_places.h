@@ -62,6 +62,10 @@ std::vector<std::string> entries_of(const std::string& folder, const std::string
 // folder; empty for a path that is not absolute then.
 std::string launcher_path(const std::string& written);
 
+// The real path of a folder, links followed, so that a folder reached by
+// two names is known as one; empty when it is no folder.
+std::string real_folder(const std::string& folder);
+
 // The folder a file's path lies in, without its last separator.
 std::string folder_of(const std::string& path);
 

@@ -1,24 +1,13 @@
 // Steam keeps its libraries in steamapps/libraryfolders.vdf of its root:
 // today each numbered section holds a "path", older files give the path as
 // the numbered key's value. The root is a library itself.
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "kestrel/discovery/keyvalues.h"
 #include "kestrel/discovery/launcher_places.h"
 #include "platform/dirsearch.h"
 
 namespace {
-
-// The real path of a folder, so that a root or library reached through a
-// link (~/.steam/steam is one) is read once; empty when it is no folder.
-std::string real_folder(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::path real = std::filesystem::canonical(folder, error);
-  if (error || !std::filesystem::is_directory(real, error)) return "";
-  return real.string();
-}
 
 bool is_number(const std::string& text) {
   if (text.empty()) return false;
