@@ -228,6 +228,18 @@ INSTANTIATE_TEST_SUITE_P(
             {"home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/|Steam library "
              "@/home/.local/share/Steam"},
             {"home/.local/share/Steam/steamapps/libraryfolders.vdf"}},
+        // An empty value and a GOG path without a drive would both name a
+        // folder below the current one, which no launcher's prefix means.
+        launcher_case{
+            "PrefixValuesNamingTheCurrentFolderAreNoInstall",
+            [](const Discovery& t) {
+              const std::string pfx = "home/.local/share/Steam/steamapps/compatdata/7/pfx";
+              t.prefix_at(pfx, original_key("") + gog_key("1", "Redguard", "Games"));
+              t.saves("start/savegame");
+              t.saves("start/Games/SAVEGAME");
+            },
+            {},
+            {}},
         launcher_case{
             "SlotWithoutSavegameAndFoldersTooDeep",
             [](const Discovery& t) {
