@@ -350,6 +350,16 @@ INSTANTIATE_TEST_SUITE_P(
              "bottle-game/SAVEGAME/|Bottles bottle @/home/.local/share/bottles/bottles/Redguard"},
             {}},
         launcher_case{
+            "BottleWithoutProgramsIsAPrefixAlone",
+            [](const Discovery& t) {
+              const std::string bottle = "home/.local/share/bottles/bottles/Empty";
+              t.prefix_at(bottle, "");
+              t.file(bottle + "/bottle.yml", "Name: Empty\nPath: Empty\nEnvironment: Gaming\n");
+              t.saves(bottle + "/drive_c/Games/Redguard/SAVEGAME");
+            },
+            {},
+            {}},
+        launcher_case{
             "FlatpakBottleWithABrokenFileIsStillAPrefix",
             [](const Discovery& t) {
               const std::string bottle = "home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG";
