@@ -68,7 +68,8 @@ std::string help() {
          "                 program), below $XDG_DATA_HOME (~/.local/share)\n"
          "  unregister     removes that registration again\n"
          "\n"
-         "Exit status: 0 done, 1 the file could not be read or written, 2 bad arguments.\n";
+         "Exit status: 0 done, 1 the file could not be read or written (where, saves:\n"
+         "no install found), 2 bad arguments.\n";
 }
 
 // Width of a signed 32-bit number, "-2147483648".

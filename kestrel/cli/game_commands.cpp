@@ -62,9 +62,13 @@ json install_json(const game_install& install) {
   return {{"savegame_folder", install.savegame_folder}, {"source", install.source}};
 }
 
-// What where --verbose adds after the folders: the launchers' files that
-// were passed over, and a look-up that ran out of time.
+// What where --verbose adds after the folders: why the original's key gave
+// no folder (when another install was found; otherwise that is the error),
+// the launchers' files that were passed over, and a look-up that ran out of
+// time.
 void print_notes(const game_discovery& found, std::ostream& out) {
+  if (!found.installs.empty() && found.original.status != savegame_folder_status::found)
+    out << "original's key: " << escape_controls(savegame_folder_problem(found.original)) << "\n";
   for (const passed_over_file& file : found.passed_over)
     out << "passed over: " << escape_controls(file.file) << ": " << escape_controls(file.problem)
         << "\n";

@@ -102,6 +102,16 @@ TEST_F(EveryInstall, WherePrintsOneFolderALineTheOriginalFirst) {
   EXPECT_EQ(shown[0], saves + "  (Redguard key in prefix " + prefix + ")");
   EXPECT_EQ(shown[1], steam_saves + "  (Steam library " + home + "/.local/share/Steam)");
   EXPECT_EQ(shown[2].rfind("passed over: " + broken + ": is not YAML: ", 0), 0u) << shown[2];
+
+  // Found elsewhere, the original's key says what it lacks.
+  installed("\"C:\\\\Games\\\\Elsewhere\"");
+  cli_run elsewhere = run({"where", "--verbose"});
+  EXPECT_EQ(elsewhere.status, CLI_OK) << elsewhere.err;
+  const lines noted = split_lines(elsewhere.out);
+  ASSERT_EQ(noted.size(), 3u) << elsewhere.out;
+  EXPECT_EQ(noted[0], steam_saves + "  (Steam library " + home + "/.local/share/Steam)");
+  EXPECT_EQ(noted[1].rfind("original's key: the savegame folder C:\\Games\\Elsewhere\\savegame\\ does not exist", 0), 0u)
+      << noted[1];
 }
 
 TEST_F(EveryInstall, WhereAndSavesInJson) {
