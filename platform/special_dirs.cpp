@@ -31,17 +31,21 @@ std::string default_programs_directory() {
   return data.empty() ? data : data + "/applications";
 }
 
+// A relative $XDG_..._HOME is invalid and ignored, as the XDG Base
+// Directory rules say.
+std::string xdg_folder(const char* variable, const char* below_home) {
+  std::string folder = environment_value(variable);
+  if (!folder.empty() && folder.front() == '/') return folder;
+  return home_folder(below_home);
+}
+
 }  // namespace
 
 std::string home_directory() { return environment_value("HOME"); }
 
-// A relative $XDG_DATA_HOME is invalid and ignored, as the XDG Base
-// Directory rules say.
-std::string user_data_directory() {
-  std::string data = environment_value("XDG_DATA_HOME");
-  if (!data.empty() && data.front() == '/') return data;
-  return home_folder(".local/share");
-}
+std::string user_data_directory() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
+
+std::string user_config_directory() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
 
 std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", user_data_directory); }
 

@@ -12,6 +12,10 @@
 // otherwise ~/.local/share. Not created; empty when there is no home folder.
 std::string user_data_directory();
 
+// The user's settings folder: $XDG_CONFIG_HOME when it is an absolute path,
+// otherwise ~/.config. Not created; empty when there is no home folder.
+std::string user_config_directory();
+
 // None of these creates a folder: asking where a folder is (for --help, a
 // cancelled setup, the uninstaller) leaves the home folder as it was.
 // create_default_directories makes the defaults once an install needs them.
