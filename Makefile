@@ -28,7 +28,7 @@ run: build
 	fi
 
 # Pictures of the editor (main window with the bundled savegame, About box,
-# File menu) and of the setup wizard (each page in front of its background,
+# File menu, the Open Savegame dialog with two installs) and of the setup wizard (each page in front of its background,
 # the error box) installing the Star Chart example, drawn offscreen into
 # build/screenshots/.
 screenshots: build

@@ -39,6 +39,9 @@ struct environment {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     setenv("WINEPREFIX", (folder / "no-prefix").c_str(), 1);
+    // No launcher's files: the look-up for installs finds none, as on a
+    // machine without the game.
+    setenv("HOME", folder.c_str(), 1);
   }
   ~environment() { fs::remove_all(folder); }
 };

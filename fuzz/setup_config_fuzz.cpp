@@ -77,6 +77,25 @@ std::string folder_text(const std::string& value) {
   return value.empty() || value.back() == '/' ? value : value + "/";
 }
 
+// The home folder every input runs with (set before the first load).
+const char* const FUZZ_HOME = "/home/fuzz";
+
+// An install path with a leading "~" or a drive lies below the home folder;
+// after a drive, a backslash separates.
+std::string below_home(std::string value) {
+  const bool home_first = value.rfind("~", 0) == 0 && (value.size() == 1 || value[1] == '/');
+  const bool drive = value.size() >= 2 && value[1] == ':' &&
+                     ((value[0] >= 'a' && value[0] <= 'z') || (value[0] >= 'A' && value[0] <= 'Z'));
+  if (!home_first && !drive) return value;
+  value.erase(0, home_first ? 1 : 2);
+  if (drive)
+    for (char& c : value)
+      if (c == '\\') c = '/';
+  value.erase(0, value.find_first_not_of('/') == std::string::npos ? value.size()
+                                                                   : value.find_first_not_of('/'));
+  return std::string(FUZZ_HOME) + "/" + value;
+}
+
 // The fields of a value split at commas, empty ones left out.
 std::vector<std::string> comma_fields(const std::string& value) {
   std::vector<std::string> fields;
@@ -145,7 +164,10 @@ bool read_line(reading& result, std::string line) {
     return true;
   }
   for (const text_key& text : TEXT_KEYS)
-    if (key == text.key) result.texts[key] = text.folder ? folder_text(value) : value;
+    if (key == text.key)
+      result.texts[key] = !text.folder               ? value
+                          : key == "installpath" ? folder_text(below_home(value))
+                                                 : folder_text(value);
   return true;
 }
 
@@ -181,6 +203,8 @@ void same_text(const char* key, const char* loaded, const reading& expected) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string config = scratch_file("setup-config-fuzz", "setup.ini");
+  static const int home_set = setenv("HOME", FUZZ_HOME, 1);
+  (void)home_set;
   const std::string input(reinterpret_cast<const char*>(data), size);
   {
     std::ofstream out(config, std::ios::binary | std::ios::trunc);

@@ -31,10 +31,14 @@ int slot_of(const char* name) {
 }  // namespace
 
 savegame_folder_lookup look_up_savegame_folder() {
+  return look_up_savegame_folder(wine_prefix_folder());
+}
+
+savegame_folder_lookup look_up_savegame_folder(const std::string& prefix) {
   savegame_folder_lookup lookup;
-  lookup.prefix = wine_prefix_folder();
+  lookup.prefix = prefix;
   registry_key key;
-  registry_status opened = key.open_machine_key(REDGUARD_KEY);
+  registry_status opened = key.open_machine_key(prefix, REDGUARD_KEY);
   if (opened != registry_status::ok) {
     lookup.status = opened == registry_status::no_prefix ? savegame_folder_status::no_prefix
                                                          : savegame_folder_status::no_key;

@@ -45,6 +45,8 @@ struct savegame_folder_lookup {
 // the backslash; for a well-formed text that is the character before the
 // terminator, and a value of another type is read no further than its data.
 savegame_folder_lookup look_up_savegame_folder();
+// The same in the Wine prefix given.
+savegame_folder_lookup look_up_savegame_folder(const std::string& prefix);
 
 // The editor's start: the savegame folder made the current folder. Returns
 // the folder once the value was read (also when the folder is missing, when

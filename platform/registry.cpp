@@ -272,15 +272,68 @@ std::string wow64_name(const std::string& subkey) {
   return subkey.substr(0, software.size()) + "Wow6432Node\\" + subkey.substr(software.size());
 }
 
+// Opens the prefix's HKEY_LOCAL_MACHINE file.
+registry_status open_system_reg(const std::string& prefix, std::ifstream& file) {
+  if (prefix.empty() || !is_directory(prefix.c_str())) return registry_status::no_prefix;
+  file.open(prefix + "/system.reg", std::ios::binary);
+  return file ? registry_status::ok : registry_status::no_key;
+}
+
 }  // namespace
 
 registry_status registry_key::open_machine_key(const char* subkey) {
+  return open_machine_key(wine_prefix_folder(), subkey);
+}
+
+registry_status registry_key::open_machine_key(const std::string& prefix, const char* subkey) {
   close();
-  const std::string prefix = wine_prefix_folder();
-  if (prefix.empty() || !is_directory(prefix.c_str())) return registry_status::no_prefix;
-  std::ifstream file(prefix + "/system.reg", std::ios::binary);
-  if (!file) return registry_status::no_key;
-  return open_in(file, subkey);
+  std::ifstream file;
+  registry_status opened = open_system_reg(prefix, file);
+  return opened == registry_status::ok ? open_in(file, subkey) : opened;
+}
+
+registry_status machine_subkey_names(const std::string& prefix, const char* key,
+                                     std::vector<std::string>& names) {
+  names.clear();
+  std::ifstream file;
+  registry_status opened = open_system_reg(prefix, file);
+  return opened == registry_status::ok ? subkey_names_in(file, key, names) : opened;
+}
+
+registry_status subkey_names_in(std::istream& registry_file, const char* key,
+                                std::vector<std::string>& names) {
+  names.clear();
+  if (key == nullptr) return registry_status::no_key;
+  line_reader lines(registry_file);
+  std::string line;
+  if (!lines.next(line) || line != HEADER) return registry_status::no_key;
+  const std::string keys[2] = {key, wow64_name(key)};
+  bool found = false;
+  for (;;) {
+    // Only key lines name keys; values and the rest are passed over.
+    int first = lines.peek();
+    if (first == std::char_traits<char>::eof()) break;
+    if (first != '[') {
+      lines.skip();
+      continue;
+    }
+    if (!lines.next(line)) break;
+    std::string name;
+    if (!key_name(line, name)) continue;
+    for (const std::string& parent : keys) {
+      if (parent.empty()) continue;
+      if (same_name(name, parent)) found = true;
+      const std::string start = parent + "\\";
+      if (!starts_with_name(name, start)) continue;
+      found = true;
+      const std::string below = name.substr(start.size());
+      const std::string child = below.substr(0, below.find('\\'));
+      bool known = child.empty();
+      for (const std::string& old : names) known = known || same_name(old, child);
+      if (!known) names.push_back(child);
+    }
+  }
+  return found ? registry_status::ok : registry_status::no_key;
 }
 
 registry_status registry_key::open_in(std::istream& registry_file, const char* subkey) {

@@ -37,6 +37,8 @@ class registry_key {
   // (it may stand only as the parent of other keys) comes from the 32-bit
   // copy.
   registry_status open_machine_key(const char* subkey);
+  // The same in the prefix given rather than the user's own.
+  registry_status open_machine_key(const std::string& prefix, const char* subkey);
 
   // The same on the text of a registry file.
   registry_status open_in(std::istream& registry_file, const char* subkey);
@@ -65,3 +67,14 @@ class registry_key {
   std::vector<value> values_;
   bool open_ = false;
 };
+
+// The names of the keys directly below key of HKEY_LOCAL_MACHINE in the
+// prefix's system.reg, and below its 32-bit copy under Wow6432Node, each
+// once (the first spelling met), in file order: the ids below
+// "Software\GOG.com\Games", for instance. no_key when neither is there.
+registry_status machine_subkey_names(const std::string& prefix, const char* key,
+                                     std::vector<std::string>& names);
+
+// The same on the text of a registry file.
+registry_status subkey_names_in(std::istream& registry_file, const char* key,
+                                std::vector<std::string>& names);

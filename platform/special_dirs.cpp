@@ -19,40 +19,61 @@ std::string home_folder(const char* below) {
   return home.empty() ? home : home + "/" + below;
 }
 
-// A default folder exists once it has been handed out.
-std::string created(const std::string& folder) {
-  if (folder.empty()) return folder;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error) ? folder : std::string();
-}
-
 std::string override_or(const char* variable, std::string (*fallback)()) {
   std::string folder = environment_value(variable);
-  return folder.empty() ? created(fallback()) : absolute_path(folder);
+  return folder.empty() ? fallback() : absolute_path(folder);
+}
+
+std::string default_system_directory() { return home_folder(".local/lib"); }
+
+std::string default_programs_directory() {
+  std::string data = user_data_directory();
+  return data.empty() ? data : data + "/applications";
+}
+
+// A relative $XDG_..._HOME is invalid and ignored, as the XDG Base
+// Directory rules say.
+std::string xdg_folder(const char* variable, const char* below_home) {
+  std::string folder = environment_value(variable);
+  if (!folder.empty() && folder.front() == '/') return folder;
+  return home_folder(below_home);
 }
 
 }  // namespace
 
 std::string home_directory() { return environment_value("HOME"); }
 
-// A relative $XDG_DATA_HOME is invalid and ignored, as the XDG Base
-// Directory rules say.
-std::string user_data_directory() {
-  std::string data = environment_value("XDG_DATA_HOME");
-  if (!data.empty() && data.front() == '/') return data;
-  return home_folder(".local/share");
-}
+std::string user_data_directory() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
+
+std::string user_config_directory() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
 
 std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", user_data_directory); }
 
-std::string system_directory() {
-  return override_or("SETUP_SYSTEM_DIR", [] { return home_folder(".local/lib"); });
-}
+std::string system_directory() { return override_or("SETUP_SYSTEM_DIR", default_system_directory); }
 
 std::string programs_directory() {
-  return override_or("SETUP_PROGRAMS_DIR", [] {
-    std::string data = user_data_directory();
-    return data.empty() ? data : data + "/applications";
-  });
+  return override_or("SETUP_PROGRAMS_DIR", default_programs_directory);
+}
+
+bool create_default_directories(std::string& failed) {
+  static const struct {
+    const char* variable;
+    std::string (*folder)();
+  } defaults[] = {
+      {"SETUP_WINDOWS_DIR", user_data_directory},
+      {"SETUP_SYSTEM_DIR", default_system_directory},
+      {"SETUP_PROGRAMS_DIR", default_programs_directory},
+  };
+  for (const auto& entry : defaults) {
+    if (!environment_value(entry.variable).empty()) continue;
+    const std::string folder = entry.folder();
+    if (folder.empty()) continue;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+      failed = folder;
+      return false;
+    }
+  }
+  return true;
 }

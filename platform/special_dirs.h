@@ -12,18 +12,32 @@
 // otherwise ~/.local/share. Not created; empty when there is no home folder.
 std::string user_data_directory();
 
+// The user's settings folder: $XDG_CONFIG_HOME when it is an absolute path,
+// otherwise ~/.config. Not created; empty when there is no home folder.
+std::string user_config_directory();
+
+// None of these creates a folder: asking where a folder is (for --help, a
+// cancelled setup, the uninstaller) leaves the home folder as it was.
+// create_default_directories makes the defaults once an install needs them.
+
 // $SETUP_WINDOWS_DIR; otherwise $XDG_DATA_HOME, or ~/.local/share
-// when that is unset, created when missing. Empty when there is no folder.
+// when that is unset. Empty when there is no home folder.
 std::string windows_directory();
 
-// $SETUP_SYSTEM_DIR; otherwise ~/.local/lib, created when missing.
-// Empty when there is no folder.
+// $SETUP_SYSTEM_DIR; otherwise ~/.local/lib. Empty when there is no home
+// folder.
 std::string system_directory();
 
 // $SETUP_PROGRAMS_DIR; otherwise the applications folder below the
-// data folder (~/.local/share/applications), created when missing. Empty when
-// there is no folder.
+// data folder (~/.local/share/applications). Empty when there is no home
+// folder.
 std::string programs_directory();
+
+// Makes those of the three folders that are missing and not overridden,
+// with their missing parents; an override names a folder that must be
+// there. False, with the first one that could not be made in failed, when
+// one of them is not a folder afterwards.
+bool create_default_directories(std::string& failed);
 
 // The user's home folder ($HOME); empty when it is not set.
 std::string home_directory();

@@ -22,18 +22,85 @@ bool take_common_option(const std::string& argument, common_options& options) {
   return false;
 }
 
+namespace {
+
+// The options that take a value, and where each puts it.
+enum class valued { config, dir, shortcut_folder, overwrite };
+
+struct valued_option {
+  const char* name;
+  valued kind;
+  const char* needs;  // what the value is, for the message when it is missing
+};
+
+constexpr valued_option valued_options[] = {
+    {"--config", valued::config, "a file"},
+    {"--dir", valued::dir, "a folder"},
+    {"--shortcut-folder", valued::shortcut_folder, "a folder"},
+    {"--overwrite", valued::overwrite, "skip or overwrite"},
+};
+
+}  // namespace
+
 std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
                                    wizard_options& parsed) {
-  bool config_given = false;
+  bool unattended_only = false;  // an answer that only an unattended run takes
+  std::string first_answer;
+  bool overwrite_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (take_common_option(argument, parsed)) continue;
-    if (argument != "--config") return "unknown argument: " + argument;
-    if (config_given) return "--config given twice";
-    if (i + 1 == arguments.size()) return "--config needs a file";
-    parsed.config = arguments[++i];
-    config_given = true;
+    if (argument == "--unattended") {
+      parsed.yes = true;
+      continue;
+    }
+    if (argument == "--text") {
+      parsed.text = true;
+      continue;
+    }
+    if (argument == "--no-shortcut") {
+      if (parsed.answers.no_shortcut) return "--no-shortcut given twice";
+      parsed.answers.no_shortcut = true;
+      if (first_answer.empty()) first_answer = argument;
+      unattended_only = true;
+      continue;
+    }
+    const valued_option* option = nullptr;
+    for (const valued_option& candidate : valued_options)
+      if (argument == candidate.name) option = &candidate;
+    if (option == nullptr) return "unknown argument: " + argument;
+    if (i + 1 == arguments.size()) return argument + " needs " + option->needs;
+    const std::string& value = arguments[++i];
+    const std::string twice = argument + " given twice";
+    switch (option->kind) {
+      case valued::config:
+        if (parsed.config_given) return twice;
+        parsed.config = value;
+        parsed.config_given = true;
+        continue;
+      case valued::dir:
+        if (parsed.answers.dir) return twice;
+        parsed.answers.dir = value;
+        break;
+      case valued::shortcut_folder:
+        if (parsed.answers.shortcut_folder) return twice;
+        parsed.answers.shortcut_folder = value;
+        break;
+      case valued::overwrite:
+        if (overwrite_given) return twice;
+        if (value != "skip" && value != "overwrite")
+          return "--overwrite takes skip or overwrite, not " + value;
+        parsed.answers.overwrite =
+            value == "skip" ? overwrite_answer::skip : overwrite_answer::overwrite;
+        overwrite_given = true;
+        break;
+    }
+    if (first_answer.empty()) first_answer = argument;
+    unattended_only = true;
   }
+  if (parsed.answers.no_shortcut && parsed.answers.shortcut_folder)
+    return "--shortcut-folder and --no-shortcut exclude each other";
+  if (unattended_only && !parsed.yes) return first_answer + " needs --unattended";
   return {};
 }
 
@@ -51,6 +118,7 @@ std::optional<int> answer_without_run(const program_texts& program, const std::s
   }
   if (options.version) {
     out << program.name << " " << program.version << "\n";
+    if (program.version_details != nullptr) out << program.version_details;
     return program.done_status;
   }
   return std::nullopt;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "setup/install.h"
+
 struct common_options {
-  bool yes = false;      // --yes: take the defaults, ask nothing
+  bool yes = false;      // --yes (--unattended for the wizards): ask nothing
   bool help = false;     // --help
   bool version = false;  // --version
 };
@@ -17,13 +19,25 @@ struct common_options {
 // True when argument is one of the common options, which it then sets.
 bool take_common_option(const std::string& argument, common_options& options);
 
-// The wizard programs' arguments (setup, setup-cli): the common options and
-// --config FILE, the configuration to read.
+// The wizard programs' arguments (setup, setup-cli): the common options,
+// --config FILE, the configuration to read, --text, and --unattended (or
+// --yes) with the answers that only an unattended run takes.
 // The configuration a wizard reads when no --config names another.
 constexpr char DEFAULT_CONFIG[] = "setup.ini";
 
+// What an unattended run answers on the pages in place of their defaults.
+struct unattended_answers {
+  std::optional<std::string> dir;              // --dir FOLDER
+  std::optional<std::string> shortcut_folder;  // --shortcut-folder FOLDER
+  bool no_shortcut = false;                    // --no-shortcut
+  overwrite_answer overwrite = overwrite_answer::skip;  // --overwrite skip|overwrite
+};
+
 struct wizard_options : common_options {
   std::string config = DEFAULT_CONFIG;
+  bool config_given = false;  // --config FILE
+  bool text = false;          // --text: the terminal's pages
+  unattended_answers answers;
 };
 
 // Reads the wizard's arguments (without the program's name) into parsed;
@@ -35,6 +49,7 @@ std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
 struct program_texts {
   const char* name;     // "setup-cli", as the messages name the program
   const char* version;  // "1.0.0"
+  const char* version_details;  // printed after the version line; may be null
   const char* usage;    // "Usage: ...\n"
   const char* help;     // what --help prints after the usage and a blank line
   int done_status;      // after --help or --version

@@ -12,6 +12,7 @@
 #include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/special_dirs.h"
 #include "setup/setuperr.h"
 #include "setup/setuplog.h"
 
@@ -127,7 +128,7 @@ bool SETUP_TYPE::install_file() {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) return true;
   // One look at each side tells whether a file is there and its size.
-  std::string source = native_file_name(file->filename);
+  std::string source = package_file(native_file_name(file->filename));
   const file_presence from = probe_file(source.c_str());
   // Nothing at the destination can make up for a missing source.
   if (!from.exists) {
@@ -163,7 +164,7 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
   // destination folder.
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
-  std::string source = native_file_name(file->filename);
+  std::string source = package_file(native_file_name(file->filename));
   copy_cancelled_ = false;
   if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_)) {
     copy_cancelled_ = errno == ECANCELED;
@@ -223,6 +224,11 @@ std::string position_text(const SETUP_TYPE& setup) {
 }  // namespace
 
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
+  // The default Windows, system and Programs folders are made only now that
+  // an install needs them; one that cannot be made fails below like a
+  // missing one.
+  std::string not_made;
+  create_default_directories(not_made);
   // Without a log the setup goes on, but nothing can uninstall it: no script
   // is written, and one of an earlier install stays as it is.
   std::string log_name;

@@ -138,7 +138,24 @@ bool apply_line(SETUP_TYPE& setup, char* line) {
   return true;
 }
 
+bool has_drive(const std::string& folder) {
+  return folder.size() >= 2 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+         folder[1] == ':';
+}
+
 }  // namespace
+
+std::string native_folder(const std::string& folder) {
+  const bool home_first = !folder.empty() && folder[0] == '~' && (folder.size() == 1 || folder[1] == '/');
+  if (!home_first && !has_drive(folder)) return folder;
+  const std::string home = home_directory();
+  if (home.empty()) return folder;
+  std::string below = folder.substr(home_first ? 1 : 2);
+  if (!home_first) std::replace(below.begin(), below.end(), '\\', '/');
+  const std::size_t start = below.find_first_not_of('/');
+  below = start == std::string::npos ? std::string() : below.substr(start);
+  return terminated_path(home.c_str()) + below;
+}
 
 SETUPFILE_TYPE::~SETUPFILE_TYPE() { release_ptr(filename); }
 
@@ -254,7 +271,11 @@ void SETUP_TYPE::set_app_website(const char* text) {
 void SETUP_TYPE::set_app_desc(const char* text) { replace_text(app_desc, create_ptr(text)); }
 void SETUP_TYPE::set_exe_name(const char* text) { replace_text(exe_name, create_ptr(text)); }
 void SETUP_TYPE::set_install_path(const char* text) {
-  replace_text(install_path, create_folder_text(text));
+  if (text == nullptr) {
+    replace_text(install_path, nullptr);
+    return;
+  }
+  replace_text(install_path, create_folder_text(native_folder(text).c_str()));
 }
 void SETUP_TYPE::set_base_path(const char* text) {
   replace_text(base_path, create_folder_text(text));
@@ -272,6 +293,14 @@ const char* SETUP_TYPE::get_install_path() const {
 }
 const char* SETUP_TYPE::get_base_path() const { return base_path ? base_path : "none"; }
 const char* SETUP_TYPE::get_exe_name() const { return exe_name ? exe_name : ""; }
+
+void SETUP_TYPE::set_package_folder(const std::string& folder) {
+  package_folder_ = terminated_path(folder.c_str());
+}
+
+std::string SETUP_TYPE::package_file(const std::string& name) const {
+  return package_folder_ + name;
+}
 
 std::string SETUP_TYPE::title_file_name() const {
   std::string name = get_app_title();

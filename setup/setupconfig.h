@@ -76,7 +76,8 @@ class SETUP_TYPE {
   void set_app_website(const char* text);
   void set_app_desc(const char* text);
   void set_exe_name(const char* text);
-  // These two add a trailing separator to a text that is not empty.
+  // These two add a trailing separator to a text that is not empty; the
+  // install path is also made native first (native_folder).
   void set_install_path(const char* text);
   void set_base_path(const char* text);
 
@@ -91,6 +92,12 @@ class SETUP_TYPE {
   std::string title_file_name() const;
   const char* get_base_path() const;    // "none"
   const char* get_exe_name() const;     // ""
+
+  // The folder the files to install and the uninstaller are read from,
+  // ending in a separator; empty for the current folder.
+  void set_package_folder(const std::string& folder);
+  // A file of the package: name below the package folder.
+  std::string package_file(const std::string& name) const;
 
   // ---- Install engine (install.cpp) ----------------------------------------
 
@@ -199,7 +206,16 @@ class SETUP_TYPE {
   // What get_install_path gives without an install path; empty without a
   // home folder.
   std::string default_install_path_;
+
+  std::string package_folder_;
 };
+
+// A folder as the user or a package made on Windows writes it, as a folder
+// of this system: a leading "~" (alone or before '/') is the home folder,
+// and a folder with a drive ("C:\Program Files\Star Chart") lies below the
+// home folder, '\' separating ("~/Program Files/Star Chart"). Anything else,
+// and everything without a home folder, stays as it is.
+std::string native_folder(const std::string& folder);
 
 // The program's configuration, built during static initialisation.
 extern SETUP_TYPE setup_handler;

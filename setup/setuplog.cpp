@@ -209,8 +209,9 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     return false;
   }
 
-  if (!file_exists(UNINSTALLER)) return true;
-  if (!copy_file_keeping_mode(UNINSTALLER, uninstaller.c_str())) {
+  const std::string packaged = package_file(UNINSTALLER);
+  if (!file_exists(packaged.c_str())) return true;
+  if (!copy_file_keeping_mode(packaged.c_str(), uninstaller.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }

@@ -12,10 +12,16 @@
 
 // Exit statuses of the wizard programs.
 enum setup_exit_status : int {
-  SETUP_EXIT_DONE = 0,    // installed, or cancelled by the user
-  SETUP_EXIT_FAILED = 1,  // a fatal error halted the setup
-  SETUP_EXIT_USAGE = 2,   // the arguments make no run
+  SETUP_EXIT_DONE = 0,       // installed
+  SETUP_EXIT_FAILED = 1,     // a fatal error halted the setup
+  SETUP_EXIT_USAGE = 2,      // the arguments make no run
+  SETUP_EXIT_CANCELLED = 3,  // Cancel answered Yes, Abort Setup, or the input ended
 };
+
+// The statuses as --help gives them.
+constexpr const char* SETUP_EXIT_STATUS_HELP =
+    "Exit status: 0 installed, 1 a fatal error, 2 bad arguments, 3 cancelled (Cancel\n"
+    "answered Yes, Abort Setup, or the end of the input on the terminal pages).\n";
 
 // True when the install run ended in a fatal error (a folder or a file that
 // could not be installed), which the front-end shows in the error box.

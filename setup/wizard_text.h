@@ -79,6 +79,23 @@ constexpr const char* DETAIL_SHORTCUT = "Error creating application Shortcuts!";
 // the usual setup.ini, and the file's own name for one given with --config.
 std::string load_config_detail(const std::string& config);
 
+// The setup program's version block, as --version prints it after the
+// version line.
+constexpr const char* VERSION_BLOCK =
+    "FileVersion: 1, 0, 0, 1\n"
+    "ProductVersion: 1, 0, 0, 1\n"
+    "CompanyName: TAVON Inc.\n"
+    "FileDescription: setup\n"
+    "InternalName: setup\n"
+    "OriginalFilename: setup.exe\n"
+    "ProductName: TAVON Inc. setup\n";
+
+// A shortcut folder chosen with Browse must lie in the Programs folder,
+// which is named after this text.
+constexpr const char* SHORTCUT_OUTSIDE_PROGRAMS =
+    "The shortcut folder must be inside the Programs folder.  The folder chosen was not "
+    "taken; choose one inside ";
+
 // ---- Messages made from the configuration ----------------------------------
 
 // The background's title line: "<title> Application Setup...".

@@ -41,7 +41,7 @@ std::string usage() {
   return "Usage: kestrel-cli list FILE\n"
          "       kestrel-cli records FILE\n"
          "       kestrel-cli set FILE INDEX " + field_changes() + "\n"
-         "       kestrel-cli where | saves\n"
+         "       kestrel-cli where [--verbose] [--json] | saves [--json]\n"
          "       kestrel-cli register [EDITOR] | unregister\n"
          "       kestrel-cli --help | --version\n";
 }
@@ -54,17 +54,22 @@ std::string help() {
          "  set FILE INDEX " + field_changes() + "\n"
          "                 changes the fields named for item INDEX (0 to 85) and saves\n"
          "                 the file in place; the old file stays whole if that fails\n"
-         "  where          the game's savegame folder, found through the Wine prefix's\n"
-         "                 registry ($WINEPREFIX, or ~/.wine), where the editor starts\n"
-         "  saves          the savegames in that folder (SAVEGAME.NNN/SAVEGAME.SAV): slot,\n"
-         "                 file, size and time; a file that does not load says why\n"
+         "  where          the savegame folder of every install of the game, one a line,\n"
+         "                 the one the editor starts in first: found through the Wine\n"
+         "                 prefix's registry ($WINEPREFIX, or ~/.wine), GOG's key, Steam,\n"
+         "                 Lutris, Heroic, Bottles and $KESTREL_SAVEGAME_DIR; --verbose\n"
+         "                 names what found each and the files passed over\n"
+         "  saves          the savegames of each install (SAVEGAME.NNN/SAVEGAME.SAV):\n"
+         "                 slot, file, size and time; a file that does not load says why\n"
+         "  --json         where and saves print one JSON object instead\n"
          "  register [EDITOR]\n"
          "                 makes the desktop know .sav files as \"Redguard Savegame\" and\n"
          "                 open them with EDITOR (default: the editor beside this\n"
          "                 program), below $XDG_DATA_HOME (~/.local/share)\n"
          "  unregister     removes that registration again\n"
          "\n"
-         "Exit status: 0 done, 1 the file could not be read or written, 2 bad arguments.\n";
+         "Exit status: 0 done, 1 the file could not be read or written (where, saves:\n"
+         "no install found), 2 bad arguments.\n";
 }
 
 // Width of a signed 32-bit number, "-2147483648".
@@ -214,10 +219,20 @@ int run_command(const std::vector<std::string>& arguments, std::ostream& out, st
     if (arguments.size() > 2) return usage_error(err, "register takes one editor at most");
     return register_savegame_type(arguments, out, err);
   }
-  if (command == "where" || command == "saves" || command == "unregister") {
+  if (command == "where" || command == "saves") {
+    install_listing how;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      if (arguments[i] == "--json" && !how.json)
+        how.json = true;
+      else if (arguments[i] == "--verbose" && command == "where" && !how.verbose)
+        how.verbose = true;
+      else
+        return usage_error(err, command + " does not take " + arguments[i]);
+    }
+    return command == "where" ? print_savegame_folders(how, out, err) : list_savegames(how, out, err);
+  }
+  if (command == "unregister") {
     if (arguments.size() != 1) return usage_error(err, command + " takes no arguments");
-    if (command == "where") return print_savegame_folder(out, err);
-    if (command == "saves") return list_savegames(out, err);
     return unregister_savegame_type(out, err);
   }
   if (command != "list" && command != "records")

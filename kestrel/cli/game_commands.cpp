@@ -5,7 +5,10 @@
 #include <iomanip>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "kestrel/cli/cli_commands.h"
+#include "kestrel/discovery/install_savegames.h"
 #include "kestrel/rgsavegame.h"
 #include "kestrel/savegame_folder.h"
 #include "kestrel/shell_registration.h"
@@ -47,39 +50,105 @@ std::string editor_beside_this_program() {
   return "";
 }
 
+using json = nlohmann::json;
+
+// Paths are bytes; a name that is not UTF-8 gets U+FFFD in the JSON text
+// where its bytes are no characters.
+std::string json_text(const json& value) {
+  return value.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+json install_json(const game_install& install) {
+  return {{"savegame_folder", install.savegame_folder}, {"source", install.source}};
+}
+
+// What where --verbose adds after the folders: why the original's key gave
+// no folder (when another install was found; otherwise that is the error),
+// the launchers' files that were passed over, and a look-up that ran out of
+// time.
+void print_notes(const game_discovery& found, std::ostream& out) {
+  if (!found.installs.empty() && found.original.status != savegame_folder_status::found)
+    out << "original's key: " << escape_controls(savegame_folder_problem(found.original)) << "\n";
+  for (const passed_over_file& file : found.passed_over)
+    out << "passed over: " << escape_controls(file.file) << ": " << escape_controls(file.problem)
+        << "\n";
+  if (found.out_of_time)
+    out << "stopped looking: the folders took longer than the time allowed; some may be missing\n";
+}
+
 }  // namespace
 
-int print_savegame_folder(std::ostream& out, std::ostream& err) {
-  savegame_folder_lookup lookup = look_up_savegame_folder();
-  if (lookup.status != savegame_folder_status::found)
-    return failed(err, savegame_folder_problem(lookup));
-  out << lookup.folder << "\n";
+int print_savegame_folders(const install_listing& how, std::ostream& out, std::ostream& err) {
+  const game_discovery found = discover_game_installs();
+  const std::string problem = found.installs.empty() ? savegame_folder_problem(found.original) : "";
+  if (how.json) {
+    json report = {{"installs", json::array()}, {"passed_over", json::array()},
+                   {"complete", !found.out_of_time}};
+    for (const game_install& install : found.installs)
+      report["installs"].push_back(install_json(install));
+    for (const passed_over_file& file : found.passed_over)
+      report["passed_over"].push_back({{"file", file.file}, {"problem", file.problem}});
+    if (!problem.empty()) report["problem"] = problem;
+    out << json_text(report) << "\n";
+  } else {
+    for (const game_install& install : found.installs) {
+      // The folder as it is, for scripts; the source is for people.
+      out << install.savegame_folder;
+      if (how.verbose) out << "  (" << escape_controls(install.source) << ")";
+      out << "\n";
+    }
+    if (how.verbose) print_notes(found, out);
+  }
+  if (!problem.empty()) return failed(err, problem);
   return CLI_OK;
 }
 
-int list_savegames(std::ostream& out, std::ostream& err) {
-  savegame_folder_lookup lookup = look_up_savegame_folder();
-  if (lookup.status != savegame_folder_status::found)
-    return failed(err, savegame_folder_problem(lookup));
-  std::vector<savegame_slot> slots = savegame_slots(lookup.folder);
-  std::vector<std::string> paths;
-  std::size_t path_width = 4;
-  for (const savegame_slot& slot : slots) {
-    paths.push_back(escape_controls(slot.path));
-    path_width = std::max(path_width, paths.back().size());
+int list_savegames(const install_listing& how, std::ostream& out, std::ostream& err) {
+  const game_discovery found = discover_game_installs();
+  if (found.installs.empty()) {
+    if (how.json) out << json_text({{"installs", json::array()}}) << "\n";
+    return failed(err, savegame_folder_problem(found.original));
+  }
+  const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
+  if (how.json) {
+    json report = {{"installs", json::array()}, {"complete", !found.out_of_time}};
+    for (const game_install& install : found.installs) {
+      report["installs"].push_back(install_json(install));
+      report["installs"].back()["savegames"] = json::array();
+    }
+    for (const install_savegame& save : savegames) {
+      json entry = {{"slot", save.slot.slot},
+                    {"file", save.slot.path},
+                    {"size", save.slot.size},
+                    {"modified", local_time_text(save.slot.modified)},
+                    {"loads", save.loads}};
+      if (!save.loads) entry["problem"] = save.problem;
+      report["installs"][save.install]["savegames"].push_back(entry);
+    }
+    out << json_text(report) << "\n";
+    return CLI_OK;
   }
 
-  out << std::left << "slot  " << std::setw(static_cast<int>(path_width)) << "file"
-      << "  " << std::right << std::setw(10) << "size" << "  modified\n";
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    const savegame_slot& slot = slots[i];
-    out << std::right << std::setfill('0') << std::setw(3) << slot.slot << std::setfill(' ')
-        << "   " << std::left << std::setw(static_cast<int>(path_width)) << paths[i] << "  "
-        << std::right << std::setw(10) << slot.size << "  " << local_time_text(slot.modified);
-    // A save that does not load is still listed, with the reason.
-    CRGSaveGame savegame;
-    if (!savegame.load(slot.path.c_str())) out << "  " << savegame_failure_text(savegame);
-    out << "\n";
+  std::size_t path_width = 4;
+  for (const install_savegame& save : savegames)
+    path_width = std::max(path_width, escape_controls(save.slot.path).size());
+  for (std::size_t install = 0; install < found.installs.size(); ++install) {
+    if (install > 0) out << "\n";
+    out << escape_controls(found.installs[install].savegame_folder) << "  ("
+        << escape_controls(found.installs[install].source) << ")\n";
+    out << std::left << "slot  " << std::setw(static_cast<int>(path_width)) << "file"
+        << "  " << std::right << std::setw(10) << "size" << "  modified\n";
+    for (const install_savegame& save : savegames) {
+      if (save.install != install) continue;
+      const savegame_slot& slot = save.slot;
+      out << std::right << std::setfill('0') << std::setw(3) << slot.slot << std::setfill(' ')
+          << "   " << std::left << std::setw(static_cast<int>(path_width))
+          << escape_controls(slot.path) << "  " << std::right << std::setw(10) << slot.size << "  "
+          << local_time_text(slot.modified);
+      // A save that does not load is still listed, with the reason.
+      if (!save.loads) out << "  " << save.problem;
+      out << "\n";
+    }
   }
   return CLI_OK;
 }

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
-// where: prints the savegame folder that the editor starts in.
-int print_savegame_folder(std::ostream& out, std::ostream& err);
+// How where and saves print what they found.
+struct install_listing {
+  bool verbose = false;  // where: each folder's source, and the files passed over
+  bool json = false;     // one JSON object, for scripts
+};
 
-// saves: one line per savegame in that folder.
-int list_savegames(std::ostream& out, std::ostream& err);
+// where: the savegame folder of every install of the game, one a line, the
+// one the editor starts in first.
+int print_savegame_folders(const install_listing& how, std::ostream& out, std::ostream& err);
+
+// saves: the savegames of every install, under their install.
+int list_savegames(const install_listing& how, std::ostream& out, std::ostream& err);
 
 // register [EDITOR]: the savegame type and the editor's desktop entry;
 // without EDITOR the editor beside this program.

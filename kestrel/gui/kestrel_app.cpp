@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 
 #include "framework/commands.h"
 #include "framework/document_string.h"
@@ -13,7 +14,9 @@
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
+#include "kestrel/discovery/install_savegames.h"
 #include "kestrel/gui/main_frame.h"
+#include "kestrel/gui/open_savegame_dialog.h"
 #include "kestrel/gui/resources.h"
 #include "kestrel/savegame_folder.h"
 #include "kestrel/shell_registration.h"
@@ -28,14 +31,24 @@ namespace {
 
 constexpr std::size_t RECENT_FILES = 4;
 
+// The editor's settings, "Tavon\Kestrel".
+constexpr char ORGANISATION[] = "Tavon";
+constexpr char APPLICATION[] = "Kestrel";
+// The key there of the folders added in Open Savegame.
+constexpr char SAVEGAME_FOLDERS_KEY[] = "Savegames/Folders";
+
+QSettings editor_settings() { return QSettings(QLatin1String(ORGANISATION), QLatin1String(APPLICATION)); }
+
 }  // namespace
 
 CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdString()) {
   on_command(fw::ID_APP_ABOUT, [this] { on_app_about(); });
+  on_command(ID_FILE_OPEN_SAVEGAME, [this] { on_file_open_savegame(); });
+  run_open_savegame_dialog = [](COpenSavegameDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 }
 
 bool CKestrelApp::init_instance(const QStringList& arguments) {
-  set_registry_key(QStringLiteral("Tavon"), QStringLiteral("Kestrel"));
+  set_registry_key(QLatin1String(ORGANISATION), QLatin1String(APPLICATION));
   // A file named on the command line is named from the folder the editor
   // was started in, not from the savegame folder that becomes current.
   const QDir start_folder = QDir::current();
@@ -64,7 +77,32 @@ void CKestrelApp::on_app_about() {
   about.exec();
 }
 
-void CKestrelApp::find_savegame_folder() { savegame_folder = ::find_savegame_folder(); }
+void CKestrelApp::on_file_open_savegame() {
+  COpenSavegameDialog dialog([] { return discover_game_installs(savegame_search()); }, frame());
+  dialog.folder_added = [](const QString& folder) {
+    QStringList folders = savegame_folders_setting();
+    if (folders.contains(folder)) return;
+    folders << folder;
+    editor_settings().setValue(QLatin1String(SAVEGAME_FOLDERS_KEY), folders);
+  };
+  if (!run_open_savegame_dialog(dialog)) return;
+  const QString chosen = dialog.chosen_file();
+  if (!chosen.isEmpty()) open_file(chosen);
+}
+
+QStringList CKestrelApp::savegame_folders_setting() {
+  return editor_settings().value(QLatin1String(SAVEGAME_FOLDERS_KEY)).toStringList();
+}
+
+discovery_options CKestrelApp::savegame_search() {
+  discovery_options options;
+  for (const QString& folder : savegame_folders_setting()) options.user_folders.push_back(folder.toStdString());
+  return options;
+}
+
+void CKestrelApp::find_savegame_folder() {
+  savegame_folder = enter_first_savegame_folder(discover_game_installs(savegame_search()));
+}
 
 void CKestrelApp::register_shell_file_types() {
   // The desktop's caches are refreshed in the background: the window does

@@ -5,6 +5,7 @@
 // out the command line and shows the main window.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QStringList>
@@ -13,6 +14,8 @@
 
 class CKestrelDoc;
 class CKestrelView;
+class COpenSavegameDialog;
+struct discovery_options;
 
 class CKestrelApp : public fw::Application {
   Q_OBJECT
@@ -28,11 +31,23 @@ class CKestrelApp : public fw::Application {
   CKestrelView* kestrel_view() const;
 
   void on_app_about();
+  // File > Open Savegame...: the savegames of every install, the chosen one
+  // opened.
+  void on_file_open_savegame();
+  // Shows the Open Savegame dialog; true when a savegame was chosen. Tests
+  // replace it.
+  std::function<bool(COpenSavegameDialog& dialog)> run_open_savegame_dialog;
+
+  // The folders the user added in Open Savegame, kept in the settings.
+  static QStringList savegame_folders_setting();
 
  private:
-  // The game's savegame folder, from its registry entry in the Wine
-  // prefix, made the current folder; silent when the game is not installed.
+  // The first install's savegame folder (the original's registry entry in
+  // the Wine prefix first), made the current folder; silent when the game
+  // is not installed.
   void find_savegame_folder();
+  // How the installs are looked for: with the folders of the settings.
+  static discovery_options savegame_search();
   // The savegame file type tied to this program in the desktop's file
   // associations, refreshed at every start.
   void register_shell_file_types();

@@ -1,12 +1,16 @@
 // kestrel-screenshots FOLDER SAVEGAME: pictures of the editor as a user
 // sees it, drawn offscreen: the main window with SAVEGAME loaded, the About
-// box and the main window with its File menu open. The settings and the
-// desktop's file associations go to a temporary folder, so that the user's
-// own stay as they are.
+// box, the main window with its File menu open and the Open Savegame
+// dialog. The settings, the desktop's file associations and the home
+// folder go to a temporary folder, so that the user's own stay as they
+// are; the home folder there holds two installs of the game, in a Wine
+// prefix and in a Steam library, with copies of SAVEGAME.
 #include <cstdio>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -18,6 +22,7 @@
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/kestrel_app.h"
+#include "kestrel/gui/open_savegame_dialog.h"
 
 namespace {
 
@@ -56,6 +61,34 @@ QPixmap with_file_menu(fw::FrameWindow& frame) {
   return picture;
 }
 
+bool write(const QString& path, const QByteArray& content) {
+  if (!QDir().mkpath(QFileInfo(path).path())) return false;
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// A home folder with the game installed twice: the original release in
+// the Wine prefix ~/.wine, found by its registry key, and a copy in a
+// Steam library; one of the Steam slots holds no savegame.
+bool make_installs(const QDir& home, const QString& savegame) {
+  QFile example(savegame);
+  if (!example.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = example.readAll();
+  const QString wine = home.filePath(QStringLiteral(".wine"));
+  const QString steam = home.filePath(QStringLiteral(".local/share/Steam/steamapps/common/Redguard/Redguard/SAVEGAME"));
+  const QString original = wine + QStringLiteral("/drive_c/Games/Redguard/SAVEGAME");
+  bool made = QDir().mkpath(wine + QStringLiteral("/drive_c")) && QDir().mkpath(wine + QStringLiteral("/dosdevices")) &&
+              QFile::link(QStringLiteral("../drive_c"), wine + QStringLiteral("/dosdevices/c:")) &&
+              write(wine + QStringLiteral("/system.reg"),
+                    "WINE REGISTRY Version 2\n\n[Software\\\\Bethesda\\\\Redguard\\\\1.00.000] 1797914705\n"
+                    "\"Installed Path\"=\"C:\\\\Games\\\\Redguard\"\n");
+  for (const char* slot : {"SAVEGAME.000", "SAVEGAME.001", "SAVEGAME.004"})
+    made = made && write(original + "/" + slot + "/SAVEGAME.SAV", bytes);
+  made = made && write(steam + QStringLiteral("/SAVEGAME.000/SAVEGAME.SAV"), bytes) &&
+         write(steam + QStringLiteral("/SAVEGAME.002/SAVEGAME.SAV"), "not a savegame");
+  return made;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +102,20 @@ int main(int argc, char** argv) {
   QTemporaryDir settings_folder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_folder.path());
   qputenv("XDG_DATA_HOME", settings_folder.filePath(QStringLiteral("data")).toLocal8Bit());
+  const QString home = settings_folder.filePath(QStringLiteral("home"));
+  qputenv("HOME", home.toLocal8Bit());
+  qunsetenv("WINEPREFIX");
+  qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("KESTREL_SAVEGAME_DIR");
+  const QString savegame = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+  if (!make_installs(QDir(home), savegame)) {
+    std::fprintf(stderr, "kestrel-screenshots: cannot make the installs in %s\n", home.toLocal8Bit().constData());
+    return 1;
+  }
+  // Named from the folder the program started in: the editor's start makes
+  // the first install's savegame folder the current one.
   QDir folder(QString::fromLocal8Bit(argv[1]));
+  folder.makeAbsolute();
   if (!folder.mkpath(QStringLiteral("."))) {
     std::fprintf(stderr, "kestrel-screenshots: cannot make %s\n", argv[1]);
     return 1;
@@ -88,5 +134,13 @@ int main(int argc, char** argv) {
   about.hide();
 
   written = save(with_file_menu(frame), folder, "file-menu.png") && written;
+
+  app.run_open_savegame_dialog = [&](COpenSavegameDialog& dialog) {
+    dialog.show();
+    settle();
+    written = save(dialog.grab(), folder, "open-savegame.png") && written;
+    return false;
+  };
+  app.on_file_open_savegame();
   return written ? 0 : 1;
 }

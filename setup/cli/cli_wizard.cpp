@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -10,7 +11,9 @@
 #include "lib/genstrin.h"
 #include "platform/interrupt.h"
 #include "setup/command_line.h"
+#include "platform/process.h"
 #include "setup/install.h"
+#include "setup/wizard.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
 
@@ -18,24 +21,35 @@ namespace {
 
 constexpr char PROGRAM[] = "setup-cli";
 
-constexpr char USAGE[] = "Usage: setup-cli [--config FILE] [--yes] [--help] [--version]\n";
+constexpr char USAGE[] =
+    "Usage: setup-cli [--config FILE] [--unattended [--dir FOLDER]\n"
+    "                 [--shortcut-folder FOLDER | --no-shortcut] [--overwrite skip|overwrite]]\n"
+    "                 [--help] [--version]\n";
 
 constexpr char HELP[] =
     "Installs the application that a setup configuration describes, page by page:\n"
     "Welcome, the install folder, the files, a shortcut in the Programs folder and\n"
-    "Complete. The files to install are found relative to the current folder.\n"
+    "Complete.\n"
     "\n"
-    "  --config FILE  the configuration to read (setup.ini in the current folder)\n"
-    "  --yes          take every page's default without asking; another version of\n"
-    "                 a file already installed is skipped\n"
+    "  --config FILE      the configuration to read; without it setup.ini (in any\n"
+    "                     case) is looked for in the current folder, then in the\n"
+    "                     program's own folder. The files to install are found in\n"
+    "                     the folder where setup.ini was found (the current folder\n"
+    "                     with --config).\n"
+    "  --unattended       ask nothing: each page takes its default or the answer\n"
+    "                     given here; --yes is the same\n"
+    "  --dir FOLDER       the install folder (a leading ~ is the home folder)\n"
+    "  --shortcut-folder FOLDER   the shortcut's folder below the Programs folder\n"
+    "  --no-shortcut      make no shortcut\n"
+    "  --overwrite skip|overwrite   what is done with another version of a file\n"
+    "                     (skip unless given)\n"
     "\n"
     "Each page names its keys: Enter takes the page's default, c asks to cancel.\n"
     "A folder typed on the folder pages replaces the one shown (a folder named c\n"
     "is typed as ./c; the shortcut folder is relative to the Programs folder, .\n"
     "being the Programs folder itself). Ctrl-C while the files are copied asks\n"
     "to cancel before the next file; the end of the input cancels.\n"
-    "\n"
-    "Exit status: 0 installed or cancelled, 1 the setup failed, 2 bad arguments.\n";
+    "\n";
 
 // An answer without its line end and the blanks around it.
 std::string trimmed(std::string line) {
@@ -63,25 +77,68 @@ struct reply {
   std::string text;        // what was typed instead
 };
 
-class terminal_wizard : public install_frontend {
+class terminal_wizard : public wizard_frontend {
  public:
-  terminal_wizard(SETUP_TYPE& setup, std::istream& in, std::ostream& out, std::ostream& err,
-                  bool yes)
-      : setup_(setup), in_(in), out_(out), err_(err), yes_(yes) {}
+  terminal_wizard(std::istream& in, std::ostream& out, std::ostream& err,
+                  const wizard_options& options)
+      : in_(in), out_(out), err_(err), options_(options) {}
 
-  int run(const std::string& config) {
-    if (!setup_.load_config(config.c_str())) return fatal(load_config_detail(config), error_code);
-    out_ << escape_controls(title_line(setup_)) << "\n";
-    if (!welcome_page() || !directory_page()) return cancelled();
-    install_result result = install_page();
-    if (result.no_setup_log) warn(NO_SETUP_LOG_WARNING);
-    if (install_failed(result)) return fatal(result.detail, result.error);
-    if (result.outcome != install_outcome::complete) return cancelled();
-    if (!shortcut_page()) return fatal(DETAIL_SHORTCUT, error_code);
-    setup_.close_setup_log();
-    complete_page();
-    return SETUP_CLI_DONE;
+  // ---- The pages -------------------------------------------------------------
+
+  void begin(const std::string& title_line) override {
+    out_ << escape_controls(title_line) << "\n";
   }
+
+  page_end welcome_page(const std::string& message) override {
+    open_page(CAPTION_WELCOME, message);
+    return page_answer(ask({{"", BUTTON_NEXT}, {"c", BUTTON_CANCEL}}, KEYS_ONLY));
+  }
+
+  page_end directory_page(std::string& folder) override {
+    open_page(CAPTION_DIRECTORY, std::string(DIRECTORY_TEXT) + "\n" + DIRECTORY_LABEL + " " + folder);
+    reply answer = ask({{"", BUTTON_INSTALL}, {"c", BUTTON_CANCEL}}, TAKES_TEXT, 0,
+                       options_.answers.dir ? &*options_.answers.dir : nullptr);
+    if (answer.kind == reply_kind::text) folder = answer.text;
+    return page_answer(answer);
+  }
+
+  void install_page(const std::string& message) override {
+    show_page(CAPTION_INSTALL, message);
+    out_ << "[Ctrl-C] " << BUTTON_CANCEL << "\n";
+    interrupts_ = std::make_unique<interrupt_watch>();
+  }
+
+  void end_install_page() override { interrupts_.reset(); }
+
+  page_end shortcut_page(std::string& folder, const std::string& programs) override {
+    open_page(CAPTION_SHORTCUT, std::string(SHORTCUT_TEXT) + "\n" + SHORTCUT_LABEL + " " + folder +
+                                    "\n(below " + programs + ")");
+    const unattended_answers& given = options_.answers;
+    reply answer = ask({{"", BUTTON_CONTINUE}, {"s", BUTTON_SKIP}}, TAKES_TEXT,
+                       given.no_shortcut ? 1 : 0,
+                       given.shortcut_folder ? &*given.shortcut_folder : nullptr);
+    if (answer.kind == reply_kind::text) folder = answer.text;
+    return page_answer(answer);
+  }
+
+  void complete_page(const std::string& message) override {
+    show_page(CAPTION_COMPLETE, message);
+    ask({{"", BUTTON_FINISH}}, KEYS_ONLY);
+  }
+
+  // True for Yes and at the end of the input. After No the page that was
+  // shown asks again, without being shown once more.
+  bool confirm_cancel() override {
+    show_page(CAPTION_CANCEL, CANCEL_QUESTION);
+    reply answer = ask({{"y", "Yes"}, {"n", "No"}}, KEYS_ONLY);
+    const bool yes = answer.kind == reply_kind::end_of_input || answer.button == 0;
+    if (!yes) asking_again_ = page_;
+    return yes;
+  }
+
+  void warning(const std::string& text) override { show_box(CAPTION_SETUP_WARNING, text); }
+
+  void fatal_error(const std::string& text) override { show_box(CAPTION_SETUP_ERROR, text); }
 
   // ---- The install run's questions -----------------------------------------
 
@@ -91,17 +148,16 @@ class terminal_wizard : public install_frontend {
 
   // Cancel cannot be pressed while a file is copied; an interrupt then asks
   // the question before the next one.
-  bool cancel_confirmed() override {
-    return interrupts_ != nullptr && interrupts_->take() && confirm_cancel();
-  }
+  bool cancel_requested() override { return interrupts_ != nullptr && interrupts_->take(); }
 
   overwrite_answer ask_overwrite(const char* destination) override {
     show_page(CAPTION_OVERWRITE, std::string(OVERWRITE_TEXT_BEFORE) + "\n    " + destination +
                                      "\n" + OVERWRITE_TEXT_AFTER + "\n" + OVERWRITE_ADVICE);
     static constexpr overwrite_answer answers[] = {
         overwrite_answer::skip, overwrite_answer::overwrite, overwrite_answer::abort};
-    reply answer =
-        ask({{"s", BUTTON_SKIP}, {"o", BUTTON_OVERWRITE}, {"a", BUTTON_ABORT}}, ENTER_DEFAULT);
+    const std::size_t unattended = options_.answers.overwrite == overwrite_answer::skip ? 0 : 1;
+    reply answer = ask({{"s", BUTTON_SKIP}, {"o", BUTTON_OVERWRITE}, {"a", BUTTON_ABORT}},
+                       ENTER_DEFAULT, unattended);
     if (answer.kind == reply_kind::end_of_input) return overwrite_answer::abort;
     return answers[answer.button];
   }
@@ -110,92 +166,32 @@ class terminal_wizard : public install_frontend {
   // How an answer that names no key is taken.
   enum ask_mode { KEYS_ONLY, ENTER_DEFAULT, TAKES_TEXT };
 
-  SETUP_TYPE& setup_;
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
-  const bool yes_;
-  interrupt_watch* interrupts_ = nullptr;  // while the files are installed
+  const wizard_options& options_;
+  std::unique_ptr<interrupt_watch> interrupts_;  // while the files are installed
+  std::string page_;           // the caption of the page last opened
+  std::string asking_again_;   // that page, after the cancel question's No
 
-  // ---- Pages ---------------------------------------------------------------
+  // The first button goes forward, the second cancels (or skips); the end
+  // of the input closes the page.
+  static page_end page_answer(const reply& answer) {
+    if (answer.kind == reply_kind::end_of_input) return page_end::closed;
+    if (answer.kind == reply_kind::button && answer.button == 1) return page_end::cancel;
+    return page_end::forward;
+  }
 
-  // False when Cancel was confirmed.
-  bool welcome_page() {
-    show_page(CAPTION_WELCOME, welcome_message(setup_));
-    for (;;) {
-      reply answer = ask({{"", BUTTON_NEXT}, {"c", BUTTON_CANCEL}}, KEYS_ONLY);
-      if (answer.kind == reply_kind::end_of_input) return false;
-      if (answer.button == 0) return true;
-      if (confirm_cancel()) return false;
+  // A page of the sequence; after a No to the cancel question it is on the
+  // screen still.
+  void open_page(const char* caption, const std::string& text) {
+    if (asking_again_ == caption) {
+      asking_again_.clear();
+      return;
     }
-  }
-
-  // Stores the install folder that ended the page; false when Cancel was
-  // confirmed.
-  bool directory_page() {
-    show_page(CAPTION_DIRECTORY, std::string(DIRECTORY_TEXT) + "\n" + DIRECTORY_LABEL + " " +
-                                     setup_.get_install_path());
-    for (;;) {
-      reply answer = ask({{"", BUTTON_INSTALL}, {"c", BUTTON_CANCEL}}, TAKES_TEXT);
-      if (answer.kind == reply_kind::end_of_input) return false;
-      if (answer.kind == reply_kind::button && answer.button == 1) {
-        if (confirm_cancel()) return false;
-        continue;
-      }
-      store_install_path(setup_, answer.kind == reply_kind::text ? answer.text : "");
-      return true;
-    }
-  }
-
-  install_result install_page() {
-    show_page(CAPTION_INSTALL, install_message(setup_));
-    out_ << "[Ctrl-C] " << BUTTON_CANCEL << "\n";
-    interrupt_watch interrupts;
-    interrupts_ = &interrupts;
-    install_result result = run_install(setup_, *this);
-    interrupts_ = nullptr;
-    return result;
-  }
-
-  // Skip and the end of the input make no shortcut. False when the shortcut
-  // could not be made, with error_code telling why.
-  bool shortcut_page() {
-    const std::string programs = programs_folder();
-    if (programs.empty()) {
-      show_box(CAPTION_SETUP_WARNING, NO_PROGRAMS_FOLDER_WARNING);
-      return true;
-    }
-    show_page(CAPTION_SHORTCUT, std::string(SHORTCUT_TEXT) + "\n" + SHORTCUT_LABEL + " " +
-                                    default_shortcut_folder(setup_) + "\n(below " + programs + ")");
-    reply answer = ask({{"", BUTTON_CONTINUE}, {"s", BUTTON_SKIP}}, TAKES_TEXT);
-    if (answer.kind == reply_kind::end_of_input) return true;
-    if (answer.kind == reply_kind::button && answer.button == 1) return true;
-    return create_shortcut_below(
-        setup_, programs, answer.kind == reply_kind::text ? answer.text : default_shortcut_folder(setup_));
-  }
-
-  void complete_page() {
-    show_page(CAPTION_COMPLETE, complete_message(setup_));
-    ask({{"", BUTTON_FINISH}}, KEYS_ONLY);
-  }
-
-  // True for Yes and at the end of the input.
-  bool confirm_cancel() {
-    show_page(CAPTION_CANCEL, CANCEL_QUESTION);
-    reply answer = ask({{"y", "Yes"}, {"n", "No"}}, KEYS_ONLY);
-    return answer.kind == reply_kind::end_of_input || answer.button == 0;
-  }
-
-  int cancelled() {
-    setup_.close_setup_log();
-    return SETUP_CLI_DONE;
-  }
-
-  int fatal(const std::string& detail, std::int32_t code) {
-    show_box(CAPTION_SETUP_ERROR,
-             setup_error_text(detail, err_handler.get_error_msg(code), setup_));
-    setup_.close_setup_log();
-    return SETUP_CLI_FAILED;
+    asking_again_.clear();
+    page_ = caption;
+    show_page(caption, text);
   }
 
   // ---- The terminal --------------------------------------------------------
@@ -210,19 +206,26 @@ class terminal_wizard : public install_frontend {
     err_ << "[" << caption << "]\n" << escape_controls(text) << "\n";
   }
 
-  // The "Setup Warning" as one line.
-  void warn(const char* text) { err_ << PROGRAM << ": " << CAPTION_SETUP_WARNING << ": " << text << "\n"; }
-
   // Shows the buttons and waits for one of them, or for typed text when the
   // mode takes it. The first button is the default: Enter presses it in the
-  // mode ENTER_DEFAULT, and --yes takes it without reading.
-  reply ask(std::initializer_list<button> buttons, ask_mode mode) {
+  // mode ENTER_DEFAULT. An unattended run reads nothing: it presses the
+  // button unattended (the default unless its options say otherwise), or
+  // types the text given for the page.
+  reply ask(std::initializer_list<button> buttons, ask_mode mode, std::size_t unattended = 0,
+            const std::string* unattended_text = nullptr) {
     for (;;) {
       show_buttons(buttons, mode);
       reply answer;
-      if (yes_) {
-        out_ << buttons.begin()->text << "\n";
+      if (options_.yes) {
+        if (unattended_text != nullptr) {
+          out_ << escape_controls(*unattended_text) << "\n";
+          answer.kind = reply_kind::text;
+          answer.text = *unattended_text;
+          return answer;
+        }
+        out_ << buttons.begin()[unattended].text << "\n";
         answer.kind = reply_kind::button;
+        answer.button = unattended;
         return answer;
       }
       std::string line;
@@ -264,15 +267,29 @@ class terminal_wizard : public install_frontend {
   }
 };
 
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace
+
+int run_terminal_wizard(const wizard_options& options, const std::string& program_dir,
+                        std::istream& in, std::ostream& out, std::ostream& err,
+                        SETUP_TYPE& setup) {
+  terminal_wizard frontend(in, out, err, options);
+  const config_request request{options.config, options.config_given, program_dir};
+  return run_wizard(setup, frontend, request);
+}
 
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
   wizard_options parsed;
   const std::string problem = parse_wizard_arguments(arguments, parsed);
-  const program_texts program{PROGRAM, SETUP_CLI_VERSION, USAGE, HELP, SETUP_CLI_DONE,
-                              SETUP_CLI_USAGE};
+  static const std::string help = std::string(HELP) + SETUP_EXIT_STATUS_HELP;
+  const program_texts program{PROGRAM,        SETUP_CLI_VERSION, VERSION_BLOCK, USAGE, help.c_str(),
+                              SETUP_CLI_DONE, SETUP_CLI_USAGE};
   if (std::optional<int> status = answer_without_run(program, problem, parsed, out, err))
     return *status;
-  return terminal_wizard(setup, in, out, err, parsed.yes).run(parsed.config);
+  return run_terminal_wizard(parsed, folder_of(running_program_path()), in, out, err, setup);
 }

@@ -21,6 +21,7 @@
 
 #include "lib/generr.h"
 #include "setup/gui/background_window.h"
+#include "setup/gui/icons.h"
 #include "setup/gui/resources.h"
 #include "setup/gui/setup_wizard.h"
 #include "setup/gui/wizard_dialogs.h"
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&photographer] { photographer.look(); });
   look.start(0);
-  const int status = wizard.run(DEFAULT_CONFIG);
+  const int status = wizard.run(config_request{DEFAULT_CONFIG, false, ""});
   look.stop();
   if (status != 0 || wizard.background() == nullptr) {
     std::fprintf(stderr, "setup-screenshots: the wizard ended with status %d\n", status);
@@ -183,5 +184,23 @@ int main(int argc, char** argv) {
   settle();
   photographer.save(in_front(*wizard.background(), *box), "error");
   box->hide();
+
+  // The icon's two groups, each at its own size and enlarged four times.
+  QPixmap icons(2 * 4 * 32 + 3 * 8, 4 * 32 + 16);
+  icons.fill(QColor(200, 200, 200));
+  QPainter painter(&icons);
+  painter.drawPixmap(QRect(8, 8, 4 * 32, 4 * 32), setup_icon_picture(IDI_SETUP, 32));
+  painter.drawPixmap(QRect(16 + 4 * 32, 8, 4 * 32, 4 * 32), setup_icon_picture(IDI_SETUP_SMALL, 16));
+  painter.end();
+  photographer.save(icons, "icon");
+
+  // A shortcut folder chosen outside the Programs folder is refused.
+  std::unique_ptr<QMessageBox> refused = setup_gui::make_message_box(
+      wizard.background(), setup_gui::box_kind::warning, CAPTION_SETUP_WARNING,
+      SHORTCUT_OUTSIDE_PROGRAMS + (root / "programs").string() + "/.");
+  refused->show();
+  settle();
+  photographer.save(in_front(*wizard.background(), *refused), "shortcut-refused");
+  refused->hide();
   return photographer.written() ? 0 : 1;
 }

@@ -7,8 +7,8 @@
 #include <QProgressBar>
 #include <QString>
 
-#include "lib/generr.h"
 #include "setup/gui/background_window.h"
+#include "setup/gui/icons.h"
 #include "setup/gui/resources.h"
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
@@ -26,80 +26,113 @@ constexpr int BAR_STEPS_PER_FILE = 1000;
 
 std::string typed(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
+// The first button goes forward; Cancel (and Skip on the shortcut page)
+// cancels.
+page_end page_answer(int button) {
+  return button == IDC_FORWARD ? page_end::forward : page_end::cancel;
+}
+
 }  // namespace
 
 SetupWizard::SetupWizard(SETUP_TYPE& setup) : setup_(setup) {}
 
 SetupWizard::~SetupWizard() = default;
 
-int SetupWizard::run(const std::string& config) {
-  // A configuration that does not load ends the setup before its window.
-  if (!setup_.load_config(config.c_str())) return fatal(nullptr, load_config_detail(config), error_code);
-  background_ = std::make_unique<BackgroundWindow>(shown(title_line(setup_)));
-  // Maximized, the window with its frame fills the screen's available area.
-  background_->showMaximized();
-
-  if (!message_page(CAPTION_WELCOME, BUTTON_NEXT, true, welcome_message(setup_))) return cancelled();
-  if (!directory_page()) return cancelled();
-  install_result result = install_page();
-  if (result.no_setup_log) warn(install_page_.get(), NO_SETUP_LOG_WARNING);
-  if (install_failed(result)) return fatal(install_page_.get(), result.detail, result.error);
+int SetupWizard::run(const config_request& config) {
+  const int status = run_wizard(setup_, *this, config);
+  page_.reset();
   install_page_.reset();
-  if (result.outcome != install_outcome::complete) return cancelled();
-  if (!shortcut_page()) return fatal(background_.get(), DETAIL_SHORTCUT, error_code);
-  setup_.close_setup_log();
-  message_page(CAPTION_COMPLETE, BUTTON_FINISH, false, complete_message(setup_));
-  return SETUP_EXIT_DONE;
+  return status;
+}
+
+WizardPage& SetupWizard::page_of(int id, bool& fresh) {
+  fresh = !page_ || page_id_ != id || !page_->isVisible();
+  if (fresh) {
+    page_.reset();
+    page_ = std::make_unique<WizardPage>(page_template(id), background_.get());
+    page_id_ = id;
+  }
+  return *page_;
+}
+
+QWidget* SetupWizard::owner() const {
+  if (install_page_) return install_page_.get();
+  if (page_ && page_->isVisible()) return page_.get();
+  return background_.get();
 }
 
 // ---- Pages -------------------------------------------------------------------
 
-bool SetupWizard::message_page(const char* caption, const char* button, bool show_cancel,
-                               const std::string& message) {
-  WizardPage page(page_template(IDD_MESSAGE_PAGE), background_.get());
-  page.setWindowTitle(QString::fromLatin1(caption));
-  page.set_text(IDC_FORWARD, QString::fromLatin1(button));
-  page.set_text(IDC_MESSAGE, shown(message));
-  page.control(IDC_CANCEL)->setVisible(show_cancel);
-  page.end_with(IDC_FORWARD);
-  page.cancel_with(IDC_CANCEL, [this, &page] { return confirm_cancel(&page); });
-  page.exec();
-  return !page.cancelled();
+void SetupWizard::begin(const std::string& title_line) {
+  background_ = std::make_unique<BackgroundWindow>(shown(title_line));
+  background_->setWindowIcon(setup_icon());
+  // Maximized, the window with its frame fills the screen's available area.
+  background_->showMaximized();
 }
 
-bool SetupWizard::directory_page() {
-  WizardPage page(page_template(IDD_DIRECTORY_PAGE), background_.get());
-  page.set_text(IDC_INSTALL_PATH, shown(setup_.get_install_path()));
-  page.focus_at_start(IDC_INSTALL_PATH);
-  page.end_with(IDC_FORWARD);
-  page.cancel_with(IDC_CANCEL, [this, &page] { return confirm_cancel(&page); });
-  page.on_click(IDC_BROWSE_INSTALL, [this, &page] {
-    std::optional<std::string> chosen = setup_gui::choose_folder(
-        &page, BROWSE_INSTALL_TITLE, typed(page.text(IDC_INSTALL_PATH)));
-    if (chosen) page.set_text(IDC_INSTALL_PATH, shown(browsed_install_path(setup_, *chosen)));
+page_end SetupWizard::welcome_page(const std::string& message) {
+  bool fresh = false;
+  WizardPage& page = page_of(IDD_MESSAGE_PAGE, fresh);
+  if (fresh) {
+    page.setWindowTitle(QString::fromLatin1(CAPTION_WELCOME));
+    page.set_text(IDC_FORWARD, QString::fromLatin1(BUTTON_NEXT));
+    page.set_text(IDC_MESSAGE, shown(message));
+    page.end_with(IDC_FORWARD);
+    wait_on_cancel(page);
+  }
+  return page_answer(page.wait());
+}
+
+// Cancel ends the wait with the page still up: the question is asked in
+// front of it, and on No the same page waits again.
+void SetupWizard::wait_on_cancel(WizardPage& page) {
+  page.cancel_with(IDC_CANCEL, [&page] {
+    page.stop_waiting(IDC_CANCEL);
+    return false;
   });
-  page.exec();
-  // Whatever ended the page: a cancelled setup keeps the folder it was shown.
-  store_install_path(setup_, typed(page.text(IDC_INSTALL_PATH)));
-  return !page.cancelled();
 }
 
-install_result SetupWizard::install_page() {
+page_end SetupWizard::directory_page(std::string& folder) {
+  bool fresh = false;
+  WizardPage& page = page_of(IDD_DIRECTORY_PAGE, fresh);
+  if (fresh) {
+    page.set_text(IDC_INSTALL_PATH, shown(folder));
+    page.focus_at_start(IDC_INSTALL_PATH);
+    page.end_with(IDC_FORWARD);
+    wait_on_cancel(page);
+    page.on_click(IDC_BROWSE_INSTALL, [this, &page] {
+      std::optional<std::string> chosen = setup_gui::choose_folder(
+          &page, BROWSE_INSTALL_TITLE, typed(page.text(IDC_INSTALL_PATH)));
+      if (chosen) page.set_text(IDC_INSTALL_PATH, shown(browsed_install_path(setup_, *chosen)));
+    });
+  }
+  const page_end end = page_answer(page.wait());
+  folder = typed(page.text(IDC_INSTALL_PATH));
+  return end;
+}
+
+void SetupWizard::install_page(const std::string& message) {
+  page_.reset();
   install_page_ = std::make_unique<WizardPage>(page_template(IDD_INSTALL_PAGE), background_.get());
   WizardPage& page = *install_page_;
-  page.set_text(IDC_MESSAGE, shown(install_message(setup_)));
+  page.set_text(IDC_MESSAGE, shown(message));
   page.set_text(IDC_POSITION, QString());
   page.set_text(IDC_DESTINATION, QString());
-  // The run asks between two files whether Cancel was confirmed meanwhile.
-  page.cancel_with(IDC_CANCEL, [this, &page] { return confirm_cancel(&page); }, false);
+  // The run asks between two files whether Cancel was pressed meanwhile.
+  cancel_pressed_ = false;
+  page.cancel_with(IDC_CANCEL, [this] {
+    cancel_pressed_ = true;
+    return false;
+  }, false);
   if (auto* bar = qobject_cast<QProgressBar*>(page.control(IDC_PROGRESS))) {
     bar->setRange(0, setup_.num_files * BAR_STEPS_PER_FILE);
     bar->setValue(0);
   }
   page.show();
   QApplication::processEvents();
-  return run_install(setup_, *this);
 }
+
+void SetupWizard::end_install_page() { install_page_.reset(); }
 
 void SetupWizard::show_progress(const char* position, const char* destination) {
   if (!install_page_) return;
@@ -119,9 +152,11 @@ bool SetupWizard::cancelled_during_copy(long long done, long long in_all) {
   return cancel_confirmed();
 }
 
-bool SetupWizard::cancel_confirmed() {
+bool SetupWizard::cancel_requested() {
   QApplication::processEvents();
-  return install_page_ && install_page_->cancelled();
+  const bool pressed = cancel_pressed_;
+  cancel_pressed_ = false;
+  return pressed;
 }
 
 overwrite_answer SetupWizard::ask_overwrite(const char* destination) {
@@ -140,14 +175,10 @@ overwrite_answer SetupWizard::ask_overwrite(const char* destination) {
   }
 }
 
-bool SetupWizard::shortcut_page() {
-  const std::string programs = programs_folder();
-  if (programs.empty()) {
-    warn(background_.get(), NO_PROGRAMS_FOLDER_WARNING);
-    return true;
-  }
-  WizardPage page(page_template(IDD_SHORTCUT_PAGE), background_.get());
-  page.set_text(IDC_SHORTCUT_FOLDER, shown(default_shortcut_folder(setup_)));
+page_end SetupWizard::shortcut_page(std::string& folder, const std::string& programs) {
+  bool fresh = false;
+  WizardPage& page = page_of(IDD_SHORTCUT_PAGE, fresh);
+  page.set_text(IDC_SHORTCUT_FOLDER, shown(folder));
   page.focus_at_start(IDC_SHORTCUT_FOLDER);
   page.end_with(IDC_FORWARD);
   page.end_with(IDC_SKIP_SHORTCUT);
@@ -155,32 +186,40 @@ bool SetupWizard::shortcut_page() {
     std::optional<std::string> chosen =
         setup_gui::choose_folder(&page, BROWSE_SHORTCUT_TITLE, programs);
     if (!chosen) return;
-    // A folder outside the Programs folder leaves the box as it was.
-    if (std::optional<std::string> relative = browsed_shortcut_folder(programs, *chosen))
+    if (std::optional<std::string> relative = browsed_shortcut_folder(programs, *chosen)) {
       page.set_text(IDC_SHORTCUT_FOLDER, shown(*relative));
+      return;
+    }
+    // The box keeps its folder, and the user learns why.
+    setup_gui::message_box(&page, box_kind::warning, CAPTION_SETUP_WARNING,
+                           SHORTCUT_OUTSIDE_PROGRAMS + programs + ".");
   });
-  if (page.exec() != IDC_FORWARD) return true;
-  return create_shortcut_below(setup_, programs, typed(page.text(IDC_SHORTCUT_FOLDER)));
+  const page_end end = page_answer(page.wait());
+  folder = typed(page.text(IDC_SHORTCUT_FOLDER));
+  return end;
+}
+
+void SetupWizard::complete_page(const std::string& message) {
+  bool fresh = false;
+  WizardPage& page = page_of(IDD_MESSAGE_PAGE, fresh);
+  page.setWindowTitle(QString::fromLatin1(CAPTION_COMPLETE));
+  page.set_text(IDC_FORWARD, QString::fromLatin1(BUTTON_FINISH));
+  page.set_text(IDC_MESSAGE, shown(message));
+  page.control(IDC_CANCEL)->setVisible(false);
+  page.end_with(IDC_FORWARD);
+  page.wait();
 }
 
 // ---- Boxes -------------------------------------------------------------------
 
-bool SetupWizard::confirm_cancel(QWidget* page) {
-  return setup_gui::message_box(page, box_kind::question, CAPTION_CANCEL, CANCEL_QUESTION);
+bool SetupWizard::confirm_cancel() {
+  return setup_gui::message_box(owner(), box_kind::question, CAPTION_CANCEL, CANCEL_QUESTION);
 }
 
-void SetupWizard::warn(QWidget* owner, const char* text) {
-  setup_gui::message_box(owner, box_kind::warning, CAPTION_SETUP_WARNING, text);
+void SetupWizard::warning(const std::string& text) {
+  setup_gui::message_box(owner(), box_kind::warning, CAPTION_SETUP_WARNING, text);
 }
 
-int SetupWizard::fatal(QWidget* owner, const std::string& detail, std::int32_t code) {
-  setup_gui::message_box(owner, box_kind::error, CAPTION_SETUP_ERROR,
-                         setup_error_text(detail, err_handler.get_error_msg(code), setup_));
-  setup_.close_setup_log();
-  return SETUP_EXIT_FAILED;
-}
-
-int SetupWizard::cancelled() {
-  setup_.close_setup_log();
-  return SETUP_EXIT_DONE;
+void SetupWizard::fatal_error(const std::string& text) {
+  setup_gui::message_box(owner(), box_kind::error, CAPTION_SETUP_ERROR, text);
 }

@@ -1,22 +1,20 @@
 // The setup wizard in windows: the background window and, in front of it,
-// the pages one after another (Welcome, the install folder, the install
-// with its overwrite question, the shortcut, Complete), each waiting for
-// its buttons. Every choice the pages share with setup-cli is made by the
-// setup core; the boxes and folder dialogs go through wizard_dialogs.h.
+// the pages one after another, each waiting for its buttons. The page
+// sequence and every choice in it are the setup core's (setup/wizard.h);
+// this front-end shows the pages and boxes and gives back the answers. The
+// boxes and folder dialogs go through wizard_dialogs.h.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "setup/install.h"
-#include "setup/setupconfig.h"
+#include "setup/wizard.h"
 
 class BackgroundWindow;
 class QWidget;
 class WizardPage;
 
-class SetupWizard : public install_frontend {
+class SetupWizard : public wizard_frontend {
  public:
   explicit SetupWizard(SETUP_TYPE& setup);
   ~SetupWizard() override;
@@ -25,17 +23,30 @@ class SetupWizard : public install_frontend {
 
   // Loads the configuration and leads the user through the pages. Needs a
   // Qt application. Returns the exit status (setup_exit_status).
-  int run(const std::string& config);
+  int run(const config_request& config);
 
   // The background window while the pages are up; null before the
   // configuration has loaded.
   BackgroundWindow* background() const { return background_.get(); }
 
+  // ---- The pages and boxes --------------------------------------------------
+
+  void begin(const std::string& title_line) override;
+  page_end welcome_page(const std::string& message) override;
+  page_end directory_page(std::string& folder) override;
+  void install_page(const std::string& message) override;
+  void end_install_page() override;
+  page_end shortcut_page(std::string& folder, const std::string& programs) override;
+  void complete_page(const std::string& message) override;
+  bool confirm_cancel() override;
+  void warning(const std::string& text) override;
+  void fatal_error(const std::string& text) override;
+
   // ---- The install run's questions, asked on the install page ---------------
 
   void show_progress(const char* position, const char* destination) override;
   // Handles the events that came meanwhile, a click on Cancel among them.
-  bool cancel_confirmed() override;
+  bool cancel_requested() override;
   overwrite_answer ask_overwrite(const char* destination) override;
   // Between the pieces of a copy: moves the bar by the file's bytes and
   // handles the events, so that the page answers while a large file is
@@ -43,22 +54,17 @@ class SetupWizard : public install_frontend {
   bool cancelled_during_copy(long long done, long long in_all) override;
 
  private:
-  // False when Cancel was confirmed.
-  bool message_page(const char* caption, const char* button, bool show_cancel,
-                    const std::string& message);
-  bool directory_page();
-  // Shows the page and runs the install; install_page_ keeps the page up
-  // until the outcome has been shown.
-  install_result install_page();
-  // False when the shortcut could not be made, with error_code telling why.
-  bool shortcut_page();
-
-  bool confirm_cancel(QWidget* page);
-  void warn(QWidget* owner, const char* text);
-  int fatal(QWidget* owner, const std::string& detail, std::int32_t code);
-  int cancelled();
+  // The page of that template, made when another one is up (which goes),
+  // kept when it is still up after a Cancel answered No.
+  WizardPage& page_of(int id, bool& fresh);
+  void wait_on_cancel(WizardPage& page);
+  // The window that a box is shown in front of.
+  QWidget* owner() const;
 
   SETUP_TYPE& setup_;
   std::unique_ptr<BackgroundWindow> background_;
+  std::unique_ptr<WizardPage> page_;  // the page waited on, Welcome to Complete
+  int page_id_ = 0;
   std::unique_ptr<WizardPage> install_page_;
+  bool cancel_pressed_ = false;
 };

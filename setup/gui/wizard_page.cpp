@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,29 @@ QString WizardPage::text(int id) const {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
   return QString();
+}
+
+int WizardPage::wait() {
+  if (!isVisible()) show();
+  QEventLoop loop;
+  waiting_ = &loop;
+  const int result = loop.exec();
+  waiting_ = nullptr;
+  return result;
+}
+
+void WizardPage::stop_waiting(int id) {
+  if (waiting_ != nullptr) waiting_->exit(id);
+}
+
+void WizardPage::done(int result) {
+  if (waiting_ == nullptr) {
+    fw::Dialog::done(result);
+    return;
+  }
+  hide();
+  setResult(result);
+  waiting_->exit(result);
 }
 
 // Escape: Cancel where the page has one.

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QEventLoop;
+
 #include "framework/dialog.h"
 
 class WizardPage : public fw::Dialog {
@@ -31,6 +33,15 @@ class WizardPage : public fw::Dialog {
   void focus_at_start(int id) { focus_id_ = id; }
 
   bool cancelled() const { return cancelled_; }
+
+  // Shows the page when it is not up yet and waits: for a button of
+  // end_with, which ends the page (it goes away) and whose id is returned,
+  // or for stop_waiting, after which the page stays up, to be waited on
+  // again or closed by its owner.
+  int wait();
+  // Ends a wait with that id, the page staying up; nothing outside a wait.
+  void stop_waiting(int id);
+  void done(int result) override;
 
   // A control's text. A label of one line shows a text too long for it
   // shortened in the middle (a path keeps its both ends); text gives the
@@ -58,4 +69,5 @@ class WizardPage : public fw::Dialog {
   bool cancel_ends_page_ = true;
   bool cancelled_ = false;
   bool fitted_ = false;
+  QEventLoop* waiting_ = nullptr;
 };

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   ignore_write_signals();
   options parsed;
   const std::string problem = parse_arguments(argc, argv, parsed);
-  const program_texts program{PROGRAM, UNINSTAL_VERSION, USAGE, HELP, UNINSTALL_DONE,
+  const program_texts program{PROGRAM, UNINSTAL_VERSION, nullptr, USAGE, HELP, UNINSTALL_DONE,
                               UNINSTALL_BAD_ARGUMENTS};
   if (std::optional<int> status = answer_without_run(program, problem, parsed, std::cout, std::cerr))
     return *status;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "kestrel/cli/cli_commands.h"
 #include "tests/kestrel/cli_run.h"
 #include "tests/kestrel/wine_prefix_fixture.h"
@@ -72,6 +74,98 @@ TEST_F(GameCommandsTest, WhereSaysWhatIsMissing) {
   EXPECT_EQ(run({"where"}).err.rfind("kestrel-cli: no Wine prefix " + prefix, 0), 0u);
 }
 
+// Every install, one a line, the original's first; --verbose adds what
+// found each and names the launcher files that were passed over.
+class EveryInstall : public GameCommandsTest {
+ protected:
+  const std::string steam_saves = home + "/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/";
+  const std::string broken = home + "/.config/lutris/games/broken.yml";
+
+  void SetUp() override {
+    GameCommandsTest::SetUp();
+    fs::create_directories(steam_saves + "SAVEGAME.004");
+    write_whole_file(steam_saves + "SAVEGAME.004/SAVEGAME.SAV", read_whole_file(EXAMPLE_SAVEGAME));
+    fs::create_directories(fs::path(broken).parent_path());
+    write_whole_file(broken, "game: {exe: [\n");
+  }
+};
+
+TEST_F(EveryInstall, WherePrintsOneFolderALineTheOriginalFirst) {
+  cli_run plain = run({"where"});
+  EXPECT_EQ(plain.status, CLI_OK) << plain.err;
+  EXPECT_EQ(plain.out, saves + "\n" + steam_saves + "\n");
+
+  cli_run verbose = run({"where", "--verbose"});
+  EXPECT_EQ(verbose.status, CLI_OK) << verbose.err;
+  const lines shown = split_lines(verbose.out);
+  ASSERT_EQ(shown.size(), 3u) << verbose.out;
+  EXPECT_EQ(shown[0], saves + "  (Redguard key in prefix " + prefix + ")");
+  EXPECT_EQ(shown[1], steam_saves + "  (Steam library " + home + "/.local/share/Steam)");
+  EXPECT_EQ(shown[2].rfind("passed over: " + broken + ": is not YAML: ", 0), 0u) << shown[2];
+
+  // Found elsewhere, the original's key says what it lacks.
+  installed("\"C:\\\\Games\\\\Elsewhere\"");
+  cli_run elsewhere = run({"where", "--verbose"});
+  EXPECT_EQ(elsewhere.status, CLI_OK) << elsewhere.err;
+  const lines noted = split_lines(elsewhere.out);
+  ASSERT_EQ(noted.size(), 3u) << elsewhere.out;
+  EXPECT_EQ(noted[0], steam_saves + "  (Steam library " + home + "/.local/share/Steam)");
+  EXPECT_EQ(noted[1].rfind("original's key: the savegame folder C:\\Games\\Elsewhere\\savegame\\ does not exist", 0), 0u)
+      << noted[1];
+}
+
+TEST_F(EveryInstall, WhereAndSavesInJson) {
+  cli_run where = run({"where", "--json"});
+  ASSERT_EQ(where.status, CLI_OK) << where.err;
+  const nlohmann::json folders = nlohmann::json::parse(where.out);
+  ASSERT_EQ(folders["installs"].size(), 2u);
+  EXPECT_EQ(folders["installs"][0]["savegame_folder"], saves);
+  EXPECT_EQ(folders["installs"][1]["source"], "Steam library " + home + "/.local/share/Steam");
+  EXPECT_EQ(folders["passed_over"][0]["file"], broken);
+  EXPECT_EQ(folders["complete"], true);
+
+  save("SAVEGAME.000/SAVEGAME.SAV", "not a savegame");
+  cli_run listed = run({"saves", "--json"});
+  ASSERT_EQ(listed.status, CLI_OK) << listed.err;
+  const nlohmann::json savegames = nlohmann::json::parse(listed.out);
+  ASSERT_EQ(savegames["installs"].size(), 2u);
+  const nlohmann::json& first = savegames["installs"][0]["savegames"];
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]["slot"], 0);
+  EXPECT_EQ(first[0]["loads"], false);
+  EXPECT_EQ(first[0]["problem"], "File is not a Redguard savegame format!");
+  const nlohmann::json& second = savegames["installs"][1]["savegames"];
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0]["file"], steam_saves + "SAVEGAME.004/SAVEGAME.SAV");
+  EXPECT_EQ(second[0]["size"], fs::file_size(EXAMPLE_SAVEGAME));
+  EXPECT_EQ(second[0]["loads"], true);
+  EXPECT_FALSE(second[0].contains("problem"));
+}
+
+TEST_F(EveryInstall, SavesListsEachInstallWithItsSlots) {
+  cli_run result = run({"saves"});
+  ASSERT_EQ(result.status, CLI_OK) << result.err;
+  const lines shown = split_lines(result.out);
+  ASSERT_EQ(shown.size(), 6u) << result.out;
+  EXPECT_EQ(shown[0], saves + "  (Redguard key in prefix " + prefix + ")");
+  EXPECT_EQ(shown[1].rfind("slot  file", 0), 0u);
+  EXPECT_EQ(shown[2], "");
+  EXPECT_EQ(shown[3], steam_saves + "  (Steam library " + home + "/.local/share/Steam)");
+  EXPECT_EQ(shown[5].rfind("004   " + steam_saves + "SAVEGAME.004/SAVEGAME.SAV ", 0), 0u) << shown[5];
+}
+
+// With no install at all, the reason of the original's key, as before; the
+// JSON says the same for scripts.
+TEST_F(GameCommandsTest, WhereInJsonWithoutAnInstallFails) {
+  fs::remove_all(prefix);
+  cli_run result = run({"where", "--json"});
+  EXPECT_EQ(result.status, CLI_FAILED);
+  const nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_TRUE(report["installs"].empty());
+  EXPECT_EQ(report["problem"].get<std::string>().rfind("no Wine prefix " + prefix, 0), 0u);
+  EXPECT_EQ(result.err.rfind("kestrel-cli: no Wine prefix " + prefix, 0), 0u) << result.err;
+}
+
 // ---- saves -----------------------------------------------------------------
 
 TEST_F(GameCommandsTest, SavesListsEachSlotAndWhyAFileDoesNotLoad) {
@@ -80,8 +174,9 @@ TEST_F(GameCommandsTest, SavesListsEachSlotAndWhyAFileDoesNotLoad) {
   cli_run result = run({"saves"});
   ASSERT_EQ(result.status, CLI_OK) << result.err;
   const lines shown = split_lines(result.out);
-  ASSERT_EQ(shown.size(), 3u) << result.out;
-  const std::string &header = shown[0], &first = shown[1], &second = shown[2];
+  ASSERT_EQ(shown.size(), 4u) << result.out;
+  EXPECT_EQ(shown[0], saves + "  (Redguard key in prefix " + prefix + ")");
+  const std::string &header = shown[1], &first = shown[2], &second = shown[3];
   EXPECT_EQ(header.rfind("slot  file", 0), 0u) << header;
   EXPECT_EQ(first.rfind("000   " + bad + " ", 0), 0u) << first;
   EXPECT_NE(first.find(" 14  "), std::string::npos) << first;
@@ -112,10 +207,10 @@ TEST_F(GameCommandsTest, SavesNamesWhyAFileCannotBeRead) {
   fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_EQ(status, CLI_OK);
   const lines shown = split_lines(read_whole_file(listing));
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].rfind("001   " + unreadable + " ", 0), 0u) << shown[1];
-  EXPECT_NE(shown[1].find("  Failed to open file! (Permission denied)"), std::string::npos)
-      << shown[1];
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].rfind("001   " + unreadable + " ", 0), 0u) << shown[2];
+  EXPECT_NE(shown[2].find("  Failed to open file! (Permission denied)"), std::string::npos)
+      << shown[2];
 }
 
 TEST_F(GameCommandsTest, SavesWithoutTheFolderFails) {
@@ -142,9 +237,11 @@ TEST_F(GameCommandsTest, ControlsInTheFolderAreShownEscapedAndWherePrintsThePath
   cli_run saves = run({"saves"});
   EXPECT_EQ(saves.status, CLI_OK) << saves.err;
   const lines shown = split_lines(saves.out);
-  ASSERT_EQ(shown.size(), 2u) << saves.out;
-  EXPECT_EQ(shown[1].rfind("001   " + prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/", 0), 0u)
-      << shown[1];
+  ASSERT_EQ(shown.size(), 3u) << saves.out;
+  EXPECT_EQ(shown[0].rfind(prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/  (", 0), 0u)
+      << shown[0];
+  EXPECT_EQ(shown[2].rfind("001   " + prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/", 0), 0u)
+      << shown[2];
   EXPECT_EQ(saves.out.find('\x1b'), std::string::npos);
 
   fs::remove_all(folder);
@@ -222,7 +319,8 @@ TEST_F(GameCommandsTest, RegisterRefusesAnEditorThatCannotRun) {
 
 TEST(GameCommandArguments, ExtraArgumentsAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"where", "x"}, {"saves", "x"}, {"unregister", "x"}, {"register", "a", "b"}};
+      {"where", "x"}, {"saves", "x"}, {"unregister", "x"}, {"register", "a", "b"},
+      {"saves", "--verbose"}, {"where", "--json", "--json"}, {"where", "--verbose", "x"}};
   for (const auto& arguments : cases) {
     cli_run result = run(arguments);
     EXPECT_EQ(result.status, CLI_USAGE) << arguments[0];

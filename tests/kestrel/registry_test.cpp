@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/case_name.h"
 #include "tests/support/scoped_env.h"
@@ -357,6 +358,46 @@ TEST(RegistryPrefix, HomeWineWhenNoPrefixIsSet) {
     registry_key key;
     EXPECT_EQ(key.open_machine_key(KEY), registry_status::ok);
   }
+}
+
+// ---- Subkey names ----------------------------------------------------------
+
+std::vector<std::string> subkeys_of(const std::string& text, const char* key,
+                                    registry_status expected = registry_status::ok) {
+  std::istringstream file(text);
+  std::vector<std::string> names{"left over"};
+  EXPECT_EQ(subkey_names_in(file, key, names), expected);
+  return names;
+}
+
+// GOG's installer keeps one key per game below GOG.com\Games; on a 64-bit
+// prefix a 32-bit installer's keys are below Wow6432Node. Wine writes only
+// the keys that hold values, so a game's id may stand only as the parent of
+// a deeper key.
+TEST(RegistrySubkeys, AreTheNamesDirectlyBelowTheKeyAndItsWow64Copy) {
+  const std::string text = std::string(HEADER) +
+                           "[Software\\\\GOG.com\\\\Games\\\\1207658887] 1\n\"gameName\"=\"Redguard\"\n\n"
+                           "[Software\\\\GOG.com\\\\GamesElsewhere\\\\9] 1\n\n"
+                           "[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1435828767] 1\n\n"
+                           "[software\\\\gog.com\\\\games\\\\1207658887\\\\Extra] 1\n\n"
+                           "[Software\\\\GOG.com\\\\Games\\\\2000\\\\Deeper\\\\Still] 1\n\n";
+  EXPECT_EQ(subkeys_of(text, "Software\\GOG.com\\Games"),
+            (std::vector<std::string>{"1207658887", "1435828767", "2000"}));
+}
+
+TEST(RegistrySubkeys, NoKeyWhenNeitherIsThere) {
+  EXPECT_EQ(subkeys_of(std::string(HEADER) + KEY_LINE, "Software\\GOG.com\\Games",
+                       registry_status::no_key),
+            std::vector<std::string>{});
+  EXPECT_EQ(subkeys_of("not a registry\n[Software\\\\GOG.com\\\\Games\\\\1] 1\n",
+                       "Software\\GOG.com\\Games", registry_status::no_key),
+            std::vector<std::string>{});
+}
+
+TEST(RegistrySubkeys, KeyWithoutSubkeysHasNoNames) {
+  EXPECT_EQ(subkeys_of(std::string(HEADER) + "[Software\\\\GOG.com\\\\Games] 1\n\n",
+                       "Software\\GOG.com\\Games"),
+            std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,13 +12,19 @@
 
 // A Wine prefix in a temporary folder with drive C: linked as Wine links it
 // (dosdevices/c: -> ../drive_c), and a start folder beside it that is the
-// current folder during the test.
+// current folder during the test. The home folder is an empty one beside
+// them, so that no launcher of the user's own is looked in.
 class WinePrefixTest : public testing::Test {
  protected:
   TempDir temp;
   const std::string root = std::filesystem::canonical(temp.path()).string();
   const std::string prefix = root + "/prefix";
+  const std::string home = root + "/home";
   ScopedEnv wine{"WINEPREFIX", prefix.c_str()};
+  ScopedEnv home_folder{"HOME", home.c_str()};
+  ScopedEnv config_home{"XDG_CONFIG_HOME", nullptr};
+  ScopedEnv data_home{"XDG_DATA_HOME", nullptr};
+  ScopedEnv named_folder{"KESTREL_SAVEGAME_DIR", nullptr};
   std::filesystem::path start_folder;
 
   void SetUp() override {

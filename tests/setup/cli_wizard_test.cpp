@@ -226,7 +226,7 @@ TEST_P(AbortedSecondRun, EndsBeforeTheFilesAfterIt) {
   fs::remove(shortcut);
 
   cli_run result = run(std::string("\n\n") + GetParam());
-  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.status, SETUP_CLI_CANCELLED) << result.err;
   EXPECT_EQ(read_whole_file(install + "chart.txt"), "a chart of another size");
   EXPECT_FALSE(installed("data/stars.txt"));
   EXPECT_FALSE(fs::exists(shortcut));
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AbortedSecondRun, testing::Values("a\n", ""));
 
 TEST_F(CliWizardTest, CancelOnWelcomeAnsweredNoThenYes) {
   cli_run result = run("c\nn\nc\ny\n");
-  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(result.status, SETUP_CLI_CANCELLED);
   EXPECT_EQ(count_of(result.out, "[Cancel Setup]\n" + std::string(CANCEL_QUESTION)), 2u);
   EXPECT_EQ(count_of(result.out, welcome_message(*setup)), 1u);
   EXPECT_EQ(result.out.find("[Setup - Select Directory]"), std::string::npos);
@@ -255,6 +255,7 @@ struct early_end_case {
   bool installs;
   bool shortcut;
   bool complete;  // the Complete page shown
+  int status;
 };
 
 void PrintTo(const early_end_case& c, std::ostream* out) { *out << c.name; }
@@ -264,7 +265,7 @@ class EarlyEnd : public CliWizardTest, public testing::WithParamInterface<early_
 TEST_P(EarlyEnd, LeavesWhatThePagesBeforeDid) {
   const early_end_case& c = GetParam();
   cli_run result = run(c.answers);
-  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.err, "");
   if (c.installs) {
     EXPECT_TRUE(all_installed());
@@ -278,14 +279,16 @@ TEST_P(EarlyEnd, LeavesWhatThePagesBeforeDid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, EarlyEnd,
-    testing::Values(early_end_case{"EndOnWelcome", "", false, false, false},
-                    early_end_case{"EndAtTheCancelQuestion", "c\n", false, false, false},
-                    early_end_case{"EndOnTheFolderPage", "\n", false, false, false},
-                    early_end_case{"CancelOnTheFolderPage", "\nc\ny\n", false, false, false},
-                    // The shortcut page has no Cancel: the end of the input skips it.
-                    early_end_case{"EndOnTheShortcutPage", "\n\n", true, false, true},
-                    early_end_case{"SkipOnTheShortcutPage", "\n\ns\n\n", true, false, true},
-                    early_end_case{"EndOnComplete", "\n\n\n", true, true, true}),
+    testing::Values(
+        early_end_case{"EndOnWelcome", "", false, false, false, SETUP_CLI_CANCELLED},
+        early_end_case{"EndAtTheCancelQuestion", "c\n", false, false, false, SETUP_CLI_CANCELLED},
+        early_end_case{"EndOnTheFolderPage", "\n", false, false, false, SETUP_CLI_CANCELLED},
+        early_end_case{"CancelOnTheFolderPage", "\nc\ny\n", false, false, false,
+                       SETUP_CLI_CANCELLED},
+        // The shortcut page has no Cancel: the end of the input skips it.
+        early_end_case{"EndOnTheShortcutPage", "\n\n", true, false, true, SETUP_CLI_DONE},
+        early_end_case{"SkipOnTheShortcutPage", "\n\ns\n\n", true, false, true, SETUP_CLI_DONE},
+        early_end_case{"EndOnComplete", "\n\n\n", true, true, true, SETUP_CLI_DONE}),
     case_name());
 
 TEST_F(CliWizardTest, SkipOnTheShortcutPageMakesNoFolderAndNoLogLine) {
@@ -300,6 +303,7 @@ struct interrupt_case {
   const char* name;
   std::string answer;  // to the Cancel question
   bool rest_installed;
+  int status;
 };
 
 void PrintTo(const interrupt_case& c, std::ostream* out) { *out << c.name; }
@@ -312,7 +316,7 @@ TEST_P(InterruptedInstall, AsksBeforeTheNextFile) {
   InterruptingOutput output("File 2 of 3");
   cli_run result = run("\n\n" + c.answer + "\n\n\n", {}, &output);
   const std::string shown = output.str();
-  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_TRUE(in_order(shown, {"File 2 of 3", "[Cancel Setup]\n" + std::string(CANCEL_QUESTION)}))
       << shown;
   EXPECT_TRUE(installed("readme.txt"));
@@ -325,8 +329,8 @@ TEST_P(InterruptedInstall, AsksBeforeTheNextFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, InterruptedInstall,
-                         testing::Values(interrupt_case{"Yes", "y", false},
-                                         interrupt_case{"No", "n", true}),
+                         testing::Values(interrupt_case{"Yes", "y", false, SETUP_CLI_CANCELLED},
+                                         interrupt_case{"No", "n", true, SETUP_CLI_DONE}),
                          case_name());
 
 // ---- The shortcut folder ---------------------------------------------------
@@ -380,8 +384,7 @@ TEST_F(CliWizardTest, NoSetupLogWarnsOnceAndCompletes) {
     write_whole_file(log_folder + "Star Chart" + letter + ".log", "old");
   cli_run result = run(ALL_DEFAULTS);
   EXPECT_EQ(result.status, SETUP_CLI_DONE);
-  EXPECT_EQ(result.err,
-            "setup-cli: Setup Warning: " + std::string(NO_SETUP_LOG_WARNING) + "\n");
+  EXPECT_EQ(result.err, "[Setup Warning]\n" + std::string(NO_SETUP_LOG_WARNING) + "\n");
   EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
   EXPECT_TRUE(all_installed());
   EXPECT_FALSE(installed("uninstal.sh"));
@@ -428,7 +431,7 @@ TEST_P(FatalError, ShowsTheErrorBoxAndFails) {
   ASSERT_EQ(shown.size(), 8u) << result.err;
   EXPECT_EQ(shown[0], "[Setup Error]");
   EXPECT_EQ(shown[1], c.detail);
-  EXPECT_EQ(shown[2], "     Reported Error: " + c.message);
+  EXPECT_EQ(shown[2].substr(0, 21 + c.message.size()), "     Reported Error: " + c.message);
   EXPECT_EQ(shown[7], "Aborting Setup...");
   EXPECT_EQ(result.out.find("Star Chart Application Setup...") != std::string::npos, c.title_shown);
   EXPECT_EQ(result.out.find("[Setup - Complete]"), std::string::npos);
@@ -494,7 +497,7 @@ TEST_F(CliWizardTest, YesSkipsAnotherVersion) {
 TEST_F(CliWizardTest, YesTakesCtrlCAsAConfirmedCancel) {
   InterruptingOutput output("File 2 of 3");
   cli_run result = run("n\n", {"--yes"}, &output);
-  EXPECT_EQ(result.status, SETUP_CLI_DONE);
+  EXPECT_EQ(result.status, SETUP_CLI_CANCELLED);
   EXPECT_TRUE(installed("readme.txt"));
   EXPECT_FALSE(installed("chart.txt"));
   EXPECT_FALSE(fs::exists(shortcut));
@@ -524,7 +527,7 @@ TEST_P(Arguments, GiveTheirStatus) {
   EXPECT_EQ(fs::exists(apps), c.out == "[Setup - Complete]");
 }
 
-const char* const USAGE_LINE = "Usage: setup-cli [--config FILE] [--yes] [--help] [--version]\n";
+const char* const USAGE_LINE = "Usage: setup-cli [--config FILE] [--unattended [--dir FOLDER]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Arguments,
@@ -589,7 +592,7 @@ TEST_P(Program, ExitsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Program,
     testing::Values(program_case{"Installed", "--yes", SETUP_CLI_DONE},
-                    program_case{"CancelledByTheEndOfTheInput", "", SETUP_CLI_DONE},
+                    program_case{"CancelledByTheEndOfTheInput", "", SETUP_CLI_CANCELLED},
                     program_case{"MissingConfiguration", "--config missing.ini", SETUP_CLI_FAILED},
                     program_case{"BadArguments", "--frobnicate", SETUP_CLI_USAGE}),
     case_name());
@@ -667,5 +670,98 @@ TEST_F(CliWizardTest, TheExampleInstallsWhenNobodyReadsThePages) {
     EXPECT_EQ(read_whole_file(installed_to + name), read_whole_file(source + "/" + name)) << name;
   EXPECT_TRUE(fs::exists(shortcut));
 }
+
+}  // namespace
+
+// ---- Unattended runs ---------------------------------------------------------
+
+namespace {
+
+struct unattended_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string installed_to;  // below the test's folder
+  std::string shortcut;      // below the Programs folder; empty: none
+  std::string chart;         // chart.txt afterwards, an older one being there
+};
+
+void PrintTo(const unattended_case& c, std::ostream* out) { *out << c.name; }
+
+class Unattended : public CliWizardTest, public testing::WithParamInterface<unattended_case> {};
+
+// Nothing is read; each page takes the answer its option gives, or its
+// default.
+TEST_P(Unattended, TakesTheOptionsAnswers) {
+  const unattended_case& c = GetParam();
+  const std::string target = temp.file(c.installed_to) + "/";
+  fs::create_directories(target);
+  write_whole_file(target + "chart.txt", "an older chart");
+  cli_run result = run("c\ny\n", c.arguments);
+  EXPECT_EQ(result.status, SETUP_CLI_DONE) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_whole_file(target + "readme.txt"), "Read me.");
+  EXPECT_EQ(read_whole_file(target + "chart.txt"), c.chart);
+  if (c.shortcut.empty()) {
+    EXPECT_TRUE(fs::is_empty(programs)) << "no shortcut";
+  } else {
+    EXPECT_TRUE(fs::exists(programs + "/" + c.shortcut));
+  }
+  EXPECT_NE(result.out.find("[Setup - Complete]"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Unattended,
+    testing::Values(
+        unattended_case{"Defaults", {"--unattended"}, "Apps/Star Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"YesIsUnattended", {"--yes"}, "Apps/Star Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"Folder", {"--unattended", "--dir", "~/Chart"}, "home/Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"NoShortcut", {"--unattended", "--no-shortcut"}, "Apps/Star Chart", "",
+                        "an older chart"},
+        unattended_case{"ShortcutFolder",
+                        {"--unattended", "--shortcut-folder", "Tools/Charts"},
+                        "Apps/Star Chart",
+                        "Tools/Charts/Star Chart.desktop",
+                        "an older chart"},
+        unattended_case{"Overwrite", {"--overwrite", "overwrite", "--unattended"},
+                        "Apps/Star Chart", "Star Chart/Star Chart.desktop", "* . *"}),
+    case_name());
+
+struct usage_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string problem;
+};
+
+void PrintTo(const usage_case& c, std::ostream* out) { *out << c.name; }
+
+class UnattendedUsage : public CliWizardTest, public testing::WithParamInterface<usage_case> {};
+
+TEST_P(UnattendedUsage, MakesNoRun) {
+  const usage_case& c = GetParam();
+  cli_run result = run(ALL_DEFAULTS, c.arguments);
+  EXPECT_EQ(result.status, SETUP_CLI_USAGE);
+  EXPECT_EQ(result.err.rfind("setup-cli: " + c.problem + "\nUsage: setup-cli ", 0), 0u)
+      << result.err;
+  EXPECT_FALSE(fs::exists(apps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UnattendedUsage,
+    testing::Values(
+        usage_case{"FolderWithoutUnattended", {"--dir", "/opt"}, "--dir needs --unattended"},
+        usage_case{"NoShortcutWithoutUnattended", {"--no-shortcut"},
+                   "--no-shortcut needs --unattended"},
+        usage_case{"FolderWithoutAValue", {"--unattended", "--dir"}, "--dir needs a folder"},
+        usage_case{"FolderTwice", {"--unattended", "--dir", "a", "--dir", "b"},
+                   "--dir given twice"},
+        usage_case{"BothShortcutAnswers",
+                   {"--unattended", "--no-shortcut", "--shortcut-folder", "x"},
+                   "--shortcut-folder and --no-shortcut exclude each other"},
+        usage_case{"OverwriteAnswerUnknown", {"--unattended", "--overwrite", "ask"},
+                   "--overwrite takes skip or overwrite, not ask"}),
+    case_name());
 
 }  // namespace

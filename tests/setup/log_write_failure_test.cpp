@@ -106,7 +106,7 @@ TEST_P(LogWriteFailure, KeepsTheLogTrueToWhatIsThere) {
   EXPECT_FALSE(fs::exists(placed(c.absent))) << placed(c.absent);
   if (!c.fatal) {
     EXPECT_EQ(status, SETUP_CLI_DONE);
-    EXPECT_EQ(err.str(), "setup-cli: Setup Warning: " + std::string(NO_SETUP_LOG_WARNING) + "\n");
+    EXPECT_EQ(err.str(), "[Setup Warning]\n" + std::string(NO_SETUP_LOG_WARNING) + "\n");
     EXPECT_TRUE(fs::exists(install + "data/stars.txt"));
     EXPECT_FALSE(fs::exists(install + "uninstal.sh"));
     EXPECT_FALSE(fs::exists(windows + "/UnInstal"));

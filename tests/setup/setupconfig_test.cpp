@@ -299,6 +299,47 @@ TEST_F(SetupTest, SettersCopyAndFolderSettersEndInASeparator) {
   EXPECT_EQ(setup->app_title, nullptr);
 }
 
+// Folders written as a user or a package made on Windows writes them.
+TEST_F(SetupTest, HomeAndDriveFoldersLieBelowTheHomeFolder) {
+  const struct {
+    const char* written;
+    std::string native;
+  } cases[] = {
+      {"~", home + "/"},
+      {"~/Apps/Chart", home + "/Apps/Chart"},
+      {"C:\\Program Files\\Star Chart", home + "/Program Files/Star Chart"},
+      {"c:/Games/Chart", home + "/Games/Chart"},
+      {"C:\\", home + "/"},
+      {"D:", home + "/"},
+      // Only a "~" of its own is the home folder, and only a leading one.
+      {"~ann/Chart", "~ann/Chart"},
+      {"Apps/~/Chart", "Apps/~/Chart"},
+      {"/opt/Chart", "/opt/Chart"},
+      {"Apps\\Chart", "Apps\\Chart"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(native_folder(c.written), c.native) << c.written;
+  ScopedEnv no_home("HOME", nullptr);
+  EXPECT_EQ(native_folder("~/Apps"), "~/Apps");
+}
+
+TEST_F(SetupTest, InstallPathWithAHomeOrADriveIsBelowTheHomeFolder) {
+  ASSERT_TRUE(load({"installpath = ~/Apps/Chart"}));
+  EXPECT_STREQ(setup->get_install_path(), (home + "/Apps/Chart/").c_str());
+  ASSERT_TRUE(load({"installpath = C:\\Program Files\\Star Chart"}));
+  EXPECT_STREQ(setup->get_install_path(), (home + "/Program Files/Star Chart/").c_str());
+}
+
+TEST_F(SetupTest, ClearConfigClosesTheSetupLog) {
+  ASSERT_TRUE(load({"apptitle = Star Chart"}));
+  std::string name;
+  ASSERT_TRUE(setup->open_setup_log(name));
+  ASSERT_NE(setup->setup_log, nullptr);
+  setup->clear_config();
+  EXPECT_EQ(setup->setup_log, nullptr);
+  // Closed, so what was written is on disk whole.
+  EXPECT_EQ(file_lines(windows + "/" + name).size(), 5u);
+}
+
 TEST(SetupErrors, RegisteredInTheirOrderWithTheirMessages) {
   struct row {
     std::int32_t code;

@@ -26,12 +26,28 @@ class SpecialDirs : public testing::Test {
   ScopedEnv programs_env{"SETUP_PROGRAMS_DIR", nullptr};
 };
 
-TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreCreated) {
+// Asking where the folders are makes none of them (a --help, a cancelled
+// setup or the uninstaller leaves the home folder as it was); an install
+// makes them.
+TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreMadeOnlyWhenAsked) {
   EXPECT_EQ(windows_directory(), home + "/.local/share");
   EXPECT_EQ(system_directory(), home + "/.local/lib");
   EXPECT_EQ(programs_directory(), home + "/.local/share/applications");
+  SETUP_TYPE setup;
+  EXPECT_FALSE(fs::exists(home));
+  std::string failed;
+  EXPECT_TRUE(create_default_directories(failed));
   for (const char* folder : {"/.local/share", "/.local/lib", "/.local/share/applications"})
     EXPECT_TRUE(fs::is_directory(home + folder)) << folder;
+}
+
+TEST_F(SpecialDirs, OverriddenFoldersAreNotMade) {
+  const std::string windows = temp.file("windows");
+  ScopedEnv set{"SETUP_WINDOWS_DIR", windows.c_str()};
+  std::string failed;
+  EXPECT_TRUE(create_default_directories(failed));
+  EXPECT_FALSE(fs::exists(windows));
+  EXPECT_TRUE(fs::is_directory(home + "/.local/lib"));
 }
 
 TEST_F(SpecialDirs, DataHomeMovesTheWindowsAndProgramsFolders) {
@@ -83,10 +99,11 @@ TEST_F(SpecialDirs, WithoutAHomeFolderThereIsNone) {
   EXPECT_EQ(setup.system_dir, nullptr);
 }
 
-TEST_F(SpecialDirs, DefaultThatCannotBeCreatedIsNone) {
+TEST_F(SpecialDirs, DefaultThatCannotBeMadeIsNamed) {
   write_whole_file(home, "a file, not a folder");
-  EXPECT_EQ(windows_directory(), "");
-  EXPECT_EQ(system_directory(), "");
+  std::string failed;
+  EXPECT_FALSE(create_default_directories(failed));
+  EXPECT_EQ(failed, home + "/.local/share");
 }
 
 TEST_F(SpecialDirs, SetupObjectKeepsTheFoldersWithASeparator) {

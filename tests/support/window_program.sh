@@ -34,7 +34,7 @@ expect_help_version_and_no_display() {
 
   run version -- --version
   expect_status version 0
-  [[ $(cat "$work/version.out") == "$name $version" ]] || fail "version: '$(cat "$work/version.out")'"
+  [[ $(head -n 1 "$work/version.out") == "$name $version" ]] || fail "version: '$(cat "$work/version.out")'"
 
   local no_display_line="$name: needs a graphical display and found none; $terminal_tool works in a terminal."
   local case case_name

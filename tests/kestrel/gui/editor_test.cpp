@@ -157,8 +157,12 @@ void EditorTest::initTestCase() {
   settings_ = std::make_unique<QTemporaryDir>();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
   qputenv("XDG_DATA_HOME", settings_->filePath(QStringLiteral("data")).toLocal8Bit());
-  // No game installed, unless a test says so.
+  // No game installed, unless a test says so: no prefix, and a home folder
+  // without launchers.
   qputenv("WINEPREFIX", settings_->filePath(QStringLiteral("no-prefix")).toLocal8Bit());
+  qputenv("HOME", settings_->filePath(QStringLiteral("home")).toLocal8Bit());
+  qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("KESTREL_SAVEGAME_DIR");
   start_folder_ = QDir::currentPath();
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The built setup wizard under Xvfb, answered with xdotool as a user would:
-# Enter through Welcome, a folder typed on the directory page, the install,
+# The built setup wizard under Xvfb, answered with xdotool as a user would,
+# copied into the package and started from another folder: Enter through
+# Welcome, a folder typed on the directory page, the install,
 # Enter on the shortcut page and on Complete. Then the files, the setup log,
 # the uninstall script and the shortcut are there, the program ended with
 # status 0, and the uninstall script's command (with --yes) leaves the
-# folders exactly as they were before the install.
+# folders exactly as they were before the install. A second run, cancelled
+# on Welcome (Escape, then Yes), ends with status 3 and makes nothing.
 #
 #   install_e2e.sh SETUP PACKAGE
 set -euo pipefail
@@ -16,6 +18,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$package" "$work/package"
+cp "$setup" "$work/package/setup"
+setup=$work/package/setup
+mkdir -p "$work/elsewhere"
 mkdir -p "$work/home/windows" "$work/home/system" "$work/home/programs"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 export SETUP_WINDOWS_DIR=$work/home/windows SETUP_SYSTEM_DIR=$work/home/system
@@ -66,7 +71,7 @@ SESSION
 chmod +x "$work/session"
 
 status=0
-(cd "$work/package" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$setup" "$target") || status=$?
+(cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$setup" "$target") || status=$?
 if [[ $status -ne 0 ]]; then
   echo "FAIL: the wizard's session ended with status $status" >&2
   exit 1
@@ -87,4 +92,42 @@ program=$1; shift
 "$program" --yes "$@" >/dev/null || fail "the uninstall ended with status $?"
 after=$(tree)
 [[ "$before" == "$after" ]] || fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
-echo "installed Star Chart through the window and removed it again"
+
+# Cancelled on the Welcome page: Escape asks, Enter answers Yes.
+cat >"$work/cancel-session" <<'SESSION'
+#!/usr/bin/env bash
+set -u
+setup=$1
+"$setup" &
+wizard=$!
+fail() { echo "$*" >&2; kill "$wizard" 2>/dev/null; exit 1; }
+window() {
+  local found=""
+  for _ in $(seq 200); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [[ -n "$found" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$found" ]] || fail "the window '$1' did not appear"
+  xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus --sync "$found" ||
+    fail "the window '$1' could not be given the keyboard"
+  sleep 0.4
+}
+window 'Setup - Welcome'
+xdotool key Escape
+window 'Cancel Setup'
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$wizard" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$wizard" 2>/dev/null && fail "the wizard is still running after Yes"
+wait "$wizard"
+SESSION
+chmod +x "$work/cancel-session"
+before_cancel=$(tree)
+status=0
+(cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/cancel-session" "$setup") || status=$?
+[[ $status -eq 3 ]] || fail "the cancelled wizard ended with status $status, not 3"
+[[ "$before_cancel" == "$(tree)" ]] || fail "the cancelled wizard made: $(diff <(echo "$before_cancel") <(tree))"
+echo "installed Star Chart through the window, removed it again, and cancelled a second run"

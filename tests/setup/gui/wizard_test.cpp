@@ -247,7 +247,7 @@ class WizardTest : public QObject {
       }
     });
     driver.start(0);
-    int status = wizard_->run(config);
+    int status = wizard_->run(config_request{config, config != "setup.ini", ""});
     driver.stop();
     return status;
   }
@@ -361,7 +361,7 @@ class WizardTest : public QObject {
       click(page, IDC_CANCEL);
     });
     box_answers_ = {true};
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     QVERIFY(checked);
   }
 
@@ -503,7 +503,7 @@ class WizardTest : public QObject {
     box_answers_ = {true};
     const int status = run();
     restore_system_calls();
-    QCOMPARE(status, int(SETUP_EXIT_DONE));
+    QCOMPARE(status, int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
     QVERIFY2(pieces_at_cancel >= 1 && pieces_at_cancel < int(pieces),
              qPrintable(QStringLiteral("Cancel pressed after %1 pieces").arg(pieces_at_cancel)));
@@ -576,7 +576,7 @@ class WizardTest : public QObject {
       click(page, IDC_CANCEL);
     });
     box_answers_ = {true};
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     // The template's order: Install >>, Cancel, Browse..., the edit box.
     QCOMPARE(focused, (std::vector<QString>{"1000", "1001", "1002", "1006"}));
   }
@@ -634,7 +634,7 @@ class WizardTest : public QObject {
       then(CAPTION_INSTALL, cancel, [](WizardPage& p) { return p.text(IDC_POSITION).startsWith(QLatin1String("File 2")); });
     }
     box_answers_ = {true};
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
     QCOMPARE(boxes_.size(), std::size_t(1));
     QCOMPARE(installed_count(), files);
@@ -744,7 +744,16 @@ class WizardTest : public QObject {
     QCOMPARE(folder_dialogs_[0].start, (programs_ / "").string());
     QCOMPARE(in_box, shown);
     QVERIFY(fs::exists(programs_ / link.toStdString()));
-    QVERIFY(boxes_.empty());
+    // A folder outside is refused with a word why, in front of the page.
+    if (answer != 2) {
+      QVERIFY(boxes_.empty());
+    } else {
+      QCOMPARE(boxes_.size(), std::size_t(1));
+      QVERIFY(boxes_[0].kind == box_kind::warning);
+      QCOMPARE(boxes_[0].caption, std::string(CAPTION_SETUP_WARNING));
+      QCOMPARE(boxes_[0].text, SHORTCUT_OUTSIDE_PROGRAMS + (programs_ / "").string() + ".");
+      QVERIFY(boxes_[0].owner_is_page && boxes_[0].owner_visible);
+    }
   }
 
   // ---- The overwrite question and Skip -------------------------------------------
@@ -779,7 +788,7 @@ class WizardTest : public QObject {
       then(CAPTION_OVERWRITE, press(button));
     }
     if (complete) to_end();
-    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(run(), int(complete ? SETUP_EXIT_DONE : SETUP_EXIT_CANCELLED));
     const page_view& view = seen_.at(CAPTION_OVERWRITE);
     QCOMPARE(view.texts.at(IDC_OVERWRITTEN_FILE).toStdString(), (install_ / "chart.txt").string());
     QCOMPARE(view.texts.at(IDC_SKIP_FILE), QStringLiteral("Skip"));
@@ -842,6 +851,8 @@ class WizardTest : public QObject {
     QVERIFY(box.kind == box_kind::error);
     QCOMPARE(box.caption, std::string("Setup Error"));
     const std::string email = spoil == 0 ? "none" : "starchart@example.org";
+    // Without a configuration the message names the folders looked in.
+    if (spoil == 0) message += QString::fromStdString("  Looked for setup.ini (in any case) in " + (source_ / "").string() + ".");
     QCOMPARE(box.text, detail.toStdString() + "\n     Reported Error: " + message.toStdString() +
                            "\n\nThe setup program has been halted by an error.  For assistance you "
                            "may contact:\n          " + email + "\n\nAborting Setup...");
@@ -976,6 +987,109 @@ class WizardTest : public QObject {
     QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     auto error = setup_gui::make_message_box(nullptr, box_kind::error, CAPTION_SETUP_ERROR, "x");
     QCOMPARE(error->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  // The error box stops, the warning warns, the question asks.
+  void message_boxes_have_their_icons() {
+    const struct {
+      box_kind kind;
+      QMessageBox::Icon icon;
+    } cases[] = {{box_kind::error, QMessageBox::Critical},
+                 {box_kind::warning, QMessageBox::Warning},
+                 {box_kind::question, QMessageBox::Question}};
+    for (const auto& c : cases) {
+      auto box = setup_gui::make_message_box(nullptr, c.kind, "caption", "text");
+      QCOMPARE(box->icon(), c.icon);
+      QVERIFY(!box->iconPixmap().isNull());
+    }
+  }
+
+  // ---- The pages' templates ------------------------------------------------------
+
+  // Every control of dialogs 129 to 133 at its place and size in dialog
+  // units, and its widget where those units put it in the dialog's font.
+  void templates_place_their_controls() {
+    struct place {
+      int id;
+      const char* text;  // for the controls without an id
+      int x, y, width, height;
+    };
+    const struct {
+      int dialog;
+      int width, height;
+      std::vector<place> controls;
+    } dialogs[] = {
+        {IDD_MESSAGE_PAGE, 200, 95,
+         {{1000, "Main", 143, 74, 50, 14}, {1001, "Cancel", 68, 74, 50, 14}, {1002, "Label", 7, 7, 186, 61}}},
+        {IDD_DIRECTORY_PAGE, 200, 95,
+         {{1000, "Install >>", 143, 74, 50, 14},
+          {1001, "Cancel", 25, 74, 50, 14},
+          {1004, DIRECTORY_TEXT, 7, 7, 186, 21},
+          {IDC_STATIC, "Install To:", 17, 43, 32, 8},
+          {1002, "Browse...", 84, 74, 50, 14},
+          {1006, "", 52, 41, 134, 12}}},
+        {IDD_INSTALL_PAGE, 200, 95,
+         {{1001, "Cancel", 143, 74, 50, 14},
+          {1002, "Installing Files...", 7, 7, 186, 18},
+          {1007, nullptr, 19, 39, 161, 14},
+          {1008, "File 0 of 0 (0% Done)", 27, 54, 144, 9},
+          {1009, "c:\\test\\", 28, 26, 144, 9}}},
+        {IDD_SHORTCUT_PAGE, 200, 95,
+         {{1000, "Continue >>", 143, 74, 50, 14},
+          {1013, "Skip", 25, 74, 50, 14},
+          {1009, SHORTCUT_TEXT, 7, 7, 186, 33},
+          {IDC_STATIC, "Add Shortcut In:", 7, 51, 52, 8},
+          {1012, "Browse...", 84, 74, 50, 14},
+          {1010, "", 61, 49, 132, 12}}},
+        {IDD_OVERWRITE_PAGE, 235, 101,
+         {{1015, "Skip", 92, 80, 50, 14},
+          {1016, "Overwrite", 157, 80, 50, 14},
+          {IDC_STATIC, OVERWRITE_TEXT_BEFORE, 7, 7, 83, 8},
+          {1014, "c:\\filename", 31, 18, 197, 9},
+          {IDC_STATIC, OVERWRITE_TEXT_AFTER, 7, 31, 221, 16},
+          {1017, "Abort Setup", 27, 80, 50, 14},
+          {IDC_STATIC, OVERWRITE_ADVICE, 7, 47, 221, 24}}},
+    };
+    for (const auto& dialog : dialogs) {
+      const fw::dialog_template& page = page_template(dialog.dialog);
+      QCOMPARE(page.id, dialog.dialog);
+      QCOMPARE(page.width, dialog.width);
+      QCOMPARE(page.height, dialog.height);
+      QCOMPARE(page.controls.size(), dialog.controls.size());
+      const fw::DialogUnits units(fw::dialog_font(page));
+      WizardPage built(page, nullptr);
+      for (std::size_t index = 0; index < dialog.controls.size(); ++index) {
+        const place& want = dialog.controls[index];
+        const fw::dialog_control& have = page.controls[index];
+        const QString where = QStringLiteral("dialog %1, control %2").arg(dialog.dialog).arg(index);
+        QVERIFY2(have.id == want.id, qPrintable(where));
+        if (want.text != nullptr)
+          QVERIFY2(std::string(have.text != nullptr ? have.text : "") == want.text, qPrintable(where));
+        QVERIFY2(have.x == want.x && have.y == want.y && have.width == want.width &&
+                     have.height == want.height,
+                 qPrintable(where));
+        if (want.id == IDC_STATIC) continue;
+        QWidget* widget = built.control(want.id);
+        QVERIFY2(widget != nullptr, qPrintable(where));
+        QCOMPARE(widget->geometry(), units.rect(want.x, want.y, want.width, want.height));
+      }
+    }
+  }
+
+  // Enter on the overwrite page while no button has the keyboard presses its
+  // default button, Skip.
+  void enter_without_a_focused_button_skips() {
+    write_file(install_ / "chart.txt", "an older chart\n");
+    to_install();
+    then(CAPTION_OVERWRITE, [](WizardPage& page) {
+      page.activateWindow();
+      if (QWidget* focused = page.focusWidget()) focused->clearFocus();
+      QVERIFY(qobject_cast<QPushButton*>(page.focusWidget()) == nullptr);
+      QTest::keyClick(&page, Qt::Key_Return);
+    });
+    to_end();
+    QCOMPARE(run(), int(SETUP_EXIT_DONE));
+    QCOMPARE(read_file(install_ / "chart.txt"), std::string("an older chart\n"));
   }
 };
 

@@ -1,0 +1,171 @@
+#include "kestrel/discovery/game_discovery.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "lib/genstrin.h"
+#include "platform/dirs.h"
+#include "platform/dirsearch.h"
+#include "platform/registry.h"
+#include "platform/wine_prefix.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+constexpr char SAVEGAME_FOLDER_NAME[] = "savegame";
+constexpr char GAME_NAME_VALUE[] = "gameName";
+constexpr char GAME_PATH_VALUE[] = "path";
+constexpr char GAME_TITLE[] = "redguard";
+
+// The real path of a folder ending in '/', or empty when it is no folder.
+std::string real_folder_path(const std::string& folder) {
+  std::string real = real_folder(folder);
+  if (!real.empty() && real.back() != '/') real += '/';
+  return real;
+}
+
+// A text value of an open key, up to its first zero byte; empty when the
+// key has no such value.
+std::string text_value(const registry_key& key, const char* name) {
+  std::uint32_t size = 0;
+  if (key.query_value(name, nullptr, nullptr, &size) != registry_status::ok || size == 0) return "";
+  std::string data(size, '\0');
+  if (key.query_value(name, nullptr, reinterpret_cast<unsigned char*>(&data[0]), &size) !=
+      registry_status::ok)
+    return "";
+  return data.substr(0, data.find('\0'));
+}
+
+bool names_the_game(const std::string& name) {
+  const std::size_t length = sizeof GAME_TITLE - 1;
+  for (std::size_t at = 0; at + length <= name.size(); ++at)
+    if (strnicmp(name.c_str() + at, GAME_TITLE, static_cast<unsigned>(length)) == 0) return true;
+  return false;
+}
+
+class discovery_run {
+ public:
+  explicit discovery_run(const discovery_options& options)
+      : deadline_(clock_type::now() + options.budget) {}
+
+  game_discovery result;
+
+  // Rules a and b in prefix; origin, when given, says who named it.
+  void look_in_prefix(const std::string& prefix, const std::string& origin) {
+    const std::string real = real_folder_path(prefix);
+    if (real.empty() || !prefixes_.insert(real).second || !in_time()) return;
+    const std::string shown = real.substr(0, real.size() - 1);
+    const std::string from = origin.empty() ? "" : " (" + origin + ")";
+    // An empty value names "savegame" below the current folder; that is the
+    // editor's way for the user's own prefix, not a launcher's.
+    savegame_folder_lookup original = look_up_savegame_folder(shown);
+    if (original.status == savegame_folder_status::found &&
+        (origin.empty() || !original.installed_path.empty()))
+      add(original.folder, "Redguard key in prefix " + shown + from);
+    look_for_gog_games(shown, "GOG key in prefix " + shown + from);
+  }
+
+  // Rule d: the savegame folders below folder; true when there was one.
+  bool look_in_game_folder(const std::string& folder, const std::string& source) {
+    const std::string real = real_folder_path(folder);
+    if (real.empty()) return false;
+    bool found = false;
+    std::vector<std::string> level = {real};
+    for (int depth = 1; depth <= SAVEGAME_FOLDER_DEPTH && !level.empty(); ++depth) {
+      std::vector<std::string> next;
+      for (const std::string& parent : level) {
+        if (!in_time()) return found;
+        for (const std::string& child : subfolders(parent)) {
+          const std::string name = child.substr(parent.size());
+          if (strnicmp(name.c_str(), SAVEGAME_FOLDER_NAME, sizeof SAVEGAME_FOLDER_NAME) == 0) {
+            if (!savegame_slots(child + "/").empty()) {
+              add(child, source);
+              found = true;
+              continue;
+            }
+          }
+          if (depth < SAVEGAME_FOLDER_DEPTH) next.push_back(child + "/");
+        }
+      }
+      level = std::move(next);
+    }
+    return found;
+  }
+
+  // Rule e.
+  void look_in_user_folder(const std::string& folder, const std::string& source) {
+    const std::string absolute = absolute_path(folder);
+    if (!is_directory(absolute.c_str())) {
+      result.passed_over.push_back({absolute, "named by " + source + ", is no folder"});
+      return;
+    }
+    if (!look_in_game_folder(absolute, source)) add(absolute, source);
+  }
+
+ private:
+  bool in_time() {
+    if (clock_type::now() > deadline_) result.out_of_time = true;
+    return !result.out_of_time;
+  }
+
+  // Keeps an install the first time its real folder is met.
+  bool add(const std::string& folder, const std::string& source) {
+    const std::string real = real_folder_path(folder);
+    if (real.empty() || !seen_.insert(real).second) return false;
+    result.installs.push_back({real, source});
+    return true;
+  }
+
+  void look_for_gog_games(const std::string& prefix, const std::string& source) {
+    std::vector<std::string> ids;
+    if (machine_subkey_names(prefix, GOG_GAMES_KEY, ids) != registry_status::ok) return;
+    for (const std::string& id : ids) {
+      registry_key key;
+      const std::string name = std::string(GOG_GAMES_KEY) + "\\" + id;
+      if (key.open_machine_key(prefix, name.c_str()) != registry_status::ok) continue;
+      if (!names_the_game(text_value(key, GAME_NAME_VALUE))) continue;
+      const std::string path = text_value(key, GAME_PATH_VALUE);
+      wine_path mapped = wine_unix_path(prefix, path);
+      // A path without a drive would be taken from the current folder.
+      if (mapped.found && !mapped.path.empty() && mapped.path[0] == '/')
+        look_in_game_folder(mapped.path, source);
+    }
+  }
+
+  // The folders in folder (ending in '/'), sorted, as "folder/name".
+  static std::vector<std::string> subfolders(const std::string& folder) {
+    return entries_of(folder.substr(0, folder.size() - 1), "*", true);
+  }
+
+  clock_type::time_point deadline_;
+  std::set<std::string> seen_;      // the installs' real folders
+  std::set<std::string> prefixes_;  // the prefixes looked in
+};
+
+}  // namespace
+
+game_discovery discover_game_installs(const discovery_options& options) {
+  discovery_run run(options);
+  run.result.original = look_up_savegame_folder();
+  run.look_in_prefix(run.result.original.prefix, "");
+
+  launcher_places launchers;
+  add_steam_places(launchers);
+  add_lutris_places(launchers);
+  add_heroic_places(launchers);
+  add_bottles_places(launchers);
+  for (const launcher_place& place : launchers.places) {
+    if (place.what == launcher_place::kind::prefix)
+      run.look_in_prefix(place.path, place.source);
+    else
+      run.look_in_game_folder(place.path, place.source);
+  }
+  for (passed_over_file& file : launchers.passed_over) run.result.passed_over.push_back(std::move(file));
+
+  const char* named = std::getenv(SAVEGAME_DIR_VARIABLE);
+  if (named != nullptr && *named != '\0') run.look_in_user_folder(named, SAVEGAME_DIR_VARIABLE);
+  for (const std::string& folder : options.user_folders)
+    if (!folder.empty()) run.look_in_user_folder(folder, "the editor's setting");
+  return run.result;
+}

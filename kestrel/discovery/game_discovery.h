@@ -1,0 +1,61 @@
+// Every install of the game on this machine, found through the places
+// where Redguard is kept today: the original CD release's registry key,
+// GOG's key, the launchers' prefixes and game folders, and a folder the
+// user names. Each install is its savegame folder, found once.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "kestrel/discovery/launcher_places.h"
+#include "kestrel/savegame_folder.h"
+
+// A folder the user names for the saves, read at every look-up.
+constexpr char SAVEGAME_DIR_VARIABLE[] = "KESTREL_SAVEGAME_DIR";
+
+// GOG's key below HKEY_LOCAL_MACHINE: one subkey per game, its id, with the
+// values gameName and path.
+constexpr char GOG_GAMES_KEY[] = "Software\\GOG.com\\Games";
+
+// A savegame folder is at most this many levels below its game's folder.
+constexpr int SAVEGAME_FOLDER_DEPTH = 3;
+
+struct game_install {
+  std::string savegame_folder;  // absolute, links resolved, ending in '/'
+  std::string source;           // what found it, for people
+};
+
+struct discovery_options {
+  // Folders the editor's settings name, after KESTREL_SAVEGAME_DIR.
+  std::vector<std::string> user_folders;
+  // The folders are walked for this long at most; the rest is left out.
+  std::chrono::milliseconds budget{3000};
+};
+
+struct game_discovery {
+  // In the order of the rules; the editor starts in the first.
+  std::vector<game_install> installs;
+  // Launchers' files that could not be read or understood, and named
+  // folders that are none.
+  std::vector<passed_over_file> passed_over;
+  // The original's key in $WINEPREFIX or ~/.wine: with no install at all,
+  // what it lacks is what a user can act on.
+  savegame_folder_lookup original;
+  bool out_of_time = false;
+};
+
+// Looks, in this order:
+// a. the original's key in $WINEPREFIX or ~/.wine (the folder as the
+//    editor has always found it);
+// b. GOG's key in that prefix, for a game whose gameName names Redguard:
+//    its path, through the prefix's drives, as a game folder;
+// c. the launchers (Steam, Lutris, Heroic, Bottles): a and b in each of
+//    their prefixes, and each game folder they name;
+// d. in a game folder, each savegame folder: a folder SAVEGAME, in any
+//    case, at most SAVEGAME_FOLDER_DEPTH levels below, holding a slot
+//    SAVEGAME.NNN with its SAVEGAME.SAV;
+// e. KESTREL_SAVEGAME_DIR and the user's folders: the savegame folders
+//    below one (as in d), or the folder itself.
+// An install reached twice (by the same real path) keeps its first source.
+game_discovery discover_game_installs(const discovery_options& options = {});

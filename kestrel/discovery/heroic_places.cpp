@@ -1,0 +1,88 @@
+// Heroic lists the GOG games it installed in gog_store/installed.json and
+// keeps each game's settings, its Wine prefix among them, in
+// GamesConfig/<id>.json; prefixes it made on its own are in
+// ~/Games/Heroic/Prefixes.
+#include <nlohmann/json.hpp>
+
+#include "kestrel/discovery/launcher_places.h"
+#include "platform/dirsearch.h"
+#include "platform/special_dirs.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+bool read_json_file(const std::string& file, json& document, launcher_places& found) {
+  std::string text, problem;
+  if (!read_small_file(file, text, problem)) {
+    found.passed_over.push_back({file, problem});
+    return false;
+  }
+  try {
+    document = json::parse(text);
+  } catch (const json::exception& error) {
+    found.passed_over.push_back({file, std::string("is not JSON: ") + error.what()});
+    return false;
+  }
+  return true;
+}
+
+std::string text_of(const json& object, const char* key) {
+  if (!object.is_object()) return "";
+  auto value = object.find(key);
+  return value != object.end() && value->is_string() ? value->get<std::string>() : "";
+}
+
+void add_installed(const std::string& root, launcher_places& found) {
+  // A launcher that never installed a GOG game has no such file yet.
+  const std::string name = find_name_any_case(root + "/gog_store", "installed.json");
+  if (name.empty()) return;
+  const std::string file = root + "/gog_store/" + name;
+  json document;
+  if (!read_json_file(file, document, found)) return;
+  if (!document.is_object() || !document.contains("installed") || !document["installed"].is_array()) {
+    found.passed_over.push_back({file, "has no \"installed\" list"});
+    return;
+  }
+  for (const json& game : document["installed"]) {
+    const std::string path = launcher_path(text_of(game, "install_path"));
+    if (path.empty()) continue;
+    std::string source = "Heroic GOG game";
+    const std::string id = text_of(game, "appName");
+    if (!id.empty()) source += " " + id;
+    found.places.push_back({launcher_place::kind::game_folder, path, source + " (" + file + ")"});
+  }
+}
+
+void add_game_settings(const std::string& root, launcher_places& found) {
+  for (const std::string& file : entries_of(root + "/GamesConfig", "*.json", false)) {
+    json document;
+    if (!read_json_file(file, document, found)) continue;
+    if (!document.is_object()) {
+      found.passed_over.push_back({file, "holds no game's settings"});
+      continue;
+    }
+    // {"<id>": {"winePrefix": "...", ...}, "version": "v0", ...}
+    for (const auto& [id, settings] : document.items()) {
+      const std::string prefix = launcher_path(text_of(settings, "winePrefix"));
+      if (!prefix.empty())
+        found.places.push_back(
+            {launcher_place::kind::prefix, prefix, "Heroic settings of game " + id + " (" + file + ")"});
+    }
+  }
+}
+
+}  // namespace
+
+void add_heroic_places(launcher_places& found) {
+  const std::string config = user_config_directory();
+  for (const std::string& root : {config.empty() ? config : config + "/heroic",
+                                  below_home(".var/app/com.heroicgameslauncher.hgl/config/heroic")}) {
+    if (root.empty()) continue;
+    add_installed(root, found);
+    add_game_settings(root, found);
+  }
+  const std::string prefixes = below_home("Games/Heroic/Prefixes");
+  for (const std::string& prefix : entries_of(prefixes, "*", true))
+    found.places.push_back({launcher_place::kind::prefix, prefix, "Heroic prefix " + prefix});
+}

@@ -1,0 +1,25 @@
+#include "kestrel/discovery/install_savegames.h"
+
+#include "kestrel/rgsavegame.h"
+#include "platform/dirs.h"
+
+std::vector<install_savegame> list_install_savegames(const std::vector<game_install>& installs) {
+  std::vector<install_savegame> listed;
+  for (std::size_t install = 0; install < installs.size(); ++install)
+    for (savegame_slot& slot : savegame_slots(installs[install].savegame_folder)) {
+      install_savegame entry{install, std::move(slot), false, ""};
+      CRGSaveGame savegame;
+      entry.loads = savegame.load(entry.slot.path.c_str());
+      if (!entry.loads) entry.problem = savegame_failure_text(savegame);
+      listed.push_back(std::move(entry));
+    }
+  return listed;
+}
+
+std::string enter_first_savegame_folder(const game_discovery& found) {
+  if (found.installs.empty()) return find_savegame_folder();
+  const std::string& folder = found.installs.front().savegame_folder;
+  // A folder that cannot be entered leaves the current folder as it was.
+  set_current_dir(folder.c_str());
+  return folder;
+}

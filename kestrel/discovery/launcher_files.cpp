@@ -1,0 +1,80 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "kestrel/discovery/launcher_places.h"
+#include "platform/dirsearch.h"
+#include "platform/special_dirs.h"
+
+bool read_small_file(const std::string& path, std::string& text, std::string& problem) {
+  find_record entry{};
+  find_search_handle one = start_find(path.c_str(), &entry);
+  if (one == NO_FIND_SEARCH) {
+    problem = "cannot be found";
+    return false;
+  }
+  end_find(one);
+  if ((entry.attrib & FIND_ATTR_DIRECTORY) != 0) {
+    problem = "is a folder";
+    return false;
+  }
+  if (entry.size > LAUNCHER_FILE_LIMIT) {
+    problem = "holds " + std::to_string(entry.size) + " bytes, more than the " +
+              std::to_string(LAUNCHER_FILE_LIMIT) + " that are read";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream whole;
+  if (in) whole << in.rdbuf();
+  if (!in || in.bad()) {
+    problem = "cannot be read";
+    return false;
+  }
+  text = whole.str();
+  return true;
+}
+
+std::vector<std::string> entries_of(const std::string& folder, const std::string& pattern,
+                                    bool folders) {
+  std::vector<std::string> entries;
+  if (folder.empty()) return entries;
+  find_record entry{};
+  find_search_handle search = start_find((folder + "/" + pattern).c_str(), &entry);
+  for (bool more = search != NO_FIND_SEARCH; more; more = continue_find(search, &entry) == 0)
+    if (((entry.attrib & FIND_ATTR_DIRECTORY) != 0) == folders)
+      entries.push_back(folder + "/" + entry.name);
+  if (search != NO_FIND_SEARCH) end_find(search);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::string launcher_path(const std::string& written) {
+  for (const char* home_start : {"~/", "$HOME/"}) {
+    const std::string start = home_start;
+    if (written.compare(0, start.size(), start) == 0) {
+      std::string home = home_directory();
+      return home.empty() ? "" : home + "/" + written.substr(start.size());
+    }
+  }
+  return !written.empty() && written[0] == '/' ? written : "";
+}
+
+std::string real_folder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(folder, error);
+  if (error || !std::filesystem::is_directory(real, error)) return "";
+  return real.string();
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t last = path.find_last_of('/');
+  if (last == std::string::npos) return "";
+  return last == 0 ? "/" : path.substr(0, last);
+}
+
+std::string below_home(const std::string& below) {
+  std::string home = home_directory();
+  return home.empty() ? home : home + "/" + below;
+}

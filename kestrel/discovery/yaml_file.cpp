@@ -1,0 +1,31 @@
+#include "kestrel/discovery/yaml_file.h"
+
+#include "kestrel/discovery/launcher_places.h"
+
+bool read_yaml_file(const std::string& path, YAML::Node& document, std::string& problem) {
+  std::string text;
+  if (!read_small_file(path, text, problem)) return false;
+  try {
+    document = YAML::Load(text);
+  } catch (const YAML::Exception& error) {
+    problem = "is not YAML: " + error.msg + " (line " + std::to_string(error.mark.line + 1) + ")";
+    return false;
+  }
+  return true;
+}
+
+std::string yaml_text(const YAML::Node& node, const std::vector<const char*>& keys) {
+  try {
+    // reset() moves to the other node; "=" would write over this one's
+    // content in the document.
+    YAML::Node at;
+    at.reset(node);
+    for (const char* key : keys) {
+      if (!at.IsMap()) return "";
+      at.reset(static_cast<const YAML::Node&>(at)[key]);
+    }
+    return at.IsScalar() ? at.Scalar() : "";
+  } catch (const YAML::Exception&) {
+    return "";
+  }
+}

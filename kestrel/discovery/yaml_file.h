@@ -1,0 +1,15 @@
+// A launcher's .yml file read through yaml-cpp, whose exceptions end here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+// The document of a small .yml file; false with the reason (the parser's
+// own, with its line) when it cannot be read or parsed.
+bool read_yaml_file(const std::string& path, YAML::Node& document, std::string& problem);
+
+// The text at the path of map keys below node (e.g. {"game", "exe"}), or
+// empty when a step is missing or the value is not a text.
+std::string yaml_text(const YAML::Node& node, const std::vector<const char*>& keys);

@@ -1,0 +1,170 @@
+#include "kestrel/gui/open_savegame_dialog.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "kestrel/discovery/install_savegames.h"
+
+namespace {
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+// A path as people read it: the home folder as "~".
+QString shown_path(const std::string& path) {
+  const QString text = text_of(path);
+  const QString home = QDir::homePath();
+  if (home.size() > 1 && text.startsWith(home + QLatin1Char('/')))
+    return QLatin1Char('~') + text.mid(home.size());
+  return text;
+}
+
+// The sources name paths too.
+QString shown_source(const std::string& source) {
+  QString text = text_of(source);
+  const QString home = QDir::homePath();
+  if (home.size() > 1) text.replace(home + QLatin1Char('/'), QStringLiteral("~/"));
+  return text;
+}
+
+// The list keeps each row's file here.
+constexpr int FILE_ROLE = Qt::UserRole;
+
+}  // namespace
+
+COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent)
+    : QDialog(parent), discover_(std::move(discover)) {
+  setWindowTitle(QStringLiteral("Open Savegame"));
+  choose_folder = [](QWidget* owner) {
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Add Folder"));
+  };
+
+  heading_ = new QLabel(this);
+  heading_->setWordWrap(true);
+  heading_->setTextFormat(Qt::PlainText);
+  list_ = new QTreeWidget(this);
+  list_->setColumnCount(columns);
+  list_->setHeaderLabels({QStringLiteral("Slot"), QStringLiteral("Saved"), QStringLiteral("Size"),
+                          QStringLiteral("Loads")});
+  list_->setRootIsDecorated(false);
+  list_->setItemsExpandable(false);
+  list_->setUniformRowHeights(true);
+  list_->setAllColumnsShowFocus(true);
+  list_->header()->setStretchLastSection(true);
+
+  auto* buttons = new QDialogButtonBox(this);
+  open_ = buttons->addButton(QStringLiteral("&Open"), QDialogButtonBox::AcceptRole);
+  add_folder_ = buttons->addButton(QStringLiteral("&Add Folder..."), QDialogButtonBox::ActionRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  open_->setDefault(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading_);
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(add_folder_, &QPushButton::clicked, this, &COpenSavegameDialog::add_folder);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (!chosen_file().isEmpty()) accept();
+  });
+  connect(list_, &QTreeWidget::currentItemChanged, this,
+          [this] { open_->setEnabled(!chosen_file().isEmpty()); });
+  fill();
+  // The list's frame, indent and the dialog's margins beside the widest row.
+  const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * list_->frameWidth() +
+                      4 * fontMetrics().averageCharWidth();
+  resize(std::max(760, widest_ + margins), 340);
+}
+
+QString COpenSavegameDialog::chosen_file() const {
+  const QTreeWidgetItem* row = list_->currentItem();
+  return row != nullptr ? row->data(slot_column, FILE_ROLE).toString() : QString();
+}
+
+void COpenSavegameDialog::fill() {
+  list_->clear();
+  const game_discovery found = discover_();
+  const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
+  QTreeWidgetItem* first = nullptr;
+  for (std::size_t index = 0; index < found.installs.size(); ++index) {
+    const game_install& install = found.installs[index];
+    auto* heading = new QTreeWidgetItem(list_);
+    heading->setFirstColumnSpanned(true);
+    heading->setFlags(Qt::ItemIsEnabled);
+    heading->setText(0, shown_path(install.savegame_folder) + QStringLiteral("   (") +
+                            shown_source(install.source) + QLatin1Char(')'));
+    heading->setToolTip(0, text_of(install.savegame_folder + "\n" + install.source));
+    QFont bold = heading->font(0);
+    bold.setBold(true);
+    heading->setFont(0, bold);
+    bool any = false;
+    for (const install_savegame& save : savegames) {
+      if (save.install != index) continue;
+      auto* row = new QTreeWidgetItem(heading);
+      row->setText(slot_column, QStringLiteral("%1").arg(save.slot.slot, 3, 10, QLatin1Char('0')));
+      row->setText(saved_column, QDateTime::fromSecsSinceEpoch(save.slot.modified)
+                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+      row->setText(size_column, QStringLiteral("%1 bytes").arg(save.slot.size));
+      row->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
+      row->setText(loads_column, save.loads ? QStringLiteral("Yes") : text_of(save.problem));
+      row->setToolTip(slot_column, text_of(save.slot.path));
+      row->setData(slot_column, FILE_ROLE, text_of(save.slot.path));
+      if (first == nullptr) first = row;
+      any = true;
+    }
+    if (!any) {
+      auto* none = new QTreeWidgetItem(heading);
+      none->setFirstColumnSpanned(true);
+      none->setFlags(Qt::ItemIsEnabled);
+      none->setText(0, QStringLiteral("no savegames"));
+    }
+  }
+  list_->expandAll();
+
+  QString heading;
+  if (found.installs.empty())
+    heading = QStringLiteral("No install of Redguard was found: %1.")
+                  .arg(text_of(savegame_folder_problem(found.original)));
+  else if (savegames.empty())
+    heading = QStringLiteral("The installs of Redguard found hold no savegames.");
+  else
+    heading = QStringLiteral("The savegames of every install of Redguard found on this computer:");
+  if (!found.passed_over.empty())
+    heading += QStringLiteral(" %1 launcher file(s) could not be read (kestrel-cli where --verbose names them).")
+                   .arg(found.passed_over.size());
+  if (found.out_of_time) heading += QStringLiteral(" The search took too long; some installs may be missing.");
+  heading_->setText(heading);
+
+  // Room between the columns, and a list wide enough for each install's
+  // whole row.
+  for (int column = slot_column; column < loads_column; ++column) {
+    list_->resizeColumnToContents(column);
+    list_->setColumnWidth(column, list_->columnWidth(column) + 2 * fontMetrics().averageCharWidth());
+  }
+  widest_ = 0;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* install = list_->topLevelItem(i);
+    widest_ = std::max(widest_, QFontMetrics(install->font(0)).horizontalAdvance(install->text(0)));
+  }
+  if (first != nullptr) list_->setCurrentItem(first);
+  open_->setEnabled(!chosen_file().isEmpty());
+}
+
+void COpenSavegameDialog::add_folder() {
+  const QString folder = choose_folder(this);
+  if (folder.isEmpty()) return;
+  if (folder_added) folder_added(folder);
+  fill();
+}

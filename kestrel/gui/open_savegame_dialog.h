@@ -1,0 +1,54 @@
+// COpenSavegameDialog, File > Open Savegame...: every savegame of every
+// install of the game found on this computer, with its install, slot, the
+// time it was saved, its size and whether it loads. Open (or a double
+// click) takes the chosen one; Add Folder... names a folder that the
+// look-up does not reach, kept in the editor's settings.
+#pragma once
+
+#include <functional>
+
+#include <QDialog>
+#include <QString>
+
+#include "kestrel/discovery/game_discovery.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class COpenSavegameDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Each install is a row of its own, spanning the columns, with its
+  // savegames below it.
+  enum column { slot_column, saved_column, size_column, loads_column, columns };
+
+  // discover looks for the installs; it runs now and after a folder is added.
+  COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent = nullptr);
+
+  // The file of the savegame row chosen, or an empty text.
+  QString chosen_file() const;
+
+  // Asks for the folder that Add Folder... adds; empty: none. Tests replace it.
+  std::function<QString(QWidget* parent)> choose_folder;
+  // Keeps a folder that Add Folder... added; called before the list is
+  // made again.
+  std::function<void(const QString& folder)> folder_added;
+
+  QTreeWidget* list() const { return list_; }
+  QLabel* heading() const { return heading_; }
+  QPushButton* open_button() const { return open_; }
+  QPushButton* add_folder_button() const { return add_folder_; }
+
+ private:
+  void fill();
+  void add_folder();
+
+  std::function<game_discovery()> discover_;
+  QLabel* heading_;
+  QTreeWidget* list_;
+  QPushButton* open_;
+  QPushButton* add_folder_;
+  int widest_ = 0;  // pixels of the widest install row
+};

@@ -1,0 +1,105 @@
+#include "setup/wizard.h"
+
+#include "lib/generr.h"
+#include "setup/wizard_choices.h"
+#include "setup/wizard_text.h"
+
+namespace {
+
+class wizard_run {
+ public:
+  wizard_run(SETUP_TYPE& setup, wizard_frontend& frontend) : setup_(setup), frontend_(frontend) {}
+
+  int run(const config_request& request) {
+    const config_location location = locate_config(request);
+    // A folder looked in without a configuration leaves code 51, as a file
+    // that cannot be opened does.
+    if (location.path.empty() || !setup_.load_config(location.path.c_str())) {
+      if (location.path.empty()) error_code = ERR_OPEN_FILE;
+      std::string message = err_handler.get_error_msg(error_code);
+      const std::string searched = searched_folders_text(request, location);
+      if (location.path.empty() && !searched.empty()) message += "  " + searched;
+      return fatal(load_config_detail(request.file), message);
+    }
+    setup_.set_package_folder(location.package_dir);
+    frontend_.begin(title_line(setup_));
+
+    if (!page_passed([&] { return frontend_.welcome_page(welcome_message(setup_)); }))
+      return cancelled();
+    if (!directory_page()) return cancelled();
+
+    frontend_.install_page(install_message(setup_));
+    const install_result result = run_install(setup_, frontend_);
+    // Both are shown while the install page is still up.
+    if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
+    if (install_failed(result)) return fatal(result.detail, err_handler.get_error_msg(result.error));
+    frontend_.end_install_page();
+    if (result.outcome != install_outcome::complete) return cancelled();
+
+    if (!shortcut_page()) return fatal(DETAIL_SHORTCUT, err_handler.get_error_msg(error_code));
+    // The log is whole on disk before the user is told the setup is done.
+    setup_.close_setup_log();
+    frontend_.complete_page(complete_message(setup_));
+    return SETUP_EXIT_DONE;
+  }
+
+ private:
+  SETUP_TYPE& setup_;
+  wizard_frontend& frontend_;
+
+  // Shows the page until it is passed; Cancel asks the question, and No
+  // shows the page again. False once the setup is cancelled.
+  template <typename Page>
+  bool page_passed(Page show) {
+    for (;;) {
+      switch (show()) {
+        case page_end::forward:
+          return true;
+        case page_end::closed:
+          return false;
+        case page_end::cancel:
+          if (frontend_.confirm_cancel()) return false;
+          break;
+      }
+    }
+  }
+
+  bool directory_page() {
+    std::string folder = setup_.get_install_path();
+    const bool passed = page_passed([&] { return frontend_.directory_page(folder); });
+    // Whatever ended the page: a cancelled setup keeps the folder it was shown.
+    store_install_path(setup_, folder);
+    return passed;
+  }
+
+  // Skip, the end of the input and a missing Programs folder make no
+  // shortcut. False when the shortcut could not be made, with error_code
+  // telling why.
+  bool shortcut_page() {
+    const std::string programs = programs_folder();
+    if (programs.empty()) {
+      frontend_.warning(NO_PROGRAMS_FOLDER_WARNING);
+      return true;
+    }
+    std::string folder = default_shortcut_folder(setup_);
+    if (frontend_.shortcut_page(folder, programs) != page_end::forward) return true;
+    return create_shortcut_below(setup_, programs, folder);
+  }
+
+  int fatal(const std::string& detail, const std::string& message) {
+    frontend_.fatal_error(setup_error_text(detail, message.c_str(), setup_));
+    setup_.close_setup_log();
+    return SETUP_EXIT_FAILED;
+  }
+
+  int cancelled() {
+    setup_.close_setup_log();
+    return SETUP_EXIT_CANCELLED;
+  }
+};
+
+}  // namespace
+
+int run_wizard(SETUP_TYPE& setup, wizard_frontend& frontend, const config_request& config) {
+  return wizard_run(setup, frontend).run(config);
+}

@@ -1,0 +1,461 @@
+#include "kestrel/discovery/game_discovery.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrel/discovery/install_savegames.h"
+#include "tests/kestrel/wine_prefix_fixture.h"
+#include "tests/support/case_name.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A registry file's text with backslashes doubled, as Wine writes names.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return out;
+}
+
+// One key of system.reg with its text values.
+std::string reg_key(const std::string& key,
+                    const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string text = "[" + escaped(key) + "] 1797914705\n#time=1dd91cf369ec822\n";
+  for (const auto& [name, value] : values) text += "\"" + name + "\"=\"" + escaped(value) + "\"\n";
+  return text + "\n";
+}
+
+std::string original_key(const std::string& installed_path) {
+  return reg_key("Software\\Bethesda\\Redguard\\1.00.000", {{"Installed Path", installed_path}});
+}
+
+std::string gog_key(const std::string& id, const std::string& name, const std::string& path,
+                    bool wow64 = false) {
+  return reg_key(std::string(wow64 ? "Software\\Wow6432Node\\" : "Software\\") +
+                     "GOG.com\\Games\\" + id,
+                 {{"gameName", name}, {"path", path}, {"exe", path + "\\DOSBOX\\dosbox.exe"}});
+}
+
+// A home folder, with the launchers' files written into it per test, and
+// the prefix $WINEPREFIX names.
+class Discovery : public WinePrefixTest {
+ protected:
+  void SetUp() override {
+    WinePrefixTest::SetUp();
+    fs::create_directories(home);
+  }
+
+ public:
+  std::string at(const std::string& below_root) const { return root + "/" + below_root; }
+
+  void file(const std::string& below_root, const std::string& content) const {
+    fs::create_directories(fs::path(at(below_root)).parent_path());
+    write_whole_file(at(below_root), content);
+  }
+
+  // A savegame folder with one slot, names as given ("SAVEGAME",
+  // "SAVEGAME.000/SAVEGAME.SAV" by default).
+  void saves(const std::string& folder, const std::string& slot = "SAVEGAME.000/SAVEGAME.SAV") const {
+    file(folder + "/" + slot, "SVGM");
+  }
+
+  // A Wine prefix as Wine makes it, with its registry file.
+  void prefix_at(const std::string& below_root, const std::string& keys) const {
+    fs::create_directories(at(below_root) + "/drive_c");
+    fs::create_directories(at(below_root) + "/dosdevices");
+    if (!fs::exists(fs::symlink_status(at(below_root) + "/dosdevices/c:")))
+      fs::create_directory_symlink("../drive_c", at(below_root) + "/dosdevices/c:");
+    file(below_root + "/system.reg", "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n" + keys);
+  }
+
+  void link(const std::string& target, const std::string& below_root) const {
+    fs::create_directories(fs::path(at(below_root)).parent_path());
+    fs::create_directory_symlink(target, at(below_root));
+  }
+
+  // The installs found, as "folder below root|source".
+  std::vector<std::string> found(const game_discovery& discovery) const {
+    std::vector<std::string> shown;
+    for (const game_install& install : discovery.installs) {
+      std::string folder = install.savegame_folder;
+      if (folder.rfind(root + "/", 0) == 0) folder = folder.substr(root.size() + 1);
+      shown.push_back(folder + "|" + install.source);
+    }
+    return shown;
+  }
+
+  std::vector<std::string> passed_over(const game_discovery& discovery) const {
+    std::vector<std::string> files;
+    for (const passed_over_file& file : discovery.passed_over) {
+      EXPECT_FALSE(file.problem.empty()) << file.file;
+      files.push_back(file.file.substr(file.file.rfind(root + "/", 0) == 0 ? root.size() + 1 : 0));
+    }
+    return files;
+  }
+};
+
+// ---- The Wine prefix of $WINEPREFIX: rules a and b, and the order ----------
+
+TEST_F(Discovery, TheOriginalsKeyComesFirstThenGogThenLaunchersThenTheNamedFolder) {
+  prefix_at("prefix", original_key("C:\\Games\\Redguard") +
+                          gog_key("1207658887", "The Elder Scrolls Adventures: Redguard",
+                                  "C:\\GOG Games\\Redguard"));
+  saves("prefix/drive_c/Games/Redguard/SAVEGAME");
+  saves("prefix/drive_c/GOG Games/Redguard/Redguard/SAVEGAME");
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  saves("mine/SAVEGAME");
+  ScopedEnv named(SAVEGAME_DIR_VARIABLE, at("mine").c_str());
+
+  game_discovery discovery = discover_game_installs();
+  const std::string steam = root + "/home/.local/share/Steam";
+  EXPECT_EQ(found(discovery),
+            (std::vector<std::string>{
+                "prefix/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix " + prefix,
+                "prefix/drive_c/GOG Games/Redguard/Redguard/SAVEGAME/|GOG key in prefix " + prefix,
+                "home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/|Steam library " + steam,
+                "mine/SAVEGAME/|KESTREL_SAVEGAME_DIR"}));
+  EXPECT_EQ(discovery.original.status, savegame_folder_status::found);
+  EXPECT_FALSE(discovery.out_of_time);
+}
+
+TEST_F(Discovery, GogKeyUnderWow6432NodeNamesRedguardInAnyCase) {
+  prefix_at("prefix", gog_key("1435828767", "Daggerfall", "C:\\GOG Games\\Daggerfall", true) +
+                          gog_key("1207658887", "REDGUARD", "c:\\gog games\\REDGUARD", true));
+  saves("prefix/drive_c/GOG Games/Daggerfall/SAVEGAME");
+  saves("prefix/drive_c/GOG Games/Redguard/savegame", "savegame.003/savegame.sav");
+
+  game_discovery discovery = discover_game_installs();
+  EXPECT_EQ(found(discovery),
+            (std::vector<std::string>{"prefix/drive_c/GOG Games/Redguard/savegame/|GOG key in prefix " +
+                                      prefix}));
+  // Without the original's key, its reason is kept for when nothing is found.
+  EXPECT_EQ(discovery.original.status, savegame_folder_status::no_key);
+}
+
+TEST_F(Discovery, NothingFoundKeepsTheOriginalsReason) {
+  fs::remove_all(prefix);
+  game_discovery discovery = discover_game_installs();
+  EXPECT_TRUE(discovery.installs.empty());
+  EXPECT_EQ(discovery.original.status, savegame_folder_status::no_prefix);
+  EXPECT_EQ(discovery.original.prefix, prefix);
+}
+
+// ---- The launchers, each in its own file format ----------------------------
+
+struct launcher_case {
+  const char* name;
+  std::function<void(const Discovery&)> build;
+  std::vector<std::string> installs;     // "folder below root|source"; "@" stands for root
+  std::vector<std::string> passed_over;  // files below root
+};
+
+void PrintTo(const launcher_case& c, std::ostream* out) { *out << c.name; }
+
+class LauncherFiles : public Discovery, public testing::WithParamInterface<launcher_case> {};
+
+std::string with_root(std::string text, const std::string& root) {
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + root.size()))
+    text.replace(at, 1, root);
+  return text;
+}
+
+TEST_P(LauncherFiles, NameTheirPrefixesAndGameFolders) {
+  const launcher_case& c = GetParam();
+  c.build(*this);
+  game_discovery discovery = discover_game_installs();
+  std::vector<std::string> expected;
+  for (const std::string& install : c.installs) expected.push_back(with_root(install, root));
+  EXPECT_EQ(found(discovery), expected);
+  EXPECT_EQ(passed_over(discovery), c.passed_over);
+}
+
+const std::string REDGUARD_KEY_TEXT = original_key("C:\\Games\\Redguard");
+constexpr char REDGUARD_SAVES[] = "drive_c/Games/Redguard/SAVEGAME";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steam, LauncherFiles,
+    testing::Values(
+        launcher_case{
+            "SecondLibraryAndTheRootReachedTwice",
+            [](const Discovery& t) {
+              t.file("home/.local/share/Steam/steamapps/common/Other/readme.txt", "");
+              t.link("../.local/share/Steam", "home/.steam/steam");
+              t.file("home/.local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + t.at("home/.local/share/Steam") +
+                         "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + t.at("lib2") +
+                         "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1\"\t\t\"2\"\n\t\t}\n\t}\n}\n");
+              t.saves("lib2/steamapps/common/Redguard/Redguard/SAVEGAME");
+            },
+            {"lib2/steamapps/common/Redguard/Redguard/SAVEGAME/|Steam library @/lib2"},
+            {}},
+        launcher_case{
+            "OldLibraryListAndNamesInOtherCase",
+            [](const Discovery& t) {
+              t.file("home/.steam/steam/SteamApps/LibraryFolders.vdf",
+                     "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n\t\"1\"\t\t\"" +
+                         t.at("lib2") + "\"\n}\n");
+              t.saves("lib2/SteamApps/Common/RG/savegame", "Savegame.001/SaveGame.Sav");
+            },
+            {"lib2/SteamApps/Common/RG/savegame/|Steam library @/lib2"},
+            {}},
+        launcher_case{
+            "FlatpakRootAndProtonPrefix",
+            [](const Discovery& t) {
+              const std::string pfx =
+                  "home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4242/pfx";
+              t.prefix_at(pfx, REDGUARD_KEY_TEXT);
+              t.saves(pfx + "/" + REDGUARD_SAVES);
+            },
+            {"home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4242/pfx/"
+             "drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix "
+             "@/home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4242/pfx "
+             "(Steam library @/home/.var/app/com.valvesoftware.Steam/.local/share/Steam, Proton prefix "
+             "of app 4242)"},
+            {}},
+        launcher_case{
+            "BrokenLibraryListIsPassedOverAndTheRootStillRead",
+            [](const Discovery& t) {
+              t.file("home/.local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/x\"\n\t}\n");
+              t.saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+            },
+            {"home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/|Steam library "
+             "@/home/.local/share/Steam"},
+            {"home/.local/share/Steam/steamapps/libraryfolders.vdf"}},
+        // An empty value and a GOG path without a drive would both name a
+        // folder below the current one, which no launcher's prefix means.
+        launcher_case{
+            "PrefixValuesNamingTheCurrentFolderAreNoInstall",
+            [](const Discovery& t) {
+              const std::string pfx = "home/.local/share/Steam/steamapps/compatdata/7/pfx";
+              t.prefix_at(pfx, original_key("") + gog_key("1", "Redguard", "Games"));
+              t.saves("start/savegame");
+              t.saves("start/Games/SAVEGAME");
+            },
+            {},
+            {}},
+        launcher_case{
+            "SlotWithoutSavegameAndFoldersTooDeep",
+            [](const Discovery& t) {
+              const std::string common = "home/.local/share/Steam/steamapps/common/";
+              t.file(common + "A/SAVEGAME/SAVEGAME.000/readme.txt", "");
+              t.file(common + "A/SAVEGAME/SAVEGAME.SAV", "");
+              t.saves(common + "B/one/two/SAVEGAME");
+              t.saves(common + "C/one/two/three/SAVEGAME");
+            },
+            {"home/.local/share/Steam/steamapps/common/B/one/two/SAVEGAME/|Steam library "
+             "@/home/.local/share/Steam"},
+            {}}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    Lutris, LauncherFiles,
+    testing::Values(
+        launcher_case{
+            "PrefixProgramAndWorkingFolder",
+            [](const Discovery& t) {
+              t.prefix_at("lutris-prefix", REDGUARD_KEY_TEXT);
+              t.saves(std::string("lutris-prefix/") + REDGUARD_SAVES);
+              t.saves("rg/SAVEGAME");
+              t.saves("rg2/game/SAVEGAME");
+              t.file("home/.local/share/lutris/games/redguard-1700000000.yml",
+                     "game:\n  exe: " + t.at("rg/RG.EXE") + "\n  prefix: " + t.at("lutris-prefix") +
+                         "\n  working_dir: " + t.at("rg2") + "\nsystem: {}\nwine:\n  version: lutris-7.2\n");
+            },
+            {"lutris-prefix/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix @/lutris-prefix (Lutris "
+             "game @/home/.local/share/lutris/games/redguard-1700000000.yml)",
+             "rg/SAVEGAME/|Lutris game @/home/.local/share/lutris/games/redguard-1700000000.yml",
+             "rg2/game/SAVEGAME/|Lutris game @/home/.local/share/lutris/games/redguard-1700000000.yml"},
+            {}},
+        launcher_case{
+            "FlatpakAndConfigRootsWithABrokenFile",
+            [](const Discovery& t) {
+              t.saves("home/Games/redguard/SAVEGAME");
+              t.file("home/.var/app/net.lutris.Lutris/data/lutris/games/redguard.yml",
+                     "game:\n  exe: ~/Games/redguard/RG.EXE\n");
+              t.file("home/.config/lutris/games/broken.yml", "game:\n  exe: [unclosed\n");
+              t.file("home/.config/lutris/games/list.yml", "- just\n- a list\n");
+            },
+            {"home/Games/redguard/SAVEGAME/|Lutris game "
+             "@/home/.var/app/net.lutris.Lutris/data/lutris/games/redguard.yml"},
+            {"home/.config/lutris/games/broken.yml", "home/.config/lutris/games/list.yml"}}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    Heroic, LauncherFiles,
+    testing::Values(
+        launcher_case{
+            "InstalledGamesSettingsAndDefaultPrefixes",
+            [](const Discovery& t) {
+              t.saves("home/Games/Heroic/Redguard/Redguard/SAVEGAME");
+              t.file("home/.config/heroic/gog_store/installed.json",
+                     "{\"installed\": [{\"platform\": \"windows\", \"executable\": \"\", \"install_path\": \"" +
+                         t.at("home/Games/Heroic/Redguard") +
+                         "\", \"appName\": \"1207658887\", \"is_dlc\": false}, {\"appName\": \"2\"}]}");
+              t.prefix_at("heroic-prefix", gog_key("1207658887", "Redguard", "C:\\Redguard"));
+              t.saves("heroic-prefix/drive_c/Redguard/SAVEGAME");
+              t.file("home/.config/heroic/GamesConfig/1207658887.json",
+                     "{\"1207658887\": {\"winePrefix\": \"" + t.at("heroic-prefix") +
+                         "\", \"wineVersion\": {\"type\": \"wine\"}}, \"version\": \"v0\", \"explicit\": true}");
+              t.prefix_at("home/Games/Heroic/Prefixes/Redguard", REDGUARD_KEY_TEXT);
+              t.saves(std::string("home/Games/Heroic/Prefixes/Redguard/") + REDGUARD_SAVES);
+            },
+            {"home/Games/Heroic/Redguard/Redguard/SAVEGAME/|Heroic GOG game 1207658887 "
+             "(@/home/.config/heroic/gog_store/installed.json)",
+             "heroic-prefix/drive_c/Redguard/SAVEGAME/|GOG key in prefix @/heroic-prefix (Heroic settings of "
+             "game 1207658887 (@/home/.config/heroic/GamesConfig/1207658887.json))",
+             "home/Games/Heroic/Prefixes/Redguard/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix "
+             "@/home/Games/Heroic/Prefixes/Redguard (Heroic prefix @/home/Games/Heroic/Prefixes/Redguard)"},
+            {}},
+        launcher_case{
+            "FlatpakRootWithBrokenFiles",
+            [](const Discovery& t) {
+              const std::string config = "home/.var/app/com.heroicgameslauncher.hgl/config/heroic/";
+              t.file(config + "gog_store/installed.json", "{\"installed\": [");
+              t.file(config + "GamesConfig/1.json", "[1, 2]");
+              t.prefix_at("heroic-prefix", REDGUARD_KEY_TEXT);
+              t.saves(std::string("heroic-prefix/") + REDGUARD_SAVES);
+              t.file(config + "GamesConfig/2.json", "{\"2\": {\"winePrefix\": \"" + t.at("heroic-prefix") + "\"}}");
+            },
+            {"heroic-prefix/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix @/heroic-prefix (Heroic "
+             "settings of game 2 (@/home/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/2.json))"},
+            {"home/.var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json",
+             "home/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/1.json"}}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    Bottles, LauncherFiles,
+    testing::Values(
+        launcher_case{
+            "BottleAndItsPrograms",
+            [](const Discovery& t) {
+              const std::string bottle = "home/.local/share/bottles/bottles/Redguard";
+              t.prefix_at(bottle, REDGUARD_KEY_TEXT);
+              t.saves(bottle + "/" + REDGUARD_SAVES);
+              t.saves("bottle-game/SAVEGAME");
+              t.file(bottle + "/bottle.yml",
+                     "Name: Redguard\nPath: Redguard\nExternal_Programs:\n  3c2f:\n    executable: RG.EXE\n"
+                     "    name: Redguard\n    path: " +
+                         t.at("bottle-game/RG.EXE") + "\nEnvironment: Gaming\n");
+            },
+            {"home/.local/share/bottles/bottles/Redguard/drive_c/Games/Redguard/SAVEGAME/|Redguard key in "
+             "prefix @/home/.local/share/bottles/bottles/Redguard (Bottles bottle "
+             "@/home/.local/share/bottles/bottles/Redguard)",
+             "bottle-game/SAVEGAME/|Bottles bottle @/home/.local/share/bottles/bottles/Redguard"},
+            {}},
+        launcher_case{
+            "BottleWithoutProgramsIsAPrefixAlone",
+            [](const Discovery& t) {
+              const std::string bottle = "home/.local/share/bottles/bottles/Empty";
+              t.prefix_at(bottle, "");
+              t.file(bottle + "/bottle.yml", "Name: Empty\nPath: Empty\nEnvironment: Gaming\n");
+              t.saves(bottle + "/drive_c/Games/Redguard/SAVEGAME");
+            },
+            {},
+            {}},
+        launcher_case{
+            "FlatpakBottleWithABrokenFileIsStillAPrefix",
+            [](const Discovery& t) {
+              const std::string bottle = "home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG";
+              t.prefix_at(bottle, gog_key("1207658887", "Redguard", "C:\\GOG Games\\Redguard", true));
+              t.saves(bottle + "/drive_c/GOG Games/Redguard/SAVEGAME");
+              t.file(bottle + "/bottle.yml", "Name: RG\nExternal_Programs: {a: [b\n");
+            },
+            {"home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG/drive_c/GOG Games/Redguard/"
+             "SAVEGAME/|GOG key in prefix @/home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG "
+             "(Bottles bottle @/home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG)"},
+            {"home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG/bottle.yml"}}),
+    case_name());
+
+// ---- Each install once ------------------------------------------------------
+
+TEST_F(Discovery, AnInstallReachedTwiceKeepsItsFirstSource) {
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  link(at("home/.local/share/Steam/steamapps/common/Redguard"), "elsewhere/Redguard");
+  file("home/.config/heroic/gog_store/installed.json",
+       "{\"installed\": [{\"install_path\": \"" + at("elsewhere/Redguard") + "\", \"appName\": \"1\"}]}");
+  ScopedEnv named(SAVEGAME_DIR_VARIABLE, at("elsewhere/Redguard/SAVEGAME").c_str());
+  game_discovery discovery = discover_game_installs();
+  EXPECT_EQ(found(discovery),
+            (std::vector<std::string>{"home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/|Steam "
+                                      "library " + root + "/home/.local/share/Steam"}));
+}
+
+// ---- Folders the user names -------------------------------------------------
+
+TEST_F(Discovery, NamedFoldersAreTheSavegameFolderOrTheGamesFolder) {
+  fs::create_directories(at("empty-saves"));
+  saves("game/Redguard/SAVEGAME");
+  ScopedEnv named(SAVEGAME_DIR_VARIABLE, at("empty-saves").c_str());
+  discovery_options options;
+  options.user_folders = {at("game"), at("missing")};
+  game_discovery discovery = discover_game_installs(options);
+  EXPECT_EQ(found(discovery), (std::vector<std::string>{"empty-saves/|KESTREL_SAVEGAME_DIR",
+                                                        "game/Redguard/SAVEGAME/|the editor's setting"}));
+  EXPECT_EQ(passed_over(discovery), std::vector<std::string>{"missing"});
+}
+
+// A walk that runs out of time stops and says so; what was found before
+// the walk stays found.
+TEST_F(Discovery, TheWalkStopsWhenItsTimeIsUp) {
+  prefix_at("prefix", original_key("C:\\Games\\Redguard"));
+  saves("prefix/drive_c/Games/Redguard/SAVEGAME");
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  discovery_options options;
+  options.budget = std::chrono::milliseconds(-1);
+  game_discovery discovery = discover_game_installs(options);
+  EXPECT_TRUE(discovery.out_of_time);
+  EXPECT_TRUE(discovery.installs.empty());
+  EXPECT_EQ(discovery.original.status, savegame_folder_status::found);
+}
+
+// ---- The savegames of every install ----------------------------------------
+
+TEST_F(Discovery, SavegamesAreListedUnderTheirInstallWithWhetherTheyLoad) {
+  prefix_at("prefix", original_key("C:\\Games\\Redguard"));
+  file("prefix/drive_c/Games/Redguard/SAVEGAME/SAVEGAME.002/SAVEGAME.SAV",
+       read_whole_file(EXAMPLE_SAVEGAME));
+  file("prefix/drive_c/Games/Redguard/SAVEGAME/SAVEGAME.001/SAVEGAME.SAV", "not a savegame");
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME", "SAVEGAME.000/savegame.sav");
+  game_discovery discovery = discover_game_installs();
+  ASSERT_EQ(discovery.installs.size(), 2u);
+  std::vector<install_savegame> listed = list_install_savegames(discovery.installs);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].install, 0u);
+  EXPECT_EQ(listed[0].slot.slot, 1);
+  EXPECT_FALSE(listed[0].loads);
+  EXPECT_EQ(listed[0].problem, "File is not a Redguard savegame format!");
+  EXPECT_EQ(listed[1].install, 0u);
+  EXPECT_EQ(listed[1].slot.slot, 2);
+  EXPECT_TRUE(listed[1].loads) << listed[1].problem;
+  EXPECT_EQ(listed[2].install, 1u);
+  EXPECT_EQ(listed[2].slot.path,
+            root + "/home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/SAVEGAME.000/savegame.sav");
+}
+
+TEST_F(Discovery, TheEditorStartsInTheFirstInstallOrWhereTheKeyPoints) {
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  game_discovery discovery = discover_game_installs();
+  const std::string first = enter_first_savegame_folder(discovery);
+  EXPECT_EQ(first, root + "/home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/");
+  EXPECT_EQ(fs::current_path().string() + "/", first);
+
+  // Without any install, the folder the key names, as before: the current
+  // folder stays when that folder is missing.
+  fs::current_path(root + "/start");
+  prefix_at("other", original_key("C:\\Games\\Missing"));
+  ScopedEnv other("WINEPREFIX", at("other").c_str());
+  ScopedEnv no_home("HOME", at("nohome").c_str());
+  game_discovery none = discover_game_installs();
+  ASSERT_TRUE(none.installs.empty());
+  EXPECT_EQ(enter_first_savegame_folder(none), root + "/other/drive_c/Games/Missing/savegame/");
+  EXPECT_EQ(fs::current_path(), fs::path(root + "/start"));
+}
+
+}  // namespace

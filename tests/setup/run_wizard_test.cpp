@@ -1,0 +1,404 @@
+#include "setup/wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "setup/command_line.h"
+#include "setup/wizard_choices.h"
+#include "setup/wizard_text.h"
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Plays the user of the whole wizard: each page takes the next answer of
+// its queue (forward when the queue is empty) and every page and box shown
+// is noted, in order, as one line.
+class ScriptedWizard : public wizard_frontend {
+ public:
+  explicit ScriptedWizard(SETUP_TYPE& setup) : setup_(setup) {}
+
+  lines shown;
+  std::deque<page_end> welcome, directory, shortcut;
+  std::deque<bool> cancel_answers;  // Yes / No, in order; Yes when empty
+  std::string typed_folder;         // typed on the directory page when set
+  std::string shortcut_folder;      // typed on the shortcut page when set
+  int cancel_on_pass = -1;          // the install pass at which Cancel is pressed
+  overwrite_answer overwrite = overwrite_answer::skip;
+  bool log_open_at_complete = true;
+
+  void begin(const std::string& title_line) override { shown.push_back("begin: " + title_line); }
+  page_end welcome_page(const std::string&) override {
+    shown.push_back("welcome");
+    return next(welcome);
+  }
+  page_end directory_page(std::string& folder) override {
+    shown.push_back("directory: " + folder);
+    if (!typed_folder.empty()) folder = typed_folder;
+    return next(directory);
+  }
+  void install_page(const std::string&) override { shown.push_back("install"); }
+  void end_install_page() override { shown.push_back("end install"); }
+  page_end shortcut_page(std::string& folder, const std::string&) override {
+    shown.push_back("shortcut: " + folder);
+    if (!shortcut_folder.empty()) folder = shortcut_folder;
+    return next(shortcut);
+  }
+  void complete_page(const std::string&) override {
+    shown.push_back("complete");
+    log_open_at_complete = setup_.setup_log != nullptr;
+  }
+  bool confirm_cancel() override {
+    shown.push_back("cancel?");
+    if (cancel_answers.empty()) return true;
+    const bool yes = cancel_answers.front();
+    cancel_answers.pop_front();
+    return yes;
+  }
+  void warning(const std::string& text) override { shown.push_back("warning: " + text); }
+  void fatal_error(const std::string& text) override { shown.push_back("fatal: " + text); }
+
+  void show_progress(const char* position, const char*) override {
+    ++passes_;
+    shown.push_back(position);
+  }
+  bool cancel_requested() override { return passes_ - 1 == cancel_on_pass; }
+  overwrite_answer ask_overwrite(const char*) override {
+    shown.push_back("overwrite?");
+    return overwrite;
+  }
+
+ private:
+  static page_end next(std::deque<page_end>& answers) {
+    if (answers.empty()) return page_end::forward;
+    page_end answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  SETUP_TYPE& setup_;
+  int passes_ = 0;
+};
+
+class RunWizardTest : public SetupTest {
+ public:
+  std::unique_ptr<ScriptedWizard> ui;
+  const std::string log = windows + "/UnInstal/Star Chart.log";
+  const std::string shortcut = programs + "/Star Chart/Star Chart.desktop";
+
+  void SetUp() override {
+    SetupTest::SetUp();
+    source_file("setup.ini", "apptitle = Star Chart\ninstallpath = " + install +
+                                 "\nfile = readme.txt\nfile = chart.txt\n");
+    source_file("readme.txt", "Read me.");
+    source_file("chart.txt", "* . *");
+    ui = std::make_unique<ScriptedWizard>(*setup);
+  }
+
+  int run(const std::string& program_dir = "") {
+    return run_wizard(*setup, *ui, config_request{DEFAULT_CONFIG, false, program_dir});
+  }
+
+  bool shown(const std::string& line) const {
+    for (const std::string& one : ui->shown)
+      if (one == line) return true;
+    return false;
+  }
+  bool shown_starting(const std::string& start) const {
+    for (const std::string& one : ui->shown)
+      if (one.rfind(start, 0) == 0) return true;
+    return false;
+  }
+  bool installed(const char* name) const { return fs::exists(install + name); }
+};
+
+TEST_F(RunWizardTest, EveryPageInOrderWhenEachGoesForward) {
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_EQ(ui->shown, (lines{"begin: Star Chart Application Setup...", "welcome",
+                              "directory: " + install, "install", "File 1 of 2 (50% Complete)",
+                              "File 2 of 2 (100% Complete)", "end install",
+                              "shortcut: Star Chart", "complete"}));
+  EXPECT_TRUE(installed("readme.txt") && installed("chart.txt"));
+  EXPECT_TRUE(fs::exists(shortcut));
+  // The log is whole on disk before Complete says the setup is done.
+  EXPECT_FALSE(ui->log_open_at_complete);
+  EXPECT_EQ(setup->setup_log, nullptr);
+}
+
+// How each way of ending a page before the install ends the setup.
+struct early_case {
+  const char* name;
+  std::deque<page_end> welcome, directory;
+  std::deque<bool> answers;
+  int status;
+  int questions;  // cancel questions asked
+  bool installs;
+};
+
+void PrintTo(const early_case& c, std::ostream* out) { *out << c.name; }
+
+class EarlyPages : public RunWizardTest, public testing::WithParamInterface<early_case> {};
+
+TEST_P(EarlyPages, EndAsTheUserAnswered) {
+  const early_case& c = GetParam();
+  ui->welcome = c.welcome;
+  ui->directory = c.directory;
+  ui->cancel_answers = c.answers;
+  EXPECT_EQ(run(), c.status);
+  int questions = 0;
+  for (const std::string& line : ui->shown) questions += line == "cancel?" ? 1 : 0;
+  EXPECT_EQ(questions, c.questions);
+  EXPECT_EQ(installed("readme.txt"), c.installs);
+  EXPECT_EQ(shown("complete"), c.installs);
+  // A setup cancelled before the install makes nothing, not even its log.
+  if (!c.installs) {
+    EXPECT_FALSE(fs::exists(apps));
+    EXPECT_FALSE(fs::exists(windows + "/UnInstal"));
+  }
+  EXPECT_EQ(setup->setup_log, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EarlyPages,
+    testing::Values(
+        early_case{"WelcomeCancelYes", {page_end::cancel}, {}, {true}, SETUP_EXIT_CANCELLED, 1, false},
+        early_case{"WelcomeCancelNoThenNext", {page_end::cancel}, {}, {false}, SETUP_EXIT_DONE, 1, true},
+        early_case{"WelcomeClosed", {page_end::closed}, {}, {}, SETUP_EXIT_CANCELLED, 0, false},
+        early_case{"DirectoryCancelYes", {}, {page_end::cancel}, {true}, SETUP_EXIT_CANCELLED, 1, false},
+        early_case{"DirectoryCancelNoTwiceThenInstall",
+                   {},
+                   {page_end::cancel, page_end::cancel},
+                   {false, false},
+                   SETUP_EXIT_DONE,
+                   2,
+                   true},
+        early_case{"DirectoryClosed", {}, {page_end::closed}, {}, SETUP_EXIT_CANCELLED, 0, false}),
+    case_name());
+
+// After No the same page is shown again, and the folder typed before the
+// question is what it shows.
+TEST_F(RunWizardTest, DirectoryPageAfterNoShowsTheFolderTyped) {
+  ui->typed_folder = apps + "/Typed";
+  ui->directory = {page_end::cancel};
+  ui->cancel_answers = {false};
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(shown("directory: " + apps + "/Typed"));
+  EXPECT_TRUE(fs::exists(apps + "/Typed/readme.txt"));
+}
+
+TEST_F(RunWizardTest, CancelledDirectoryPageStoresTheFolderButMakesNothing) {
+  ui->typed_folder = "~/Typed";
+  ui->directory = {page_end::cancel};
+  EXPECT_EQ(run(), SETUP_EXIT_CANCELLED);
+  EXPECT_EQ(std::string(setup->get_install_path()), home + "/Typed/");
+  EXPECT_FALSE(fs::exists(home + "/Typed"));
+}
+
+TEST_F(RunWizardTest, TypedHomeFolderIsTheHomeFolder) {
+  ui->typed_folder = "~/Apps/Chart";
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(fs::exists(home + "/Apps/Chart/readme.txt"));
+  EXPECT_FALSE(fs::exists(source + "/~"));
+}
+
+struct install_case {
+  const char* name;
+  int cancel_on_pass;
+  std::deque<bool> answers;
+  bool other_version;  // chart.txt there in another size
+  overwrite_answer overwrite;
+  int status;
+  bool chart_is_new;
+};
+
+void PrintTo(const install_case& c, std::ostream* out) { *out << c.name; }
+
+class InstallPage : public RunWizardTest, public testing::WithParamInterface<install_case> {};
+
+TEST_P(InstallPage, EndsAsTheUserAnswered) {
+  const install_case& c = GetParam();
+  if (c.other_version) {
+    fs::create_directories(install);
+    write_whole_file(install + "chart.txt", "an older chart");
+  }
+  ui->cancel_on_pass = c.cancel_on_pass;
+  ui->cancel_answers = c.answers;
+  ui->overwrite = c.overwrite;
+  EXPECT_EQ(run(), c.status);
+  EXPECT_TRUE(installed("readme.txt"));
+  const bool complete = c.status == SETUP_EXIT_DONE;
+  EXPECT_EQ(shown("complete"), complete);
+  EXPECT_EQ(shown_starting("shortcut:"), complete);
+  EXPECT_EQ(read_whole_file(install + "chart.txt") == "* . *", c.chart_is_new);
+  // What was done before the end stays, with its log.
+  EXPECT_TRUE(fs::exists(log));
+  EXPECT_EQ(setup->setup_log, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, InstallPage,
+    testing::Values(
+        install_case{"CancelYesBeforeTheSecondFile", 1, {true}, false, overwrite_answer::skip,
+                     SETUP_EXIT_CANCELLED, false},
+        install_case{"CancelNoGoesOn", 1, {false}, false, overwrite_answer::skip, SETUP_EXIT_DONE,
+                     true},
+        install_case{"Skip", -1, {}, true, overwrite_answer::skip, SETUP_EXIT_DONE, false},
+        install_case{"Overwrite", -1, {}, true, overwrite_answer::overwrite, SETUP_EXIT_DONE, true},
+        install_case{"AbortSetup", -1, {}, true, overwrite_answer::abort, SETUP_EXIT_CANCELLED,
+                     false}),
+    case_name());
+
+// Overwrite answered, then the copy fails: the error box, status 1.
+// Overwrite answered, then the copy fails (a file-size limit that the new
+// version passes): the error box, status 1, in a child that the limit
+// holds.
+TEST_F(RunWizardTest, OverwriteThatCannotCopyIsFatal) {
+  source_file("chart.txt", std::string(256 << 10, 'c'));
+  fs::create_directories(install);
+  write_whole_file(install + "chart.txt", "an older chart");
+  ui->overwrite = overwrite_answer::overwrite;
+  const int status = in_child([&] {
+    const rlim_t most = rlim_t{64} << 10;
+    rlimit limit{most, most};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (run() != SETUP_EXIT_FAILED) return 1;
+    if (!shown("overwrite?") || shown("end install") || shown("complete")) return 2;
+    if (!shown_starting("fatal: Error installing file 'chart.txt'!\n     Reported Error: Error "
+                        "copying file to destination directory!"))
+      return 3;
+    return setup->setup_log == nullptr ? 0 : 4;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_whole_file(install + "chart.txt"), "an older chart");
+}
+
+TEST_F(RunWizardTest, ShortcutSkippedOrClosedMakesNone) {
+  for (page_end end : {page_end::cancel, page_end::closed}) {
+    fs::remove_all(programs + "/Star Chart");
+    ui = std::make_unique<ScriptedWizard>(*setup);
+    ui->shortcut = {end};
+    EXPECT_EQ(run(), SETUP_EXIT_DONE);
+    EXPECT_FALSE(fs::exists(programs + "/Star Chart"));
+    EXPECT_FALSE(shown("cancel?"));
+    EXPECT_TRUE(shown("complete"));
+  }
+}
+
+TEST_F(RunWizardTest, ShortcutInTheTypedFolder) {
+  ui->shortcut_folder = "Tools/Charts";
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(fs::exists(programs + "/Tools/Charts/Star Chart.desktop"));
+}
+
+TEST_F(RunWizardTest, ShortcutThatCannotBeMadeIsFatal) {
+  write_whole_file(programs + "/Star Chart", "a file, no folder");
+  EXPECT_EQ(run(), SETUP_EXIT_FAILED);
+  EXPECT_TRUE(shown_starting("fatal: Error creating application Shortcuts!"));
+  EXPECT_FALSE(shown("complete"));
+}
+
+TEST_F(RunWizardTest, NoProgramsFolderWarnsAndPassesTheShortcutPage) {
+  ScopedEnv no_home("HOME", nullptr);
+  ScopedEnv no_data("XDG_DATA_HOME", nullptr);
+  ScopedEnv no_programs("SETUP_PROGRAMS_DIR", nullptr);
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(shown("warning: " + std::string(NO_PROGRAMS_FOLDER_WARNING)));
+  EXPECT_FALSE(shown_starting("shortcut:"));
+  EXPECT_TRUE(shown("complete"));
+}
+
+// The warning comes while the install page is still up.
+TEST_F(RunWizardTest, NoSetupLogWarnsBeforeTheInstallPageEnds) {
+  fs::create_directories(windows + "/UnInstal");
+  write_whole_file(windows + "/UnInstal/Star Chart.log", "old");
+  for (char letter = 'a'; letter <= 'y'; ++letter)
+    write_whole_file(windows + "/UnInstal/Star Chart" + letter + ".log", "old");
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  const lines& all = ui->shown;
+  auto warned = std::find(all.begin(), all.end(), "warning: " + std::string(NO_SETUP_LOG_WARNING));
+  auto ended = std::find(all.begin(), all.end(), "end install");
+  ASSERT_NE(warned, all.end());
+  EXPECT_LT(warned, ended);
+}
+
+// ---- Where the configuration is found ----------------------------------------
+
+TEST_F(RunWizardTest, NoConfigurationNamesTheFoldersLookedIn) {
+  fs::remove(source + "/setup.ini");
+  const std::string package = temp.file("package");
+  fs::create_directories(package);
+  EXPECT_EQ(run(package), SETUP_EXIT_FAILED);
+  ASSERT_EQ(ui->shown.size(), 1u);
+  EXPECT_EQ(ui->shown[0].rfind("fatal: Error loading setup config file 'SETUP.INI'!\n     Reported "
+                               "Error: Failed to open file!  Looked for setup.ini (in any case) in " +
+                                   source + "/ and " + package + "/.",
+                               0),
+            0u)
+      << ui->shown[0];
+}
+
+TEST_F(RunWizardTest, ConfigurationNamedInCapitalsIsFound) {
+  fs::rename(source + "/setup.ini", source + "/SETUP.INI");
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(installed("chart.txt"));
+}
+
+// A package started from another folder: its setup.ini and its files are
+// found beside the program.
+TEST_F(RunWizardTest, ConfigurationBesideTheProgramNamesThePackageFolder) {
+  const std::string package = temp.file("package");
+  fs::create_directories(package);
+  for (const char* name : {"setup.ini", "readme.txt", "chart.txt"})
+    fs::rename(source + "/" + name, package + "/" + name);
+  write_whole_file(package + "/uninstal", "#!/bin/sh\n");
+  EXPECT_EQ(run(package), SETUP_EXIT_DONE);
+  EXPECT_EQ(read_whole_file(install + "chart.txt"), "* . *");
+  EXPECT_TRUE(fs::exists(windows + "/UnInstal/uninstal"));
+}
+
+TEST_F(RunWizardTest, ConfigurationInTheCurrentFolderComesFirst) {
+  const std::string package = temp.file("package");
+  fs::create_directories(package);
+  write_whole_file(package + "/setup.ini", "apptitle = Other\n");
+  EXPECT_EQ(run(package), SETUP_EXIT_DONE);
+  EXPECT_EQ(ui->shown.front(), "begin: Star Chart Application Setup...");
+}
+
+}  // namespace
+
+#ifdef SETUP_PROGRAM
+#include "tests/support/terminal_run.h"
+
+namespace {
+
+// Without a display, setup started from a terminal says so in one line and
+// shows the pages there; its answers are typed on the terminal.
+TEST_F(RunWizardTest, SetupWithoutADisplayShowsThePagesOnTheTerminal) {
+  terminal_run run = run_on_terminal(
+      SETUP_PROGRAM, {}, source,
+      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}},
+      {{"[Enter] Next >>", "\n"}, {"[Enter] Install >>", "\n"}, {"[Enter] Continue >>", "\n"},
+       {"[Enter] Finish", "\n"}});
+  EXPECT_FALSE(run.timed_out) << run.output;
+  EXPECT_EQ(run.exit_status, SETUP_EXIT_DONE) << run.output;
+  EXPECT_EQ(run.output.rfind("setup: no graphical display found; showing the setup's pages in "
+                             "the terminal.\r\n",
+                             0),
+            0u)
+      << run.output;
+  EXPECT_TRUE(installed("readme.txt") && installed("chart.txt"));
+  EXPECT_TRUE(fs::exists(shortcut));
+}
+
+}  // namespace
+#endif

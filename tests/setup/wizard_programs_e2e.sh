@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The wizard programs as a package author ships them and a script runs
+# them: the program copied into the package (whose setup.ini is named
+# SETUP.INI, as packages made on Windows have it), started from another
+# folder, in a home folder of its own with no folder overrides.
+#   - --help, --version and bad arguments make nothing in a fresh home;
+#   - --unattended installs below ~ and exits 0, a drive installpath lies
+#     below the home folder;
+#   - no setup.ini where it is looked for: 1, naming the folders;
+#   - bad arguments: 2;
+#   - the terminal pages from a pipe: Enter on each page installs (0), Cancel
+#     answered Yes ends with 3 and makes nothing.
+#
+#   wizard_programs_e2e.sh PACKAGE PROGRAM [TEXT_OPTION]
+# TEXT_OPTION is what makes PROGRAM show the terminal's pages (--text for
+# setup, nothing for setup-cli).
+set -u
+package=$1 program=$2 text_option=${3:-}
+name=$(basename "$program")
+failures=0
+fail() { echo "FAIL: $name: $*" >&2; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/elsewhere" "$work/bin"
+
+# A fresh package and home for each run; the program runs from elsewhere.
+fresh() {
+  rm -rf "$work/package" "$work/home"
+  cp -r "$package" "$work/package"
+  mv "$work/package/setup.ini" "$work/package/SETUP.INI"
+  cp "$program" "$work/package/$name"
+  mkdir -p "$work/home"
+}
+# run NAME PROGRAM_PATH INPUT ARGUMENTS...: status, out and err in files
+run() {
+  local run_name=$1 path=$2 input=$3; shift 3
+  (cd "$work/elsewhere" && printf '%b' "$input" |
+     env -i HOME="$work/home" PATH="$PATH" "$path" "$@" >"$work/$run_name.out" 2>"$work/$run_name.err")
+  echo $? >"$work/$run_name.status"
+}
+expect_status() {
+  [[ $(cat "$work/$1.status") == "$2" ]] ||
+    fail "$1: status $(cat "$work/$1.status"), not $2: $(cat "$work/$1.err")"
+}
+
+# ---- Answers without a run make nothing ----------------------------------------
+fresh
+for arguments in --help --version --bogus "--dir x"; do
+  case_name=nothing-${arguments//[^a-z]/-}
+  # shellcheck disable=SC2086
+  run "$case_name" "$work/package/$name" "" $arguments
+done
+expect_status nothing---help 0
+expect_status nothing---version 0
+expect_status nothing---bogus 2
+expect_status nothing---dir-x 2
+left=$(find "$work/home" -mindepth 1)
+[[ -z $left ]] || fail "--help, --version or bad arguments made: $left"
+
+# ---- Unattended, below ~, from another folder ----------------------------------
+fresh
+run unattended "$work/package/$name" "" --unattended --dir '~/Apps/Chart' --no-shortcut
+expect_status unattended 0
+for file in readme.txt chart.txt data/stars.txt; do
+  cmp -s "$package/$file" "$work/home/Apps/Chart/$file" || fail "unattended: $file not installed below ~"
+done
+[[ -f "$work/home/.local/share/UnInstal/Star Chart.log" ]] || fail "unattended: no setup log"
+[[ -x "$work/home/.local/share/UnInstal/uninstal" ]] || fail "unattended: no uninstaller beside the log"
+[[ ! -e "$work/elsewhere/~" ]] || fail "unattended: a folder named ~ was made"
+[[ ! -e "$work/home/.local/share/applications/Star Chart" ]] || fail "unattended: --no-shortcut made one"
+grep -q '^\[Setup - Complete\]$' "$work/unattended.out" || fail "unattended: no Complete page on standard output"
+[[ ! -s "$work/unattended.err" ]] || fail "unattended: standard error: $(cat "$work/unattended.err")"
+
+# ---- A drive in installpath ------------------------------------------------------
+fresh
+sed -i 's|^installpath.*|installpath = C:\\Program Files\\Star Chart|' "$work/package/SETUP.INI"
+run drive "$work/package/$name" "" --unattended
+expect_status drive 0
+[[ -f "$work/home/Program Files/Star Chart/readme.txt" ]] || fail "drive: not installed below the home folder"
+[[ -f "$work/home/.local/share/applications/Star Chart/Star Chart.desktop" ]] || fail "drive: no shortcut"
+
+# ---- No setup.ini beside the program or in the current folder: 1 ---------------
+fresh
+cp "$program" "$work/bin/$name"
+run missing "$work/bin/$name" "" --unattended
+expect_status missing 1
+grep -qF "$work/elsewhere/ and $work/bin/." "$work/missing.err" ||
+  fail "missing: the folders looked in are not named: $(cat "$work/missing.err")"
+[[ -z $(find "$work/home" -mindepth 1) ]] || fail "missing: something was made"
+
+# ---- The terminal's pages from a pipe --------------------------------------------
+fresh
+# shellcheck disable=SC2086
+run piped "$work/package/$name" '\n\n\n\n' $text_option
+expect_status piped 0
+# The example's relative installpath is taken against the current folder.
+cmp -s "$package/readme.txt" "$work/elsewhere/installed/Star Chart/readme.txt" ||
+  fail "piped: not installed"
+grep -q '^\[Setup - Welcome\]$' "$work/piped.out" || fail "piped: no Welcome page"
+
+fresh
+# shellcheck disable=SC2086
+run cancelled "$work/package/$name" 'c\ny\n' $text_option
+expect_status cancelled 3
+grep -qF '[Cancel Setup]' "$work/cancelled.out" || fail "cancelled: no cancel question"
+[[ -z $(find "$work/home" -mindepth 1) ]] || fail "cancelled: something was made: $(find "$work/home" -mindepth 1)"
+
+[[ $failures -eq 0 ]] && echo "$name: unattended, piped, cancelled and failed runs end as expected"
+exit $((failures > 0))
