@@ -1,9 +1,15 @@
-// Installs a tree of files through the setup engine and copies the same tree
-// with std::filesystem::copy, in interleaved pairs in the same run, and
-// prints the median ratio with its spread for two trees: 100 files of 4 KB
-// (the most one configuration lists) and 200 files of 5 MB. When strace is
-// there, it also counts the system calls of one install and of one copy and
-// prints them per file.
+// Installs a tree of files through the setup engine against the floor of
+// that tree, in interleaved pairs in the same run, and prints the median
+// ratio with its spread:
+// - 100 files of 4 KB (the most one configuration lists) against the safe
+//   floor: each file copied into an unnamed file that is linked into place,
+//   and one log line written per file;
+// - 200 files of 5 MB against std::filesystem::copy;
+// - 100 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
+//   made when the bench runs as root with btrfs-progs; else it says why it
+//   skipped) against cp -r --reflink=auto, both as whole processes.
+// When strace is there, it also counts the system calls of one install and
+// of one copy and prints them per file.
 //
 // Everything is written below $SETUP_BENCH_DIR (default: the temporary
 // folder) and removed at the end.
@@ -13,36 +19,50 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "bench/child_run.h"
 #include "bench/paired_ratio.h"
 #include "lib/genstrin.h"
 #include "setup/install.h"
 #include "setup/setupconfig.h"
+#include "testing/copy_on_write_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// What an install of a tree is held against.
+enum class floor_kind {
+  filesystem_copy,  // std::filesystem::copy of the tree
+  safe_floor,       // each file into an unnamed file, linked, one log line
+  reflink_copy,     // cp -r --reflink=auto, a process as the install is
+};
+
 struct tree_case {
-  const char* name;
+  const char* name;  // also the tree's folder; "cow" is the mounted one
   int files;
   std::size_t file_size;
   int pairs;
   double goal;
+  floor_kind floor;
 };
 
 // The tree without files measures what an install costs besides its files,
 // so that the system calls per file leave it out.
-constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0};
+constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0, floor_kind::filesystem_copy};
 constexpr tree_case TREES[] = {
-    {"small", 100, 4 * 1024, 101, 1.20},
-    {"large", 200, 5 * 1024 * 1024, 21, 1.05},
+    {"small", 100, 4 * 1024, 101, 1.10, floor_kind::safe_floor},
+    {"large", 200, 5 * 1024 * 1024, 21, 1.05, floor_kind::filesystem_copy},
+    {"cow", 100, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
 };
 
 // Set for the program run under strace, which works in its parent's folders.
@@ -161,12 +181,79 @@ bool filesystem_copy(const tree_case& tree) {
   return !error;
 }
 
+// The least a copy costs that never shows a file cut short under its name
+// and logs it: each file copied by the kernel into an unnamed file in the
+// destination, linked under its name, and one line written to a log.
+bool safe_floor(const tree_case& tree) {
+  std::error_code error;
+  const fs::path install = folders.install(tree);
+  fs::create_directories(install, error);
+  if (error) return false;
+  const std::string log_path = (install / "floor.log").string();
+  int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+  if (log < 0) return false;
+  bool done = true;
+  for (const auto& entry : fs::directory_iterator(folders.source(tree))) {
+    const std::string from = entry.path().string();
+    const std::string to = (install / entry.path().filename()).string();
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int out = open(install.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    struct stat info {};
+    done = in >= 0 && out >= 0 && fstat(in, &info) == 0;
+    for (long long left = info.st_size; done && left > 0;) {
+      ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
+      done = copied > 0;
+      left -= copied;
+    }
+    // By the descriptor where the kernel allows it, else through /proc.
+    if (done && linkat(out, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) != 0) {
+      const std::string by_proc = "/proc/self/fd/" + std::to_string(out);
+      done = linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    const std::string line = "MkFile=" + to + "\n";
+    done = done && write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    if (!done) break;
+  }
+  close(log);
+  return done;
+}
+
+// cp -r --reflink=auto, a process of its own.
+bool reflink_copy(const tree_case& tree) {
+  return run_child({"cp", "-r", "--reflink=auto", folders.source(tree).string(),
+                    folders.install(tree).string()})
+      .ok;
+}
+
+// setup-cli --yes installing the tree, a process as cp is, started in the
+// tree's folder as setup is in its package's.
+bool setup_cli_install(const tree_case& tree) {
+  std::error_code error;
+  fs::current_path(folders.source(tree), error);
+  if (error) return false;
+  return run_child({SETUP_CLI_PROGRAM, "--yes", "--config", folders.config(tree, 0).string()}).ok;
+}
+
 ratio_spread measured[std::size(TREES)];
 
 void install_vs_copy(benchmark::State& state, int index) {
   const tree_case& tree = TREES[index];
   paired_jobs jobs{[&] { return engine_install(tree); }, [&] { return filesystem_copy(tree); },
                    [&] { return folders.clear_destinations(tree); }};
+  if (tree.floor == floor_kind::safe_floor) jobs.baseline = [&] { return safe_floor(tree); };
+  if (tree.floor == floor_kind::reflink_copy) {
+    jobs.job = [&] { return setup_cli_install(tree); };
+    jobs.baseline = [&] { return reflink_copy(tree); };
+    // The removal of a copy leaves the file system work to do (its shared
+    // extents freed); it is done before either side starts, not during it.
+    jobs.reset = [&] {
+      const bool cleared = folders.clear_destinations(tree);
+      ::sync();
+      return cleared;
+    };
+  }
   run_pairs(state, jobs, measured[index]);
   state.SetBytesProcessed(state.iterations() * tree.files *
                           static_cast<std::int64_t>(tree.file_size));
@@ -244,7 +331,11 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   folders.prepare(EMPTY_TREE);
+  // The copy-on-write tree lies on a btrfs file system of its own, where
+  // one can be made.
+  copy_on_write_folder cow(folders.root, 1600);
   for (std::size_t i = 0; i < std::size(TREES); ++i) {
+    if (TREES[i].floor == floor_kind::reflink_copy && cow.path().empty()) continue;
     folders.prepare(TREES[i]);
     std::string name = std::string("install_vs_copy/") + TREES[i].name;
     benchmark::RegisterBenchmark(name.c_str(), install_vs_copy, static_cast<int>(i))
@@ -261,17 +352,26 @@ int main(int argc, char** argv) {
     const tree_case& tree = TREES[i];
     char what[128];
     bool megabytes = tree.file_size >= 1024 * 1024;
-    std::snprintf(what, sizeof what, "%d files of %zu %s, setup engine / std::filesystem::copy",
-                  tree.files, tree.file_size / (megabytes ? 1024 * 1024 : 1024),
-                  megabytes ? "MB" : "KB");
+    const char* floor = tree.floor == floor_kind::safe_floor
+                            ? "safe floor (unnamed file linked, one log line)"
+                            : tree.floor == floor_kind::reflink_copy
+                                  ? "cp -r --reflink=auto on btrfs (setup-cli --yes, whole processes)"
+                                  : "std::filesystem::copy";
+    std::snprintf(what, sizeof what, "%d files of %zu %s, setup engine / %s", tree.files,
+                  tree.file_size / (megabytes ? 1024 * 1024 : 1024), megabytes ? "MB" : "KB",
+                  floor);
+    if (tree.floor == floor_kind::reflink_copy && cow.path().empty()) {
+      std::printf("%s: skipped, %s\n", what, cow.why().c_str());
+      continue;
+    }
     print_ratio(what, measured[i], tree.goal);
     failed = failed || measured[i].failed;
-    if (measured[i].pairs == 0) continue;
+    if (measured[i].pairs == 0 || tree.floor == floor_kind::reflink_copy) continue;
     calls_per_file calls = count_calls(tree);
     if (calls.install < 0 || calls.copy < 0) {
       std::printf("  system calls per file: not counted (no strace)\n");
     } else {
-      std::printf("  system calls per file: %.1f for the install, %.1f for the copy "
+      std::printf("  system calls per file: %.1f for the install, %.1f for std::filesystem::copy "
                   "(strace -c -f; goal: about 12)\n",
                   calls.install, calls.copy);
     }

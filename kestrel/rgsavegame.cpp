@@ -46,26 +46,6 @@ class stream_buffer {
   std::vector<char> bytes_;
 };
 
-// Appends everything from the stream's position to its end. It is read in
-// pieces: the stream may not tell its size. False with error_code 52 on a
-// read error, or 54 when there is no memory for it.
-bool read_to_end(std::FILE* stream, std::string& bytes) {
-  std::vector<char> piece(64 * 1024);
-  try {
-    for (;;) {
-      std::size_t got = std::fread(piece.data(), 1, piece.size(), stream);
-      bytes.append(piece.data(), got);
-      if (got < piece.size()) break;
-    }
-  } catch (const std::bad_alloc&) {
-    error_code = ERR_NO_MEMORY;
-    return false;
-  }
-  if (!std::ferror(stream)) return true;
-  error_code = ERR_READ_FILE;
-  return false;
-}
-
 // Logs what went wrong with the file's replacement and why, and fails the
 // save with code.
 bool replacement_failed(const char* what, const char* path, std::int32_t code) {
@@ -116,7 +96,7 @@ bool CRGSaveGame::load(const char* path) {
   if (!complete) return false;
   std::swap(records, loaded.records);
   std::swap(num_records, loaded.num_records);
-  std::swap(after_end, loaded.after_end);
+  after_end.swap(loaded.after_end);
   on_disk_ = identity;
   return true;
 }
@@ -144,7 +124,11 @@ bool CRGSaveGame::read_records(std::FILE* stream) {
     CRGRecord* record = new_record(tag);
     record->set_tag_bytes(tag);
     records[num_records++] = record;
-    if (record->is_end()) return read_to_end(stream, after_end);
+    if (record->is_end()) {
+      if (after_end.keep(stream)) return true;
+      error_code = ERR_READ_FILE;
+      return false;
+    }
     position += TAG_LENGTH;
     if (!record->read(stream, size < 0 ? -1 : size - position)) return false;
     position += LENGTH_FIELD_SIZE + static_cast<long long>(record->length);
@@ -171,6 +155,12 @@ bool CRGSaveGame::save(const char* path) {
     replacement.discard();
     return false;
   }
+  if (!replacement.append(after_end)) {
+    system_error_ = errno;
+    replacement.discard();
+    return replacement_failed("could not copy the bytes after the end record to", path,
+                              ERR_WRITE_FILE);
+  }
   if (!replacement.commit()) {
     system_error_ = errno;
     return replacement_failed("could not complete", path, ERR_WRITE_FILE);
@@ -182,10 +172,6 @@ bool CRGSaveGame::save(const char* path) {
 bool CRGSaveGame::write_records(std::FILE* stream) {
   for (int i = 0; i < num_records; ++i) {
     if (!records[i]->write(stream)) return false;
-  }
-  if (std::fwrite(after_end.data(), 1, after_end.size(), stream) < after_end.size()) {
-    error_code = ERR_WRITE_FILE;
-    return false;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "kestrel/rgrecord.h"
 #include "platform/file_identity.h"
 #include "platform/file_lock.h"
+#include "platform/file_tail.h"
 
 // The most records a file may hold, its "END " record included.
 constexpr int MAX_RECORDS = 100;
@@ -18,9 +19,10 @@ class CRGSaveGame {
  public:
   CRGRecord* records[MAX_RECORDS];  // owned; null from num_records on
   int num_records;
-  // Whatever follows the "END " record in the file; a save writes it back
+  // Whatever follows the "END " record in the file, kept in the loaded file
+  // rather than in memory (it can be large); a save copies it from there
   // after that record, so that nothing of the file is lost.
-  std::string after_end;
+  file_tail after_end;
 
   CRGSaveGame();
   ~CRGSaveGame();
@@ -38,7 +40,8 @@ class CRGSaveGame {
   // ERR_NOT_SAVEGAME, ERR_TOO_MANY_RECORDS or ERR_BAD_ITEM_LENGTH.
   bool load(const char* path);
 
-  // Writes every record in table order, then what followed the end. The
+  // Writes every record in table order, then what followed the end, copied
+  // from the file that was loaded. The
   // file (or the one a symbolic link names) is replaced only once all of it
   // is written and on disk, keeping its permission bits; on failure it is
   // unchanged and error_code is 58 null path, 51 cannot be written, or 53 a
@@ -73,8 +76,9 @@ class CRGSaveGame {
   const CRGItem* get_item(int index) const;
 
  private:
-  // Reads records, and what follows their end, from stream, which stands
-  // at the start of its file, into this (empty) table.
+  // Reads records from stream, which stands at the start of its file, into
+  // this (empty) table, and keeps where what follows their end lies; the
+  // bytes after the end record are not read.
   bool read_records(std::FILE* stream);
   bool write_records(std::FILE* stream);
 

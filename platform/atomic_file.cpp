@@ -96,6 +96,15 @@ std::FILE* file_replacement::open_stream(int fd) {
   return stream_;
 }
 
+bool file_replacement::append(const file_tail& tail) {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
+  return tail.copy_to(fd_);
+}
+
 bool file_replacement::commit() {
   if (stream_ == nullptr) {
     errno = EBADF;

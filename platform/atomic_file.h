@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_identity.h"
+#include "platform/file_tail.h"
 #include "platform/unnamed_file.h"
 
 class file_replacement {
@@ -28,6 +29,12 @@ class file_replacement {
   // is written in place. Null, with errno telling why, when the target
   // cannot be written or nothing can be created beside it.
   std::FILE* open(const char* target);
+
+  // Adds the bytes that tail keeps after what the stream has taken so far,
+  // copied from the file they were kept from without passing through
+  // memory (or the stream). False, with errno telling why, when not all of
+  // them could be copied; discard() then drops the new content.
+  bool append(const file_tail& tail);
 
   // Flushes the stream to disk, closes it, gives the new file the owner and
   // permission bits of the file it replaces and puts it in that file's

@@ -1,9 +1,9 @@
 #include "platform/filecopy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -13,12 +13,12 @@
 
 namespace {
 
-// Bytes read per call where the kernel cannot copy between the files.
-constexpr std::size_t COPY_CHUNK = std::size_t{1} << 20;
-
-// Bytes the kernel is asked to copy per call: a file of up to 1 GiB in one
-// call, which keeps the calls per file few for large files too.
-constexpr std::size_t SEND_CHUNK = std::size_t{1} << 30;
+// The source's device on which the file system has refused to share
+// extents (FICLONE): every later copy from it starts with the kernel's copy.
+// Learnt from one table of system calls.
+bool clone_refused = false;
+unsigned long long clone_refused_device = 0;
+unsigned clone_learnt_in = 0;
 
 // The new content of a destination, removed unless it was put in place. It
 // is an unnamed file in the destination's folder where the file system has
@@ -87,40 +87,97 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// The rest of in, copied by reading and writing.
-bool copy_by_reading(int in, int out) {
-  std::vector<char> buffer(COPY_CHUNK);
-  for (;;) {
-    ssize_t got = system_calls.read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!write_all(out, buffer.data(), static_cast<std::size_t>(got))) return false;
-  }
+// The ways of copying, each tried only where the one before is not
+// supported: the file system shares the extents (copy-on-write), the kernel
+// copies between the files (and shares extents where it can), the kernel
+// sends one file into the other, or the bytes are read and written.
+enum class copy_way { kernel_range, kernel_send, reading };
+
+bool clone_unsupported(int error) {
+  return error == EOPNOTSUPP || error == ENOTTY || error == EINVAL || error == EXDEV ||
+         error == ENOSYS || error == EPERM || error == EBADF;
 }
 
-// All of in, whose size was size when it was opened, into out; the kernel
-// copies it where it can. The copy ends at the end of in, also when it has
-// grown or shrunk since it was opened. A call that returns fewer bytes than
-// it was asked for, once size bytes are there, has met the end: no further
-// call is needed to find it.
-bool copy_contents(int in, int out, long long size) {
-  long long sent_in_all = 0;
-  for (bool first = true;; first = false) {
-    ssize_t sent = system_calls.sendfile(out, in, nullptr, SEND_CHUNK);
-    if (sent < 0 && errno == EINTR) continue;
-    // A file system that cannot send between these files is read instead.
-    if (sent < 0 && first && (errno == EINVAL || errno == ENOSYS)) return copy_by_reading(in, out);
-    if (sent < 0) return false;
-    if (sent == 0) return true;
-    sent_in_all += sent;
-    if (static_cast<std::size_t>(sent) < SEND_CHUNK && sent_in_all >= size) return true;
+// The answer of a way that the kernel or the file system does not offer for
+// these files, at its first call.
+bool way_unsupported(copy_way way, int error) {
+  if (way == copy_way::kernel_range)
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL ||
+           error == EBADF || error == EPERM;
+  return error == EINVAL || error == ENOSYS;
+}
+
+// One piece of in copied into out the given way: the bytes copied, 0 at the
+// end of in, -1 with errno on failure.
+ssize_t copy_piece(copy_way way, int in, int out, std::vector<char>& buffer) {
+  switch (way) {
+    case copy_way::kernel_range:
+      return system_calls.copy_file_range(in, nullptr, out, nullptr, COPY_PIECE_SIZE, 0);
+    case copy_way::kernel_send:
+      return system_calls.sendfile(out, in, nullptr, COPY_PIECE_SIZE);
+    case copy_way::reading: {
+      buffer.resize(COPY_PIECE_SIZE);
+      ssize_t got = system_calls.read(in, buffer.data(), buffer.size());
+      if (got > 0 && !write_all(out, buffer.data(), static_cast<std::size_t>(got))) return -1;
+      return got;
+    }
+  }
+  return -1;
+}
+
+// All of in, whose size was size when it was opened, into out, a piece at
+// a time, with progress asked between the pieces. The copy ends at the end
+// of in, also when it has grown or shrunk since it was opened. A piece
+// shorter than asked for, once size bytes are there, has met the end: no
+// further call is needed to find it.
+bool copy_contents(int in, int out, long long size, unsigned long long device,
+                   const copy_progress& progress) {
+  if (clone_learnt_in != system_calls_generation()) {
+    clone_learnt_in = system_calls_generation();
+    clone_refused = false;
+  }
+  if (size > 0 && !(clone_refused && clone_refused_device == device)) {
+    if (system_calls.ficlone(out, in) == 0) {
+      if (progress) progress(size, size);
+      return true;
+    }
+    if (!clone_unsupported(errno)) return false;
+    clone_refused = true;
+    clone_refused_device = device;
+  }
+  std::vector<char> buffer;
+  copy_way way = copy_way::kernel_range;
+  long long done = 0;
+  for (;;) {
+    ssize_t copied = copy_piece(way, in, out, buffer);
+    if (copied < 0 && errno == EINTR) continue;
+    const bool first = done == 0;
+    // Some file systems copy nothing between files they cannot copy
+    // between, and say so with 0 at once.
+    const bool nothing = copied == 0 && first && size > 0 && way == copy_way::kernel_range;
+    if (first && way != copy_way::reading &&
+        (nothing || (copied < 0 && way_unsupported(way, errno)))) {
+      way = way == copy_way::kernel_range ? copy_way::kernel_send : copy_way::reading;
+      continue;
+    }
+    if (copied < 0) return false;
+    if (copied == 0) return true;
+    done += copied;
+    const bool end = static_cast<std::size_t>(copied) < COPY_PIECE_SIZE && done >= size;
+    const long long in_all = std::max(size, done);
+    // The answer after the last piece comes too late to stop anything.
+    if (progress && !progress(done, in_all) && !end) {
+      errno = ECANCELED;
+      return false;
+    }
+    if (end) return true;
   }
 }
 
 }  // namespace
 
-bool copy_file_keeping_mode(const char* source, const char* destination) {
+bool copy_file_keeping_mode(const char* source, const char* destination,
+                            const copy_progress& progress) {
   if (source == nullptr || destination == nullptr) return false;
   int in = system_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) return false;
@@ -128,7 +185,9 @@ bool copy_file_keeping_mode(const char* source, const char* destination) {
   bool copied = false;
   if (system_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
     new_content copy(destination);
-    copied = copy.fd() >= 0 && copy_contents(in, copy.fd(), info.st_size) &&
+    copied = copy.fd() >= 0 &&
+             copy_contents(in, copy.fd(), info.st_size,
+                           static_cast<unsigned long long>(info.st_dev), progress) &&
              system_calls.fchmod(copy.fd(), info.st_mode & 07777) == 0 && copy.put_in_place();
   }
   system_calls.close(in);

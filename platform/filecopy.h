@@ -9,12 +9,29 @@
 // it was.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
+// The bytes a copy moves between two questions to its progress: large
+// enough that the calls per file stay few, small enough that a window asked
+// between them stays answering.
+constexpr std::size_t COPY_PIECE_SIZE = std::size_t{4} << 20;
+
+// Told after each piece of a copy the bytes done and the bytes in all; a
+// false answer stops the copy before its next piece.
+using copy_progress = std::function<bool(long long done, long long in_all)>;
+
 // Copies source to destination and gives the copy the source's permission
-// bits, so that an installed program stays executable. False when the file
-// could not be copied.
-bool copy_file_keeping_mode(const char* source, const char* destination);
+// bits, so that an installed program stays executable. The copy shares the
+// source's extents where the file system can (copy-on-write), else the
+// kernel copies or sends it, else it is read and written; each way only
+// where the one before is not supported, the last three in pieces of
+// COPY_PIECE_SIZE, with progress told between them. False when the file
+// could not be copied; errno ECANCELED when progress stopped it. Either way
+// nothing of the copy is left.
+bool copy_file_keeping_mode(const char* source, const char* destination,
+                            const copy_progress& progress = copy_progress());
 
 // Puts a file holding text at destination, with the permission bits of a
 // new file. False when it could not be written.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@ int status_at(int folder, const char* path, struct stat* info, int flags) {
   return ::fstatat(folder, path, info, flags);
 }
 int rename_entry(const char* from, const char* to) { return std::rename(from, to); }
+int clone_file(int out, int in) { return ::ioctl(out, FICLONE, in); }
+int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 // Constant, so that the table is set before any static initialiser calls
 // through it.
@@ -50,6 +54,10 @@ constexpr system_call_table system_functions() {
   table.mkostemp = ::mkostemp;
   table.flock = ::flock;
   table.sendfile = ::sendfile;
+  table.copy_file_range = ::copy_file_range;
+  table.ficlone = clone_file;
+  table.pread = ::pread;
+  table.dup = duplicate;
   return table;
 }
 

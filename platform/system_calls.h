@@ -37,6 +37,13 @@ struct system_call_table {
   int (*mkostemp)(char* pattern, int flags);
   int (*flock)(int fd, int operation);
   ssize_t (*sendfile)(int out, int in, off_t* offset, std::size_t count);
+  ssize_t (*copy_file_range)(int in, off_t* in_offset, int out, off_t* out_offset,
+                             std::size_t count, unsigned flags);
+  // The FICLONE ioctl: out shares all of in's extents.
+  int (*ficlone)(int out, int in);
+  ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
+  // A second descriptor for fd's open file, closed on exec.
+  int (*dup)(int fd);
 };
 
 // The table in use.

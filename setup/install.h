@@ -21,11 +21,17 @@ class install_frontend {
   virtual bool cancel_confirmed() = 0;
   // Another version of a file is at destination: what should be done?
   virtual overwrite_answer ask_overwrite(const char* destination) = 0;
+  // Between the pieces of a file's copy: the bytes of it done and in all.
+  // Lets the user act; true once Cancel was confirmed, which stops the copy
+  // (nothing of the file is left, nothing is logged) and the run. Shows
+  // nothing and never cancels unless a front-end says otherwise.
+  virtual bool cancelled_during_copy(long long /*done*/, long long /*in_all*/) { return false; }
 };
 
 enum class install_outcome {
   complete,        // every file installed or skipped
-  cancelled,       // Cancel confirmed; no further file installed
+  cancelled,       // Cancel confirmed; no further file installed, the one being
+                   // copied dropped
   aborted,         // Abort answered to the overwrite question
   setup_failed,    // the install folder or the system folders were not usable
   file_failed,     // a file could not be installed

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/filecopy.h"
+
 class append_only_file;
 
 constexpr int MAX_SETUP_FILES = 100;
@@ -124,6 +126,12 @@ class SETUP_TYPE {
   bool copy_setup_file(const char* destination);
   // False once the last file is passed.
   bool next_file();
+  // What the copies of install_file and copy_setup_file tell between their
+  // pieces (nothing when empty); a false answer stops the copy, which then
+  // fails with copy_cancelled() true.
+  void set_copy_progress(copy_progress progress);
+  // Whether the last copy was stopped by its progress.
+  bool copy_cancelled() const;
 
   // ---- Setup log and uninstall script (setuplog.cpp) -----------------------
 
@@ -191,6 +199,9 @@ class SETUP_TYPE {
   bool made_log_folder_ = false;
   bool log_lists_install_ = false;
   bool log_failed_ = false;
+
+  copy_progress copy_progress_;
+  bool copy_cancelled_ = false;
 
   // What get_install_path gives without an install path; empty without a
   // home folder.

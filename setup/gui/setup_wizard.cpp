@@ -21,6 +21,9 @@ namespace {
 
 QString shown(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
+// The bar's steps per file: it moves within a file by the file's bytes.
+constexpr int BAR_STEPS_PER_FILE = 1000;
+
 std::string typed(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // The first button goes forward; Cancel (and Skip on the shortcut page)
@@ -122,7 +125,7 @@ void SetupWizard::install_page(const std::string& message) {
     return false;
   }, false);
   if (auto* bar = qobject_cast<QProgressBar*>(page.control(IDC_PROGRESS))) {
-    bar->setRange(0, setup_.num_files);
+    bar->setRange(0, setup_.num_files * BAR_STEPS_PER_FILE);
     bar->setValue(0);
   }
   page.show();
@@ -135,8 +138,18 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
   if (!install_page_) return;
   install_page_->set_text(IDC_POSITION, QString::fromLatin1(position));
   install_page_->set_text(IDC_DESTINATION, QString::fromLocal8Bit(destination));
+  // The files before the one shown are done; its own bytes move the bar on.
   if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
-    bar->setValue(setup_.cur_file + 1);  // the file shown counts as begun
+    bar->setValue(setup_.cur_file * BAR_STEPS_PER_FILE);
+}
+
+bool SetupWizard::cancelled_during_copy(long long done, long long in_all) {
+  if (!install_page_) return false;
+  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS))) {
+    const long long within = in_all > 0 ? done * BAR_STEPS_PER_FILE / in_all : BAR_STEPS_PER_FILE;
+    bar->setValue(setup_.cur_file * BAR_STEPS_PER_FILE + static_cast<int>(within));
+  }
+  return cancel_confirmed();
 }
 
 bool SetupWizard::cancel_requested() {

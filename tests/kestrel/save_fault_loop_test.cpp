@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kestrel/rgsavegame.h"
+#include "platform/filecopy.h"
 #include "testing/savegame_fixtures.h"
 #include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Larger than the save's stream buffer, so that the content takes several
-// writes; bytes after the end record are kept too.
+// writes; the bytes after the end record are copied in two pieces.
 const ItemPayload OLD_ITEMS = example_items();
 ItemPayload new_items() {
   ItemPayload items = example_items();
@@ -28,7 +29,7 @@ std::string savegame_with(const ItemPayload& items) {
       .record("SVGM", patterned_payload(200 * 1024))
       .items(items)
       .raw("END ")
-      .raw(patterned_payload(3000, 5))
+      .raw(patterned_payload(COPY_PIECE_SIZE + 3000, 5))
       .bytes();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filecopy.h"
 #include "setup/install.h"
 #include "setup/setupconfig.h"
 #include "setup/setuplog.h"
@@ -32,7 +33,8 @@ namespace {
 // The package's files, in sub-folders too, with their content.
 const std::vector<std::pair<std::string, std::string>> PACKAGE = {
     {"readme.txt", "Star Chart\n"},
-    {"data/stars.txt", std::string(100000, '*')},
+    // Copied in two pieces.
+    {"data/stars.txt", std::string(COPY_PIECE_SIZE + 100000, '*')},
     {"data/deep/more.txt", "Sirius\nVega\n"},
 };
 
@@ -176,10 +178,35 @@ void check_install(install_folders& folders, const folder_tree& before, const in
 
 }  // namespace
 
-TEST(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersAsBefore) {
+// The ways a copy may take on this file system: the kernel's copy, sendfile
+// where that is refused, reading and writing where both are.
+enum class copy_way { kernel_copy, kernel_send, reading };
+
+class InstallFaultLoop : public testing::TestWithParam<copy_way> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != copy_way::kernel_copy) act_without_kernel_copy(GetParam() == copy_way::reading);
+  }
+  void TearDown() override { restore_system_calls(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, InstallFaultLoop,
+                         testing::Values(copy_way::kernel_copy, copy_way::kernel_send,
+                                         copy_way::reading),
+                         [](const testing::TestParamInfo<copy_way>& info) {
+                           return info.param == copy_way::kernel_copy   ? "KernelCopy"
+                                  : info.param == copy_way::kernel_send ? "KernelSend"
+                                                                        : "Reading";
+                         });
+
+TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersAsBefore) {
   int missed = 0;
+  const char* way = GetParam() == copy_way::kernel_copy   ? "the kernel's copy"
+                    : GetParam() == copy_way::kernel_send ? "sendfile"
+                                                          : "reading and writing";
   const int tried = for_every_fault_point(
-      "install of a package with sub-folders, its script, uninstaller and shortcut",
+      std::string("install of a package with sub-folders, its script, uninstaller and "
+                  "shortcut, copied by ") + way,
       [&](const fault_point* point) {
         SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
         install_folders folders;

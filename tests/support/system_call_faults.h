@@ -50,6 +50,23 @@ inline void act_without_linking_by_descriptor() {
   set_system_calls(table);
 }
 
+// The table acts as a kernel that cannot copy between these files
+// (copy_file_range), and, with sendfile_too, cannot send one into the
+// other either: a copy then reads and writes.
+inline void act_without_kernel_copy(bool sendfile_too) {
+  system_call_table table = system_calls;
+  table.copy_file_range = [](int, off_t*, int, off_t*, std::size_t, unsigned) -> ssize_t {
+    errno = EXDEV;
+    return -1;
+  };
+  if (sendfile_too)
+    table.sendfile = [](int, int, off_t*, std::size_t) -> ssize_t {
+      errno = EINVAL;
+      return -1;
+    };
+  set_system_calls(table);
+}
+
 // ---- The fault loop ---------------------------------------------------------
 
 // One point of the loop: the call-th call (from 1) of one kind fails.
@@ -133,6 +150,8 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(18, unlink, EIO),    FAULT_KIND(19, unlinkat, EIO),
       FAULT_KIND(20, mkdir, EIO),     FAULT_KIND(21, mkostemp, EIO),
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
+      FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
+      FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
   };
   return all;
 }

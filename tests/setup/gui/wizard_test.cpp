@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "setup/gui/background_window.h"
@@ -34,6 +35,8 @@
 #include "setup/gui/setup_wizard.h"
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
+#include "platform/filecopy.h"
+#include "platform/system_calls.h"
 #include "setup/setupconfig.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
@@ -455,8 +458,63 @@ class WizardTest : public QObject {
     }
     to_end();
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
-    QCOMPARE(maximum, 3);
-    QCOMPARE(values, (std::vector<int>{1, 2, 3}));
+    QVERIFY(maximum > 0 && maximum % 3 == 0);
+    const int per_file = maximum / 3;
+    // Each file shown starts where the ones before it end.
+    QCOMPARE(values, (std::vector<int>{0, per_file, 2 * per_file}));
+  }
+
+  // A copy slowed down to a piece at a time keeps the page answering: the
+  // bar moves within the file, Cancel is asked about at once, and Yes
+  // stops that file's copy, which leaves nothing and is not logged.
+  void slow_copy_answers_events_and_cancel_stops_the_file() {
+    const std::size_t pieces = 4;
+    write_file(source_ / "data" / "stars.txt", std::string(pieces * COPY_PIECE_SIZE - 10, '*'));
+    static int copied_pieces;
+    copied_pieces = 0;
+    system_call_table table = system_calls;
+    table.ficlone = [](int, int) {
+      errno = EOPNOTSUPP;
+      return -1;
+    };
+    table.copy_file_range = [](int in, off_t* in_at, int out, off_t* out_at, std::size_t count,
+                               unsigned flags) {
+      QThread::msleep(100);
+      const ssize_t copied =
+          original_system_calls().copy_file_range(in, in_at, out, out_at, count, flags);
+      // Only the large file fills whole pieces.
+      if (copied == static_cast<ssize_t>(COPY_PIECE_SIZE)) ++copied_pieces;
+      return copied;
+    };
+    set_system_calls(table);
+    int pieces_at_cancel = -1;
+    int bar_at_cancel = -1;
+    to_install();
+    then(
+        CAPTION_INSTALL,
+        [&](WizardPage& page) {
+          pieces_at_cancel = copied_pieces;
+          bar_at_cancel = page.findChild<QProgressBar*>(QStringLiteral("1007"))->value();
+          click(page, IDC_CANCEL);
+        },
+        [](WizardPage& p) {
+          return p.text(IDC_POSITION).startsWith(QLatin1String("File 3")) && copied_pieces >= 1;
+        });
+    box_answers_ = {true};
+    const int status = run();
+    restore_system_calls();
+    QCOMPARE(status, int(SETUP_EXIT_CANCELLED));
+    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
+    QVERIFY2(pieces_at_cancel >= 1 && pieces_at_cancel < int(pieces),
+             qPrintable(QStringLiteral("Cancel pressed after %1 pieces").arg(pieces_at_cancel)));
+    QVERIFY2(bar_at_cancel > 2 * 1000 && bar_at_cancel < 3 * 1000,
+             qPrintable(QStringLiteral("the bar stood at %1").arg(bar_at_cancel)));
+    QVERIFY2(copied_pieces < int(pieces), "the file was copied to its end");
+    QVERIFY(!installed("data/stars.txt"));
+    QCOMPARE(installed_count(), 2);
+    QVERIFY(read_file(log()).find("stars.txt") == std::string::npos);
+    for (const auto& entry : fs::directory_iterator(install_ / "data"))
+      QFAIL(qPrintable(QString::fromStdString("left in data/: " + entry.path().string())));
   }
 
   void typed_install_folder() {

@@ -1,0 +1,142 @@
+#include "platform/file_tail.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include "platform/filecopy.h"
+#include "platform/system_calls.h"
+
+file_tail::~file_tail() { clear(); }
+
+void file_tail::swap(file_tail& other) noexcept {
+  std::swap(fd_, other.fd_);
+  std::swap(offset_, other.offset_);
+  std::swap(size_, other.size_);
+  held_.swap(other.held_);
+}
+
+bool file_tail::keep(std::FILE* stream) {
+  clear();
+  struct stat info {};
+  if (system_calls.fstat(fileno(stream), &info) != 0) return false;
+  // A stream without a regular file behind it (a pipe) cannot be read
+  // again later: what is left of it is read now and held.
+  if (!S_ISREG(info.st_mode)) return hold_rest(stream);
+  const long long offset = ftello(stream);
+  if (offset < 0) return false;
+  if (info.st_size <= offset) return true;
+  fd_ = system_calls.dup(fileno(stream));
+  if (fd_ < 0) return false;
+  offset_ = offset;
+  size_ = static_cast<long long>(info.st_size) - offset;
+  return true;
+}
+
+bool file_tail::hold_rest(std::FILE* stream) {
+  std::vector<char> piece(64 * 1024);
+  try {
+    for (;;) {
+      std::size_t got = std::fread(piece.data(), 1, piece.size(), stream);
+      held_.append(piece.data(), got);
+      if (got < piece.size()) break;
+    }
+  } catch (const std::bad_alloc&) {
+    held_.clear();
+    errno = ENOMEM;
+    return false;
+  }
+  if (std::ferror(stream)) {
+    held_.clear();
+    return false;
+  }
+  size_ = static_cast<long long>(held_.size());
+  return true;
+}
+
+void file_tail::clear() {
+  if (fd_ >= 0) system_calls.close(fd_);
+  fd_ = -1;
+  offset_ = 0;
+  size_ = 0;
+  held_.clear();
+  held_.shrink_to_fit();
+}
+
+namespace {
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = system_calls.write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool file_tail::copy_to(int out) const {
+  if (fd_ < 0) return write_all(out, held_.data(), held_.size());
+  off_t at = static_cast<off_t>(offset_);
+  long long left = size_;
+  bool kernel = true;
+  std::vector<char> buffer;
+  while (left > 0) {
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<long long>(left, static_cast<long long>(COPY_PIECE_SIZE)));
+    ssize_t copied;
+    if (kernel) {
+      copied = system_calls.copy_file_range(fd_, &at, out, nullptr, piece, 0);
+      // Where the kernel cannot copy between these files, nothing was moved.
+      if ((copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                          errno == EINVAL)) ||
+          (copied == 0 && left == size_)) {
+        kernel = false;
+        continue;
+      }
+    } else {
+      buffer.resize(piece);
+      copied = system_calls.pread(fd_, buffer.data(), piece, at);
+      if (copied > 0 && !write_all(out, buffer.data(), static_cast<std::size_t>(copied)))
+        return false;
+      if (copied > 0) at += copied;
+    }
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0) return false;
+    // The file is shorter now than when its bytes were kept.
+    if (copied == 0) {
+      errno = EIO;
+      return false;
+    }
+    left -= copied;
+  }
+  return true;
+}
+
+bool file_tail::read(std::string& bytes) const {
+  if (fd_ < 0) {
+    bytes = held_;
+    return true;
+  }
+  bytes.assign(static_cast<std::size_t>(size_), '\0');
+  long long done = 0;
+  while (done < size_) {
+    ssize_t got = system_calls.pread(fd_, bytes.data() + done, static_cast<std::size_t>(size_ - done),
+                                     static_cast<off_t>(offset_ + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      bytes.resize(static_cast<std::size_t>(done));
+      if (got == 0) errno = EIO;
+      return false;
+    }
+    done += got;
+  }
+  return true;
+}

@@ -1,0 +1,48 @@
+// The bytes of a file from one place to its end, kept by a descriptor of
+// their own instead of in memory: a savegame's bytes after its end record,
+// which a save copies from the file that was loaded into the new one. The
+// descriptor keeps the loaded file readable also after another file has
+// taken its name.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class file_tail {
+ public:
+  file_tail() = default;
+  ~file_tail();
+  file_tail(const file_tail&) = delete;
+  file_tail& operator=(const file_tail&) = delete;
+  void swap(file_tail& other) noexcept;
+
+  // Keeps the bytes of stream's file from the stream's position on (as far
+  // as the stream has read, not as far as it has buffered), without reading
+  // them. What comes through a stream without a file (a pipe) cannot be
+  // read again, so the rest of it is read and held. False, with errno
+  // telling why, when the bytes cannot be kept.
+  bool keep(std::FILE* stream);
+  // Drops the bytes: the tail is empty.
+  void clear();
+
+  // The kept bytes' count, as the file stood when they were kept.
+  long long size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  // Copies the kept bytes to the end of what was written to out (its
+  // position), by the kernel where it can, else by reading and writing, a
+  // piece at a time. False, with errno telling why, when not all of them
+  // could be copied.
+  bool copy_to(int out) const;
+
+  // The kept bytes, read into memory (for checks).
+  bool read(std::string& bytes) const;
+
+ private:
+  bool hold_rest(std::FILE* stream);
+
+  int fd_ = -1;               // the file the bytes are kept in, or -1
+  std::string held_;          // the bytes, where there is no such file
+  long long offset_ = 0;
+  long long size_ = 0;
+};
