@@ -115,21 +115,48 @@ bool copy_contents(int in, int out, long long size) {
   }
 }
 
-}  // namespace
+// The folder's entries made durable; a folder that cannot be synced (some
+// file systems refuse) leaves the copy as it is.
+void sync_folder_of(const std::string& path) {
+  int fd = open(containing_folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
 
-bool copy_file_keeping_mode(const char* source, const char* destination) {
-  if (source == nullptr || destination == nullptr) return false;
+bool copy_file(const char* source, const char* destination, bool synced) {
+  if (source == nullptr || destination == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
   int in = open(source, O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat info {};
   bool copied = false;
+  int cause = 0;
   if (fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
     new_content copy(destination);
     copied = copy.fd() >= 0 && copy_contents(in, copy.fd(), info.st_size) &&
-             fchmod(copy.fd(), info.st_mode & 07777) == 0 && copy.put_in_place();
+             fchmod(copy.fd(), info.st_mode & 07777) == 0 && (!synced || fsync(copy.fd()) == 0) &&
+             copy.put_in_place();
+    cause = errno;
+  } else {
+    cause = S_ISREG(info.st_mode) ? errno : EINVAL;  // a folder or a device is not copied
   }
   close(in);
+  if (copied && synced) sync_folder_of(destination);
+  errno = cause;
   return copied;
+}
+
+}  // namespace
+
+bool copy_file_keeping_mode(const char* source, const char* destination) {
+  return copy_file(source, destination, false);
+}
+
+bool copy_file_synced(const char* source, const char* destination) {
+  return copy_file(source, destination, true);
 }
 
 bool write_file_replacing(const char* destination, const std::string& text) {
