@@ -106,7 +106,7 @@ bool FrameWindow::route(int id) {
 void FrameWindow::update_commands() {
   for (auto& [id, action] : actions_) {
     CommandTarget* target = target_for(id);
-    action->setEnabled(target != nullptr);
+    action->setEnabled(target != nullptr && target->is_enabled(id));
     if (action->isCheckable()) action->setChecked(target != nullptr && target->is_checked(id));
   }
   // "Recent File" stands in the menu while the list is empty: it has
@@ -261,6 +261,38 @@ void FrameWindow::fit_to_view() {
 
 void FrameWindow::show_help() {
   if (!resources_.help_text.isEmpty()) message_box(resources_.help_text.toStdString(), box_icon::information);
+}
+
+bool FrameWindow::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip && statusBar() != nullptr && message_pane_ != nullptr) {
+    show_prompt(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate && activated) activated();
+  return handled;
+}
+
+void FrameWindow::show_prompt(const QString& prompt) {
+  QStatusBar* bar = statusBar();
+  const QFontMetrics metrics(bar->font());
+  // The pane's room, less the margins the bar draws the message inside.
+  const int room = message_pane_->width() - 4;
+  QString shown = prompt;
+  if (metrics.horizontalAdvance(prompt) > room) {
+    const QString ellipsis(QChar(0x2026));
+    shown = ellipsis;
+    const QStringList words = prompt.split(QLatin1Char(' '));
+    QString fitted;
+    for (const QString& word : words) {
+      const QString longer = fitted.isEmpty() ? word : fitted + QLatin1Char(' ') + word;
+      if (metrics.horizontalAdvance(longer + ellipsis) > room) break;
+      fitted = longer;
+    }
+    if (!fitted.isEmpty()) shown = fitted + ellipsis;
+  }
+  bar->setToolTip(shown == prompt ? QString() : prompt);
+  bar->showMessage(shown);
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
