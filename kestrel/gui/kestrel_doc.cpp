@@ -52,7 +52,7 @@ CKestrelDoc::~CKestrelDoc() { savegame.clear(); }
 
 bool CKestrelDoc::lock_waiting(const std::string& path) {
   bool busy = false;
-  const bool locked = lock_savegame(savegame, path, LOCK_GIVE_UP_AFTER, [&busy](std::chrono::milliseconds waited) {
+  const bool locked = lock_savegame(savegame, path, lock_limit, [&busy](std::chrono::milliseconds waited) {
     if (waited < LOCK_BUSY_CURSOR_AFTER) return;
     busy = true;
     fw::show_busy(true);

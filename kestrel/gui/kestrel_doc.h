@@ -36,6 +36,8 @@ class CKestrelDoc : public fw::Document {
   CRGSaveGame savegame;
   // Backups kept per savegame (the editor's setting); 0 makes none.
   int backups_kept = DEFAULT_BACKUPS_KEPT;
+  // How long a load or a save waits for another program's edit.
+  std::chrono::milliseconds lock_limit = LOCK_GIVE_UP_AFTER;
 
   CKestrelDoc();
   ~CKestrelDoc() override;
