@@ -202,6 +202,35 @@ bool FrameWindow::create_toolbar(int id) {
 void FrameWindow::dock_toolbar() {
   setDockNestingEnabled(true);
   addToolBar(Qt::TopToolBarArea, toolbar_);
+  // A window that fits itself around its form is too short for the toolbar
+  // upright at a side, and Qt docks a toolbar only where the window can
+  // hold it: such a window docks it at the top and the bottom alone, so that
+  // a floated toolbar dragged back onto either edge docks again. Whenever it
+  // floats off or docks, the window fits again, status bar and all.
+  if (!style_.sizing_border) toolbar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  connect(toolbar_, &QToolBar::topLevelChanged, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      fit_to_view();
+      keep_status_bar_at_bottom();
+    });
+  });
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  keep_status_bar_at_bottom();
+}
+
+void FrameWindow::keep_status_bar_at_bottom() {
+  // Qt leaves the bars where they stood while a toolbar drag has left its
+  // layout in the middle of a change: a window that shrinks as its toolbar
+  // floats off would show its status bar below its new bottom, blank until
+  // a menu's prompt lays it out again. It is put back at the bottom here.
+  QStatusBar* bar = statusBar();
+  if (bar == nullptr || !bar->isVisible()) return;
+  const int height = bar->sizeHint().height();
+  const QRect bottom(0, rect().bottom() - height + 1, width(), height);
+  if (bar->geometry() != bottom) bar->setGeometry(bottom);
 }
 
 bool FrameWindow::create_status_bar(int id, const std::vector<int>& indicators) {

@@ -112,6 +112,7 @@ class FrameWindow : public QMainWindow, public CommandTarget {
   const frame_resources& resources() const { return resources_; }
 
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -129,6 +130,7 @@ class FrameWindow : public QMainWindow, public CommandTarget {
   // A command's prompt in the message pane: cut at a word with an ellipsis
   // where it is wider than the pane, the whole prompt then the bar's tool tip.
   void show_prompt(const QString& prompt);
+  void keep_status_bar_at_bottom();
 
   frame_resources resources_;
   window_style style_;
