@@ -1,20 +1,28 @@
 // kestrel-screenshots FOLDER SAVEGAME: pictures of the editor as a user
 // sees it, drawn offscreen: the main window with SAVEGAME loaded, the About
-// box and the main window with its File menu open. The settings and the
+// box, the main window with its File menu open, the Restore Backup dialog
+// with the backups of two saves, and the question asked when the file
+// changed on disk before a save. The settings and the
 // desktop's file associations go to a temporary folder, so that the user's
 // own stay as they are.
 #include <cstdio>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "framework/frame_window.h"
+#include "framework/message_boxes.h"
+#include "framework/messages.h"
+#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/gui/restore_backup_dialog.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/kestrel_app.h"
@@ -75,8 +83,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A copy of the savegame, so that the saves that make backups leave the
+  // given file as it is.
+  const QString copy = settings_folder.filePath(QStringLiteral("savegame.sav"));
+  if (!QFile::copy(QString::fromLocal8Bit(argv[2]), copy)) {
+    std::fprintf(stderr, "kestrel-screenshots: cannot read %s\n", argv[2]);
+    return 1;
+  }
   CKestrelApp app;
-  if (!app.init_instance({QString::fromLocal8Bit(argv[2])})) return 1;
+  if (!app.init_instance({copy})) return 1;
   fw::FrameWindow& frame = *app.frame();
   settle();
   bool written = save(frame.grab(), folder, "main-window.png");
@@ -88,5 +103,24 @@ int main(int argc, char** argv) {
   about.hide();
 
   written = save(with_file_menu(frame), folder, "file-menu.png") && written;
+
+  // Two saves, each keeping a backup of what it replaced.
+  CKestrelDoc& document = *app.kestrel_document();
+  for (int save = 0; save < 2; ++save) {
+    document.set_modified(true);
+    document.file_save();
+  }
+  CRestoreBackupDialog restore(document.path(), list_backups(document.path()), &frame);
+  restore.show();
+  settle();
+  written = save(restore.grab(), folder, "restore-backup.png") && written;
+  restore.hide();
+
+  std::unique_ptr<QMessageBox> question = fw::make_choice_box(
+      app.title(), changed_on_disk_text(document.path()), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+  question->show();
+  settle();
+  written = save(question->grab(), folder, "changed-on-disk.png") && written;
+  question->hide();
   return written ? 0 : 1;
 }
