@@ -104,6 +104,10 @@ bool Application::create_document_window() {
   frame->recent_files = [this] { return recent_.entries(); };
   frame->can_close = [this] { return closing_ || document_->save_modified(); };
   frame->file_dropped = [this](const QString& path) { open_file(path); };
+  frame->activated = [this] {
+    document_->on_activated();
+    frame_->update_commands();
+  };
   document_->new_file_name = template_->strings.new_file_name;
   document_->choose_save_path = [this](const std::string& suggested) -> std::optional<std::string> {
     QString chosen = choose_file(true, QString::fromStdString(suggested));
@@ -118,8 +122,10 @@ bool Application::create_document_window() {
 }
 
 void Application::update_caption() {
-  if (frame_ && document_)
+  if (frame_ && document_) {
     frame_->setWindowTitle(QString::fromStdString(document_->caption(template_->strings.window_title)));
+    frame_->setWindowModified(document_->is_modified());
+  }
 }
 
 bool Application::process_shell_command(const QStringList& arguments) {
@@ -146,7 +152,11 @@ void Application::file_open() {
 
 open_result Application::open_file(const QString& path) {
   if (!create_document_window()) return open_result::failed;
-  return document_->file_open(path.toStdString());
+  const open_result result = document_->file_open(path.toStdString());
+  // Opened from outside the menus too (a dropped file): what can act now
+  // changed with the document.
+  frame_->update_commands();
+  return result;
 }
 
 void Application::open_recent(std::size_t index) {

@@ -5,7 +5,13 @@
 namespace fw {
 
 void CommandTarget::on_command(int id, handler run, check checked) {
-  handlers_[id] = entry{std::move(run), std::move(checked)};
+  check enabled = handlers_[id].enabled;
+  handlers_[id] = entry{std::move(run), std::move(checked), std::move(enabled)};
+}
+
+void CommandTarget::enable_command_when(int id, check enabled) {
+  auto found = handlers_.find(id);
+  if (found != handlers_.end()) found->second.enabled = std::move(enabled);
 }
 
 bool CommandTarget::handles(int id) const { return handlers_.count(id) != 0; }
@@ -22,6 +28,11 @@ bool CommandTarget::run_command(int id) {
 bool CommandTarget::is_checked(int id) const {
   auto found = handlers_.find(id);
   return found != handlers_.end() && found->second.checked && found->second.checked();
+}
+
+bool CommandTarget::is_enabled(int id) const {
+  auto found = handlers_.find(id);
+  return found != handlers_.end() && (!found->second.enabled || found->second.enabled());
 }
 
 CommandTarget* route_command(int id, std::initializer_list<CommandTarget*> chain) {

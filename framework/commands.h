@@ -49,16 +49,22 @@ class CommandTarget {
   // Runs `run` for command id; `checked`, when given, tells whether the
   // command's menu item and button show a check mark.
   void on_command(int id, handler run, check checked = {});
+  // Tells whether command id can act now; a command that cannot is shown
+  // disabled although it has a handler. Without it a handled command is
+  // always enabled.
+  void enable_command_when(int id, check enabled);
 
   bool handles(int id) const;
   // False when this target has no handler for id.
   bool run_command(int id);
   bool is_checked(int id) const;
+  bool is_enabled(int id) const;
 
  private:
   struct entry {
     handler run;
     check checked;
+    check enabled;
   };
   std::map<int, entry> handlers_;
 };

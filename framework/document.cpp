@@ -39,7 +39,7 @@ void Document::set_path(const std::string& path) {
 }
 
 std::string Document::caption(const std::string& application_title) const {
-  return title_ + " - " + application_title;
+  return title_ + "[*] - " + application_title;
 }
 
 void Document::add_view(DocumentView* view) {
@@ -81,6 +81,19 @@ bool Document::file_save_as() {
   std::optional<std::string> chosen = choose_save_path(path_.empty() ? new_file_name : path_);
   if (!chosen || chosen->empty()) return false;
   return save_to(*chosen);
+}
+
+bool Document::reload() {
+  if (path_.empty() || !open_document(path_)) return false;
+  set_modified(false);
+  refresh_views();
+  return true;
+}
+
+void Document::on_activated() {}
+
+void Document::refresh_views() {
+  for (DocumentView* view : views_) view->on_refresh();
 }
 
 bool Document::save_modified() {

@@ -57,7 +57,8 @@ class Document : public CommandTarget {
   const std::string& title() const { return title_; }
   // Records the file: the title becomes its name without the folder.
   void set_path(const std::string& path);
-  // The main window's caption: "title - application".
+  // The main window's caption: "title[*] - application", where the window
+  // shows its modified mark in place of "[*]".
   std::string caption(const std::string& application_title) const;
 
   void add_view(DocumentView* view);
@@ -71,6 +72,18 @@ class Document : public CommandTarget {
   // Save: to the document's file, or through Save As when it has none.
   bool file_save();
   bool file_save_as();
+
+  // Loads the document's file again, dropping the changes: the modified
+  // mark is cleared and the views show the document again where they were.
+  // False when the file could not be loaded (the user has been told).
+  bool reload();
+
+  // The main window became the active one: a program's document may look
+  // whether its file changed meanwhile. The default does nothing.
+  virtual void on_activated();
+
+  // Has the views show the document's state again.
+  void refresh_views();
 
   // Asks whether to save changes when the modified mark is set. Yes saves
   // (Save As when there is no path yet) and is true only when the save

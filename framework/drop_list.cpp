@@ -4,10 +4,30 @@
 
 #include <QAbstractItemView>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace fw {
 
-DropList::DropList(QWidget* parent) : QComboBox(parent) {}
+DropList::DropList(QWidget* parent) : QComboBox(parent) {
+  // Styles that open the list as a menu over the box (Fusion among them)
+  // ignore the number of visible entries and fill the screen; as a list
+  // below the box it keeps to them.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { update_tool_tip(); });
+}
+
+void DropList::resizeEvent(QResizeEvent* event) {
+  QComboBox::resizeEvent(event);
+  update_tool_tip();
+}
+
+void DropList::update_tool_tip() {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRect text_area = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  const bool cut = fontMetrics().horizontalAdvance(currentText()) > text_area.width();
+  setToolTip(cut ? currentText() : QString());
+}
 
 void DropList::showPopup() {
   QAbstractItemView* list = view();

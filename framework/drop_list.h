@@ -1,7 +1,9 @@
 // A drop-down list whose open list is wide enough for its widest entry, even
-// where the closed box is narrower. The width is measured as the list opens,
-// so that the open list's widgets are made only when the user needs them,
-// not at the window's start.
+// where the closed box is narrower, and as high as its template says (a few
+// entries and a scroll bar) rather than as high as the screen. The width is
+// measured as the list opens, so that the open list's widgets are made only
+// when the user needs them, not at the window's start. A choice too long
+// for the closed box shows whole as the box's tool tip.
 #pragma once
 
 #include <QComboBox>
@@ -15,6 +17,13 @@ class DropList : public QComboBox {
   explicit DropList(QWidget* parent = nullptr);
 
   void showPopup() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The tool tip: the whole choice where the closed box cuts it.
+  void update_tool_tip();
 };
 
 }  // namespace fw

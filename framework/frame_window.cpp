@@ -106,7 +106,7 @@ bool FrameWindow::route(int id) {
 void FrameWindow::update_commands() {
   for (auto& [id, action] : actions_) {
     CommandTarget* target = target_for(id);
-    action->setEnabled(target != nullptr);
+    action->setEnabled(target != nullptr && target->is_enabled(id));
     if (action->isCheckable()) action->setChecked(target != nullptr && target->is_checked(id));
   }
   // "Recent File" stands in the menu while the list is empty: it has
@@ -202,6 +202,35 @@ bool FrameWindow::create_toolbar(int id) {
 void FrameWindow::dock_toolbar() {
   setDockNestingEnabled(true);
   addToolBar(Qt::TopToolBarArea, toolbar_);
+  // A window that fits itself around its form is too short for the toolbar
+  // upright at a side, and Qt docks a toolbar only where the window can
+  // hold it: such a window docks it at the top and the bottom alone, so that
+  // a floated toolbar dragged back onto either edge docks again. Whenever it
+  // floats off or docks, the window fits again, status bar and all.
+  if (!style_.sizing_border) toolbar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  connect(toolbar_, &QToolBar::topLevelChanged, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      fit_to_view();
+      keep_status_bar_at_bottom();
+    });
+  });
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  keep_status_bar_at_bottom();
+}
+
+void FrameWindow::keep_status_bar_at_bottom() {
+  // Qt leaves the bars where they stood while a toolbar drag has left its
+  // layout in the middle of a change: a window that shrinks as its toolbar
+  // floats off would show its status bar below its new bottom, blank until
+  // a menu's prompt lays it out again. It is put back at the bottom here.
+  QStatusBar* bar = statusBar();
+  if (bar == nullptr || !bar->isVisible()) return;
+  const int height = bar->sizeHint().height();
+  const QRect bottom(0, rect().bottom() - height + 1, width(), height);
+  if (bar->geometry() != bottom) bar->setGeometry(bottom);
 }
 
 bool FrameWindow::create_status_bar(int id, const std::vector<int>& indicators) {
@@ -261,6 +290,38 @@ void FrameWindow::fit_to_view() {
 
 void FrameWindow::show_help() {
   if (!resources_.help_text.isEmpty()) message_box(resources_.help_text.toStdString(), box_icon::information);
+}
+
+bool FrameWindow::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip && statusBar() != nullptr && message_pane_ != nullptr) {
+    show_prompt(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate && activated) activated();
+  return handled;
+}
+
+void FrameWindow::show_prompt(const QString& prompt) {
+  QStatusBar* bar = statusBar();
+  const QFontMetrics metrics(bar->font());
+  // The pane's room, less the margins the bar draws the message inside.
+  const int room = message_pane_->width() - 4;
+  QString shown = prompt;
+  if (metrics.horizontalAdvance(prompt) > room) {
+    const QString ellipsis(QChar(0x2026));
+    shown = ellipsis;
+    const QStringList words = prompt.split(QLatin1Char(' '));
+    QString fitted;
+    for (const QString& word : words) {
+      const QString longer = fitted.isEmpty() ? word : fitted + QLatin1Char(' ') + word;
+      if (metrics.horizontalAdvance(longer + ellipsis) > room) break;
+      fitted = longer;
+    }
+    if (!fitted.isEmpty()) shown = fitted + ellipsis;
+  }
+  bar->setToolTip(shown == prompt ? QString() : prompt);
+  bar->showMessage(shown);
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

@@ -94,6 +94,8 @@ class FrameWindow : public QMainWindow, public CommandTarget {
   std::function<std::vector<std::string>()> recent_files;
   std::function<bool()> can_close;  // the close box: false keeps the window open
   std::function<void(const QString& path)> file_dropped;
+  // The window became the active one (the user came back to it).
+  std::function<void()> activated;
 
  protected:
   virtual void pre_create_window(window_style& style);
@@ -109,6 +111,8 @@ class FrameWindow : public QMainWindow, public CommandTarget {
 
   const frame_resources& resources() const { return resources_; }
 
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -123,6 +127,10 @@ class FrameWindow : public QMainWindow, public CommandTarget {
   void fill_recent_files(QMenu* menu);
   void show_help();
   void update_indicators();
+  // A command's prompt in the message pane: cut at a word with an ellipsis
+  // where it is wider than the pane, the whole prompt then the bar's tool tip.
+  void show_prompt(const QString& prompt);
+  void keep_status_bar_at_bottom();
 
   frame_resources resources_;
   window_style style_;

@@ -4,12 +4,22 @@
 // way everywhere.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class QMessageBox;
 
 namespace fw {
 
-// Installs the message box, the save-changes question and the yes/no
-// question, titled caption, over the current active window. Their texts are
+// The box of a question with answers of its own, as ask_choice shows it:
+// one button per answer, in order, the last one also taken by Escape.
+std::unique_ptr<QMessageBox> make_choice_box(const std::string& caption, const std::string& text,
+                                             const std::vector<std::string>& answers, int first_choice);
+
+// Installs the message box, the save-changes question, the yes/no question
+// and the question with answers of its own, titled caption, over the
+// current active window, and the busy cursor. Their texts are
 // shown as written: a text that looks like markup is never rendered as such.
 void install_message_boxes(const std::string& caption);
 

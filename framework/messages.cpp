@@ -23,6 +23,23 @@ bool print_question(const std::string& text) {
   return false;
 }
 
+int print_choice(const std::string& text, const std::vector<std::string>& answers, int) {
+  print_message(text);
+  return answers.empty() ? 0 : static_cast<int>(answers.size()) - 1;
+}
+
+void ignore_busy(bool) {}
+
+replaceable<choice_handler>& choice_asker() {
+  static replaceable<choice_handler> handler{print_choice};
+  return handler;
+}
+
+replaceable<busy_handler>& busy_shower() {
+  static replaceable<busy_handler> handler{ignore_busy};
+  return handler;
+}
+
 replaceable<message_box_handler>& message_handler() {
   static replaceable<message_box_handler> handler{print_message};
   return handler;
@@ -45,6 +62,16 @@ void message_box(const std::string& text, box_icon icon) { message_handler()(tex
 save_answer ask_save_changes(const std::string& name) { return save_handler()(name); }
 
 bool ask_yes_no(const std::string& text) { return question_handler()(text); }
+
+int ask_choice(const std::string& text, const std::vector<std::string>& answers, int first_choice) {
+  return choice_asker()(text, answers, first_choice);
+}
+
+void show_busy(bool busy) { busy_shower()(busy); }
+
+choice_handler set_choice_handler(choice_handler handler) { return choice_asker().replace(std::move(handler)); }
+
+busy_handler set_busy_handler(busy_handler handler) { return busy_shower().replace(std::move(handler)); }
 
 message_box_handler set_message_box_handler(message_box_handler handler) {
   return message_handler().replace(std::move(handler));

@@ -1,6 +1,9 @@
 #include "framework/number_box.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QKeySequence>
 
 namespace fw {
@@ -26,6 +29,12 @@ bool only_digits(const QString& text) {
   return true;
 }
 
+// A drag the box takes: text that could have been typed, and no files.
+bool takes_drop(const QMimeData* data) {
+  return data != nullptr && !data->hasUrls() && data->hasText() && !data->text().isEmpty() &&
+         only_digits(data->text());
+}
+
 }  // namespace
 
 NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent) {}
@@ -37,6 +46,29 @@ bool NumberBox::event(QEvent* event) {
     return true;
   }
   return QLineEdit::event(event);
+}
+
+// An ignored drag goes on to the window, which takes a file and nothing
+// else.
+void NumberBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (takes_drop(event->mimeData()))
+    QLineEdit::dragEnterEvent(event);
+  else
+    event->ignore();
+}
+
+void NumberBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (takes_drop(event->mimeData()))
+    QLineEdit::dragMoveEvent(event);
+  else
+    event->ignore();
+}
+
+void NumberBox::dropEvent(QDropEvent* event) {
+  if (takes_drop(event->mimeData()))
+    QLineEdit::dropEvent(event);
+  else
+    event->ignore();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {

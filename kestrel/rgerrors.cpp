@@ -8,4 +8,5 @@ void register_savegame_errors() {
   err_handler.add_error(ERR_NOT_SAVEGAME, "File is not a Redguard savegame format!");
   err_handler.add_error(ERR_TOO_MANY_RECORDS, "Savegame file has too many records!");
   err_handler.add_error(ERR_BAD_ITEM_LENGTH, "Savegame item record has a bad length!");
+  err_handler.add_error(ERR_SAVEGAME_BUSY, "Another program is using the savegame!");
 }

@@ -8,6 +8,7 @@ enum savegame_error : std::int32_t {
   ERR_NOT_SAVEGAME = 801,      // the first record is not "SVGM"
   ERR_TOO_MANY_RECORDS = 802,  // MAX_RECORDS read and no "END " among them
   ERR_BAD_ITEM_LENGTH = 803,   // an item record whose length is not 1896
+  ERR_SAVEGAME_BUSY = 804,     // another edit held the savegame's lock too long
 };
 
 void register_savegame_errors();

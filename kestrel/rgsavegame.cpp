@@ -12,6 +12,7 @@
 #include "lib/genutil.h"
 #include "platform/atomic_file.h"
 #include "platform/file_size.h"
+#include "platform/in_place_file.h"
 #include "platform/runtime_errors.h"
 
 namespace {
@@ -135,8 +136,9 @@ bool CRGSaveGame::read_records(std::FILE* stream) {
   }
 }
 
-bool CRGSaveGame::save(const char* path) {
+bool CRGSaveGame::save(const char* path, bool in_place_fallback) {
   system_error_ = 0;
+  wrote_in_place_ = false;
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
@@ -146,6 +148,7 @@ bool CRGSaveGame::save(const char* path) {
   std::FILE* stream = replacement.open(path);
   if (stream == nullptr) {
     system_error_ = errno;
+    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
     return replacement_failed("cannot replace", path, ERR_OPEN_FILE);
   }
   buffer.attach(stream);
@@ -153,19 +156,63 @@ bool CRGSaveGame::save(const char* path) {
   if (!write_records(stream)) {
     if (std::ferror(stream)) system_error_ = errno;
     replacement.discard();
+    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
     return false;
   }
   if (!replacement.append(after_end)) {
     system_error_ = errno;
     replacement.discard();
+    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
     return replacement_failed("could not copy the bytes after the end record to", path,
                               ERR_WRITE_FILE);
   }
   if (!replacement.commit()) {
     system_error_ = errno;
+    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
     return replacement_failed("could not complete", path, ERR_WRITE_FILE);
   }
   on_disk_ = replacement.committed();
+  return true;
+}
+
+bool CRGSaveGame::save_in_place(const char* path, int first_cause) {
+  write_log("CRGSaveGame::save() - no new file beside '%s' (%s); writing it in place", path,
+            runtime_error_text(first_cause));
+  stream_buffer buffer;
+  in_place_file file;
+  std::FILE* stream = file.open(path);
+  if (stream == nullptr) {
+    // Nothing was written: the first reason is the one that counts.
+    system_error_ = first_cause;
+    error_code = ERR_OPEN_FILE;
+    return false;
+  }
+  // The bytes after the end record may be kept in this very file, which the
+  // records are about to be written over: they are read first.
+  if (after_end.kept_in(file.descriptor()) && !after_end.hold()) {
+    system_error_ = errno;
+    error_code = ERR_READ_FILE;
+    return false;
+  }
+  wrote_in_place_ = true;
+  buffer.attach(stream);
+  errno = 0;
+  if (!write_records(stream)) {
+    system_error_ = std::ferror(stream) ? errno : 0;
+    file.commit();
+    return false;
+  }
+  if (!file.append(after_end)) {
+    system_error_ = errno;
+    file.commit();
+    return replacement_failed("could not write in place the bytes after the end record to", path,
+                              ERR_WRITE_FILE);
+  }
+  if (!file.commit()) {
+    system_error_ = errno;
+    return replacement_failed("could not write in place", path, ERR_WRITE_FILE);
+  }
+  on_disk_ = file.committed();
   return true;
 }
 
@@ -188,7 +235,23 @@ bool CRGSaveGame::lock(const char* path) {
   return false;
 }
 
+bool CRGSaveGame::try_lock(const char* path) {
+  system_error_ = 0;
+  if (path == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  if (lock_.try_lock(path)) return true;
+  // Held by another edit: the message says all, the system adds nothing.
+  const bool busy = errno == EWOULDBLOCK;
+  system_error_ = busy ? 0 : errno;
+  error_code = busy ? std::int32_t{ERR_SAVEGAME_BUSY} : std::int32_t{ERR_OPEN_FILE};
+  return false;
+}
+
 void CRGSaveGame::unlock() { lock_.release(); }
+
+void CRGSaveGame::take_on_disk_state(const char* path) { on_disk_ = identity_of_path(path); }
 
 bool CRGSaveGame::changed_on_disk(const char* path) const {
   return identity_of_path(path) != on_disk_;

@@ -46,7 +46,18 @@ class CRGSaveGame {
   // is written and on disk, keeping its permission bits; on failure it is
   // unchanged and error_code is 58 null path, 51 cannot be written, or 53 a
   // write failed.
-  bool save(const char* path);
+  //
+  // With in_place_fallback, an existing file beside which no new file can
+  // be made or filled (a folder the user may not write, no room for a
+  // second copy) is written over in place instead, keeping its owner, bits
+  // and links. Only a caller that holds a copy of the old content may ask
+  // for it: a write in place that fails part way leaves the file cut
+  // (wrote_in_place() then tells so).
+  bool save(const char* path, bool in_place_fallback = false);
+
+  // True when the last save wrote over the file in place, whether or not
+  // that worked.
+  bool wrote_in_place() const { return wrote_in_place_; }
 
   // Locks the savegame at path against every other edit that locks it, until
   // unlock(), the next lock() or the end of this table. An edit that locks,
@@ -55,6 +66,9 @@ class CRGSaveGame {
   // time a file stays open in a window: another edit waits for the lock.
   // False with error_code 51 when the file cannot be opened.
   bool lock(const char* path);
+  // As lock(), but false at once, with error_code ERR_SAVEGAME_BUSY (and
+  // no system error), while another edit holds the lock.
+  bool try_lock(const char* path);
   void unlock();
 
   // True when the file at path is not the one that the last load read or the
@@ -64,6 +78,11 @@ class CRGSaveGame {
   // before a save overwrites a savegame that changed like this (the game
   // saved meanwhile).
   bool changed_on_disk(const char* path) const;
+
+  // Takes the file at path, as it stands now, as the one the table was
+  // last loaded from: a table filled from elsewhere (a backup) that is to
+  // be saved over path counts it as seen, not as changed.
+  void take_on_disk_state(const char* path);
 
   // The system's error number behind the last failure of load, save or lock
   // (a missing file, a refused write, a full disk), or 0 when the failure
@@ -81,10 +100,15 @@ class CRGSaveGame {
   // bytes after the end record are not read.
   bool read_records(std::FILE* stream);
   bool write_records(std::FILE* stream);
+  // The save's way out when no new file fits beside path; first_cause is
+  // the system's reason the replacement failed, kept when path cannot be
+  // opened in place either.
+  bool save_in_place(const char* path, int first_cause);
 
   file_lock lock_;
   file_identity on_disk_;  // the file last loaded or saved, as it stood then
   int system_error_ = 0;
+  bool wrote_in_place_ = false;
 };
 
 // The registry's message for the savegame's last failure (error_code), and

@@ -11,7 +11,11 @@
 
 file_lock::~file_lock() { release(); }
 
-bool file_lock::lock(const char* path) {
+bool file_lock::lock(const char* path) { return take(path, true); }
+
+bool file_lock::try_lock(const char* path) { return take(path, false); }
+
+bool file_lock::take(const char* path, bool wait) {
   release();
   for (;;) {
     struct stat info {};
@@ -24,7 +28,7 @@ bool file_lock::lock(const char* path) {
     if (descriptor < 0) return false;
     int locked;
     do {
-      locked = system_calls.flock(descriptor, LOCK_EX);
+      locked = system_calls.flock(descriptor, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
       int cause = errno;

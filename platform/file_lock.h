@@ -23,8 +23,15 @@ class file_lock {
   // first either way.
   bool lock(const char* path);
 
+  // As lock(), but gives up at once when another holder has the lock: false
+  // with errno EWOULDBLOCK then, so that the caller can wait in its own way
+  // (a busy cursor, a time limit).
+  bool try_lock(const char* path);
+
   void release();
 
  private:
+  bool take(const char* path, bool wait);
+
   int descriptor_ = -1;
 };

@@ -140,3 +140,26 @@ bool file_tail::read(std::string& bytes) const {
   }
   return true;
 }
+
+bool file_tail::kept_in(int fd) const {
+  if (fd_ < 0) return false;
+  struct stat kept {}, other {};
+  return system_calls.fstat(fd_, &kept) == 0 && system_calls.fstat(fd, &other) == 0 &&
+         kept.st_dev == other.st_dev && kept.st_ino == other.st_ino;
+}
+
+bool file_tail::hold() {
+  if (fd_ < 0) return true;
+  std::string bytes;
+  try {
+    if (!read(bytes)) return false;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
+  const long long size = size_;
+  clear();
+  held_.swap(bytes);
+  size_ = size;
+  return true;
+}

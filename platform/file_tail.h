@@ -38,6 +38,14 @@ class file_tail {
   // The kept bytes, read into memory (for checks).
   bool read(std::string& bytes) const;
 
+  // True when the bytes are kept in the file that fd is open on: a write
+  // over that file from its start may reach them before they are copied.
+  bool kept_in(int fd) const;
+  // Reads the kept bytes into memory and lets the file go, so that they
+  // outlive the file being written over. False, with errno telling why and
+  // the tail as it was, when they cannot be read.
+  bool hold();
+
  private:
   bool hold_rest(std::FILE* stream);
 

@@ -174,24 +174,52 @@ bool copy_contents(int in, int out, long long size, unsigned long long device,
   }
 }
 
-}  // namespace
+// The folder's entries made durable; a folder that cannot be synced (some
+// file systems refuse) leaves the copy as it is.
+void sync_folder_of(const std::string& path) {
+  int fd = system_calls.open(containing_folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  system_calls.fsync(fd);
+  system_calls.close(fd);
+}
 
-bool copy_file_keeping_mode(const char* source, const char* destination,
-                            const copy_progress& progress) {
-  if (source == nullptr || destination == nullptr) return false;
+bool copy_file(const char* source, const char* destination, bool synced,
+               const copy_progress& progress) {
+  if (source == nullptr || destination == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
   int in = system_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) return false;
   struct stat info {};
   bool copied = false;
+  int cause = 0;
   if (system_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
     new_content copy(destination);
     copied = copy.fd() >= 0 &&
              copy_contents(in, copy.fd(), info.st_size,
                            static_cast<unsigned long long>(info.st_dev), progress) &&
-             system_calls.fchmod(copy.fd(), info.st_mode & 07777) == 0 && copy.put_in_place();
+             system_calls.fchmod(copy.fd(), info.st_mode & 07777) == 0 &&
+             (!synced || system_calls.fsync(copy.fd()) == 0) && copy.put_in_place();
+    cause = errno;
+  } else {
+    cause = S_ISREG(info.st_mode) ? errno : EINVAL;  // a folder or a device is not copied
   }
   system_calls.close(in);
+  if (copied && synced) sync_folder_of(destination);
+  errno = cause;
   return copied;
+}
+
+}  // namespace
+
+bool copy_file_keeping_mode(const char* source, const char* destination,
+                            const copy_progress& progress) {
+  return copy_file(source, destination, false, progress);
+}
+
+bool copy_file_synced(const char* source, const char* destination) {
+  return copy_file(source, destination, true, copy_progress());
 }
 
 bool write_file_replacing(const char* destination, const std::string& text) {

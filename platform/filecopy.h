@@ -33,6 +33,12 @@ using copy_progress = std::function<bool(long long done, long long in_all)>;
 bool copy_file_keeping_mode(const char* source, const char* destination,
                             const copy_progress& progress = copy_progress());
 
+// The same copy, flushed to disk before it takes the destination's name and
+// with the name itself made durable, for a copy that must survive a crash
+// right after it was made (a backup taken before the original is
+// overwritten). False, with errno telling why, when it could not be made.
+bool copy_file_synced(const char* source, const char* destination);
+
 // Puts a file holding text at destination, with the permission bits of a
 // new file. False when it could not be written.
 bool write_file_replacing(const char* destination, const std::string& text);

@@ -19,3 +19,7 @@ bool may_read_file(const char* path) {
   // The effective ids decide, as they do for an open.
   return path != nullptr && system_calls.faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0;
 }
+
+bool may_write_file(const char* path) {
+  return path != nullptr && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}

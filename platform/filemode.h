@@ -8,3 +8,6 @@ bool make_executable(const char* path);
 // True when the process may open path for reading (links followed), asked
 // in one call without opening it.
 bool may_read_file(const char* path);
+
+// True when the process may open path for writing, asked the same way.
+bool may_write_file(const char* path);

@@ -8,7 +8,10 @@
 #include <iomanip>
 #include <ostream>
 
+#include "kestrel/cli/cli_messages.h"
 #include "kestrel/cli/game_commands.h"
+#include "kestrel/cli/save_commands.h"
+#include "kestrel/backups.h"
 #include "kestrel/itemfields.h"
 #include "kestrel/itemlabels.h"
 #include "kestrel/rgerrors.h"
@@ -21,8 +24,7 @@ namespace {
 
 constexpr char PROGRAM[] = "kestrel-cli";
 
-// The fields that set takes, "[total=N] [max=N] ...", and the names of the
-// columns that list prints after index and label, "total, max, ...".
+// The fields that set takes, "[total=N] [max=N] ...".
 std::string field_changes() {
   std::string changes;
   for (const item_field& field : item_fields)
@@ -30,20 +32,42 @@ std::string field_changes() {
   return changes;
 }
 
+}  // namespace
+
+std::string usage() {
+  return "Usage: kestrel-cli list FILE\n"
+         "       kestrel-cli records FILE\n"
+         "       kestrel-cli set [--wait SECONDS] [--no-backup] FILE INDEX " + field_changes() + "\n"
+         "       kestrel-cli backups FILE\n"
+         "       kestrel-cli restore [--wait SECONDS] [--no-backup] FILE [N]\n"
+         "       kestrel-cli where [--verbose] [--json] | saves [--json]\n"
+         "       kestrel-cli register [EDITOR] | unregister\n"
+         "       kestrel-cli --help | --version\n";
+}
+
+int usage_error(std::ostream& err, const std::string& problem) {
+  err << PROGRAM << ": " << escape_controls(problem) << "\n" << usage();
+  return CLI_USAGE;
+}
+
+int file_error(std::ostream& err, const std::string& path, const std::string& message) {
+  err << PROGRAM << ": " << escape_controls(path) << ": " << message << "\n";
+  return CLI_FAILED;
+}
+
+int code_error(std::ostream& err, const std::string& path, const CRGSaveGame& savegame) {
+  return file_error(err, path, savegame_failure_text(savegame));
+}
+
+namespace {
+
+// The names of the columns that list prints after index and label,
+// "total, max, ...".
 std::string field_names() {
   std::string names;
   for (const item_field& field : item_fields)
     names += std::string(names.empty() ? "" : ", ") + field.name;
   return names;
-}
-
-std::string usage() {
-  return "Usage: kestrel-cli list FILE\n"
-         "       kestrel-cli records FILE\n"
-         "       kestrel-cli set FILE INDEX " + field_changes() + "\n"
-         "       kestrel-cli where [--verbose] [--json] | saves [--json]\n"
-         "       kestrel-cli register [EDITOR] | unregister\n"
-         "       kestrel-cli --help | --version\n";
 }
 
 std::string help() {
@@ -54,6 +78,17 @@ std::string help() {
          "  set FILE INDEX " + field_changes() + "\n"
          "                 changes the fields named for item INDEX (0 to 85) and saves\n"
          "                 the file in place; the old file stays whole if that fails\n"
+         "  backups FILE   the backups of FILE that saves made, newest first: number,\n"
+         "                 time and size, below $XDG_DATA_HOME/kestrel/backups\n"
+         "  restore FILE [N]\n"
+         "                 puts backup N (default 1, the newest) back as FILE, itself a\n"
+         "                 save with a backup of what it replaces\n"
+         "\n"
+         "  set and restore first copy the file they replace into a backup (the last\n"
+         "  " + std::to_string(DEFAULT_BACKUPS_KEPT) + " are kept) and fail when they cannot, unless --no-backup; they\n"
+         "  wait for another program's edit of FILE at most --wait SECONDS (default\n"
+         "  " + std::to_string(DEFAULT_LOCK_WAIT_SECONDS) + ")\n"
+         "\n"
          "  where          the savegame folder of every install of the game, one a line,\n"
          "                 the one the editor starts in first: found through the Wine\n"
          "                 prefix's registry ($WINEPREFIX, or ~/.wine), GOG's key, Steam,\n"
@@ -74,23 +109,6 @@ std::string help() {
 
 // Width of a signed 32-bit number, "-2147483648".
 constexpr int NUMBER_WIDTH = 11;
-
-// Names and arguments from outside reach the terminal with their control
-// characters shown as escapes, so that an escape sequence in a file name is
-// shown rather than acted on.
-int usage_error(std::ostream& err, const std::string& problem) {
-  err << PROGRAM << ": " << escape_controls(problem) << "\n" << usage();
-  return CLI_USAGE;
-}
-
-int file_error(std::ostream& err, const std::string& path, const char* message) {
-  err << PROGRAM << ": " << escape_controls(path) << ": " << message << "\n";
-  return CLI_FAILED;
-}
-
-int code_error(std::ostream& err, const std::string& path, const CRGSaveGame& savegame) {
-  return file_error(err, path, savegame_failure_text(savegame).c_str());
-}
 
 bool parse_number(const std::string& text, std::int32_t& value) {
   const char* end = text.data() + text.size();
@@ -168,7 +186,11 @@ struct item_change {
   std::int32_t value = 0;
 };
 
-int set_item(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int set_item(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> arguments = given;
+  save_flags flags;
+  std::string problem;
+  if (!take_save_flags(arguments, flags, problem)) return usage_error(err, problem);
   if (arguments.size() < 4) return usage_error(err, "set needs a file, an index and a field");
   const std::string& path = arguments[1];
   std::int32_t index = 0;
@@ -190,17 +212,18 @@ int set_item(const std::vector<std::string>& arguments, std::ostream& out, std::
     change->given = true;
   }
 
-  // Held from the load to the save, so that two edits at once both land.
-  CRGSaveGame savegame;
-  if (!savegame.lock(path.c_str()) || !savegame.load(path.c_str()))
-    return code_error(err, path, savegame);
-  CRGItem* item = savegame.get_item(index);
-  if (item == nullptr) return file_error(err, path, NO_ITEM_RECORD_MESSAGE);
-  for (int i = 0; i < NUM_ITEM_FIELDS; ++i)
-    if (changes[i].given) (*item).*item_fields[i].member = changes[i].value;
-  if (!savegame.save(path.c_str())) return code_error(err, path, savegame);
-  print_item(out, index, *item);
-  return CLI_OK;
+  CRGItem changed;
+  const int status = edit_savegame(path, flags, err, [&](CRGSaveGame& savegame) {
+    CRGItem* item = savegame.get_item(index);
+    if (item == nullptr) return file_error(err, path, NO_ITEM_RECORD_MESSAGE);
+    for (int i = 0; i < NUM_ITEM_FIELDS; ++i)
+      if (changes[i].given) (*item).*item_fields[i].member = changes[i].value;
+    changed = *item;
+    return int{CLI_OK};
+  });
+  // The report follows the save: it tells what is on disk.
+  if (status == CLI_OK) print_item(out, index, changed);
+  return status;
 }
 
 int run_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -215,6 +238,8 @@ int run_command(const std::vector<std::string>& arguments, std::ostream& out, st
     return CLI_OK;
   }
   if (command == "set") return set_item(arguments, out, err);
+  if (command == "backups") return list_backups_command(arguments, out, err);
+  if (command == "restore") return restore_backup_command(arguments, out, err);
   if (command == "register") {
     if (arguments.size() > 2) return usage_error(err, "register takes one editor at most");
     return register_savegame_type(arguments, out, err);
@@ -260,7 +285,7 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
   file_error(err, "standard output", message.c_str());
   // A command that changes files has done its job once they are written;
   // its report is extra.
-  bool report_only = !arguments.empty() && (arguments[0] == "set" || arguments[0] == "register" ||
-                                            arguments[0] == "unregister");
+  bool report_only = !arguments.empty() && (arguments[0] == "set" || arguments[0] == "restore" ||
+                                            arguments[0] == "register" || arguments[0] == "unregister");
   return status == CLI_OK && !report_only ? CLI_FAILED : status;
 }

@@ -18,6 +18,7 @@
 #include "kestrel/gui/main_frame.h"
 #include "kestrel/gui/open_savegame_dialog.h"
 #include "kestrel/gui/resources.h"
+#include "kestrel/gui/restore_backup_dialog.h"
 #include "kestrel/savegame_folder.h"
 #include "kestrel/shell_registration.h"
 
@@ -39,12 +40,22 @@ constexpr char SAVEGAME_FOLDERS_KEY[] = "Savegames/Folders";
 
 QSettings editor_settings() { return QSettings(QLatin1String(ORGANISATION), QLatin1String(APPLICATION)); }
 
+// The key there of the backups kept per savegame.
+constexpr char BACKUPS_KEPT_SETTING[] = "Backups/Kept";
+
 }  // namespace
 
 CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdString()) {
   on_command(fw::ID_APP_ABOUT, [this] { on_app_about(); });
   on_command(ID_FILE_OPEN_SAVEGAME, [this] { on_file_open_savegame(); });
   run_open_savegame_dialog = [](COpenSavegameDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+  on_command(ID_FILE_RESTORE_BACKUP, [this] { on_restore_backup(); });
+  enable_command_when(ID_FILE_RESTORE_BACKUP,
+                      [this] { return document() != nullptr && !document()->path().empty(); });
+  choose_backup = [this](const std::string& path, const std::vector<savegame_backup>& backups) {
+    CRestoreBackupDialog dialog(path, backups, frame());
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen_row() : -1;
+  };
 }
 
 bool CKestrelApp::init_instance(const QStringList& arguments) {
@@ -56,8 +67,16 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
   for (const QString& argument : arguments) files << QDir::cleanPath(start_folder.absoluteFilePath(argument));
   find_savegame_folder();
   load_std_profile_settings(RECENT_FILES);
+  const QVariant kept = editor_settings().value(QLatin1String(BACKUPS_KEPT_SETTING));
+  bool number = false;
+  const int setting = kept.toInt(&number);
+  backups_kept_ = kept.isValid() && number && setting >= 0 ? setting : DEFAULT_BACKUPS_KEPT;
   add_document_template({IDR_MAINFRAME, fw::split_document_string(document_string_128()),
-                         [] { return std::make_unique<CKestrelDoc>(); },
+                         [this] {
+                           auto document = std::make_unique<CKestrelDoc>();
+                           document->backups_kept = backups_kept_;
+                           return document;
+                         },
                          [] { return std::make_unique<CMainFrame>(); },
                          [](fw::FrameWindow& frame) { return new CKestrelView(&frame); }});
   register_shell_file_types();
@@ -102,6 +121,20 @@ discovery_options CKestrelApp::savegame_search() {
 
 void CKestrelApp::find_savegame_folder() {
   savegame_folder = enter_first_savegame_folder(discover_game_installs(savegame_search()));
+}
+
+void CKestrelApp::on_restore_backup() {
+  CKestrelDoc* shown = kestrel_document();
+  if (shown == nullptr || shown->path().empty()) return;
+  const std::vector<savegame_backup> backups = list_backups(shown->path());
+  if (backups.empty()) {
+    fw::message_box("There are no backups of '" + shown->path() + "' yet; each save makes one.",
+                    fw::box_icon::information);
+    return;
+  }
+  const int chosen = choose_backup(shown->path(), backups);
+  if (chosen >= 0 && chosen < static_cast<int>(backups.size()))
+    shown->restore_backup(backups[static_cast<std::size_t>(chosen)].path);
 }
 
 void CKestrelApp::register_shell_file_types() {

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
 #include "framework/application.h"
+#include "kestrel/backups.h"
 
 class CKestrelDoc;
 class CKestrelView;
@@ -40,6 +42,17 @@ class CKestrelApp : public fw::Application {
 
   // The folders the user added in Open Savegame, kept in the settings.
   static QStringList savegame_folders_setting();
+  // File > Restore Backup: the backups of the open file; the one chosen
+  // becomes the document's content, to be saved.
+  void on_restore_backup();
+
+  // Which backup to restore, as a position in backups: by default through
+  // the Restore Backup dialog; -1 when the user cancels. Tests replace it.
+  std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)> choose_backup;
+
+  // Backups kept per savegame: the setting "Backups/Kept" (default
+  // DEFAULT_BACKUPS_KEPT; 0 keeps none).
+  int backups_kept() const { return backups_kept_; }
 
  private:
   // The first install's savegame folder (the original's registry entry in
@@ -54,6 +67,8 @@ class CKestrelApp : public fw::Application {
   // The program's icon in the user's icon theme, under the name that the
   // desktop entry gives.
   void install_icon();
+
+  int backups_kept_ = DEFAULT_BACKUPS_KEPT;
 };
 
 // The program's version, as --version and the About box give it.

@@ -1,46 +1,93 @@
 #include "kestrel/gui/kestrel_doc.h"
 
 #include "framework/messages.h"
+#include "kestrel/rgerrors.h"
+#include "kestrel/savegame_edit.h"
 #include "lib/generr.h"
 
 const char NOTHING_TO_SAVE_TEXT[] = "Nothing to save!  You must first load a savegame...";
+const char OVERWRITE_ANSWER[] = "&Overwrite";
+const char RELOAD_ANSWER[] = "&Reload";
+const char CANCEL_ANSWER[] = "Cancel";
+const char KEEP_EDITS_ANSWER[] = "&Keep Edits";
 
 namespace {
 
-std::string error_text(const char* what, const std::string& path, std::int32_t code) {
-  return std::string(what) + " '" + path + "'!\n\n     " + err_handler.get_error_msg(code);
+std::string error_text(const char* what, const std::string& path, const std::string& reason) {
+  return std::string(what) + " '" + path + "'!\n\n     " + reason;
 }
 
 }  // namespace
 
-std::string load_error_text(const std::string& path, std::int32_t code) {
-  return error_text("Error loading file", path, code);
+std::string load_error_text(const std::string& path, const CRGSaveGame& savegame) {
+  return error_text("Error loading file", path, savegame_failure_text(savegame));
 }
 
-std::string save_error_text(const std::string& path, std::int32_t code) {
-  return error_text("Error saving file", path, code);
+std::string save_error_text(const std::string& path, const std::string& reason) {
+  return error_text("Error saving file", path, reason);
 }
 
 std::string changed_on_disk_text(const std::string& path) {
   return "The file '" + path +
          "' has changed on disk since it was opened; the game may have saved it.\n\n"
-         "Overwrite it with the items shown here?";
+         "Overwrite it with the items shown here, or reload it and drop your edits?";
 }
 
-CKestrelDoc::CKestrelDoc() = default;
+std::string changed_while_away_text(const std::string& path) {
+  return "The file '" + path +
+         "' has changed on disk; the game may have saved it.\n\n"
+         "Reload it and drop your edits, or keep your edits?";
+}
+
+std::string save_without_backup_text(const std::string& problem) {
+  return problem + ".\n\nSave without a backup?";
+}
+
+CKestrelDoc::CKestrelDoc() {
+  enable_command_when(fw::ID_FILE_SAVE, [this] { return has_items(); });
+  enable_command_when(fw::ID_FILE_SAVE_AS, [this] { return savegame.num_records != 0; });
+}
 
 CKestrelDoc::~CKestrelDoc() { savegame.clear(); }
+
+bool CKestrelDoc::lock_waiting(const std::string& path) {
+  bool busy = false;
+  const bool locked = lock_savegame(savegame, path, lock_limit, [&busy](std::chrono::milliseconds waited) {
+    if (waited < LOCK_BUSY_CURSOR_AFTER) return;
+    busy = true;
+    fw::show_busy(true);
+  });
+  if (busy) fw::show_busy(false);
+  return locked;
+}
 
 bool CKestrelDoc::open_document(const std::string& path) {
   if (display_ != nullptr) display_->show_item();
   // A file that cannot be opened cannot be locked either; the load then
   // fails with the reason.
-  savegame.lock(path.c_str());
-  const bool loaded = savegame.load(path.c_str());
+  bool loaded = false;
+  if (lock_waiting(path) || error_code != ERR_SAVEGAME_BUSY) loaded = savegame.load(path.c_str());
   savegame.unlock();
-  if (loaded) return true;
-  fw::message_box(load_error_text(path, error_code));
+  if (loaded) {
+    answered_ = {};
+    return true;
+  }
+  fw::message_box(load_error_text(path, savegame));
   return false;
+}
+
+bool CKestrelDoc::changed_unseen(const std::string& path) const {
+  if (path != this->path() || !savegame.changed_on_disk(path.c_str())) return false;
+  return !answered_.known || identity_of_path(path.c_str()) != answered_;
+}
+
+CKestrelDoc::overwrite_answer CKestrelDoc::ask_overwrite(const std::string& path) {
+  // Taken before the question: a change while it is open is asked again.
+  const file_identity shown = identity_of_path(path.c_str());
+  const int answer = fw::ask_choice(changed_on_disk_text(path), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+  answered_ = shown;
+  if (answer == 0) return overwrite_answer::overwrite;
+  return answer == 1 ? overwrite_answer::reload : overwrite_answer::cancel;
 }
 
 bool CKestrelDoc::save_document(const std::string& path) {
@@ -51,24 +98,77 @@ bool CKestrelDoc::save_document(const std::string& path) {
     fw::message_box(NOTHING_TO_SAVE_TEXT);
     return false;
   }
-  // A new file has nothing to lock; the save creates it.
-  savegame.lock(path.c_str());
-  bool saved = false;
-  if (overwrite_confirmed(path)) {
-    saved = savegame.save(path.c_str());
-    if (!saved) fw::message_box(save_error_text(path, error_code));
+  save_options options;
+  options.backups_kept = backups_kept;
+  for (;;) {
+    // Asked with the file free: the game, kestrel-cli or another editor may
+    // go on while the question is open.
+    if (changed_unseen(path)) {
+      switch (ask_overwrite(path)) {
+        case overwrite_answer::overwrite:
+          break;
+        case overwrite_answer::reload:
+          reload();
+          return false;
+        case overwrite_answer::cancel:
+          return false;
+      }
+    }
+    if (!lock_waiting(path)) {
+      fw::message_box(save_error_text(path, savegame_failure_text(savegame) + " Nothing was written."));
+      return false;
+    }
+    // Changed again between the answer and the lock: the answer was for
+    // another file.
+    if (changed_unseen(path)) {
+      savegame.unlock();
+      continue;
+    }
+    const save_outcome outcome = save_with_backup(savegame, path, options);
+    savegame.unlock();
+    if (outcome.status == save_status::saved) {
+      answered_ = {};
+      return true;
+    }
+    if (outcome.status == save_status::backup_failed &&
+        fw::ask_yes_no(save_without_backup_text(backup_failure_text(outcome.backup)))) {
+      options.without_backup = true;
+      continue;
+    }
+    if (outcome.status == save_status::failed) fw::message_box(save_error_text(path, save_failure_text(savegame, outcome)));
+    return false;
   }
-  savegame.unlock();
-  return saved;
 }
 
 void CKestrelDoc::clear_document() {
   savegame.clear();
+  answered_ = {};
   fw::Document::clear_document();
 }
 
-bool CKestrelDoc::overwrite_confirmed(const std::string& path) const {
-  // Save As onto another file has had the file dialog's question.
-  if (path != this->path() || !savegame.changed_on_disk(path.c_str())) return true;
-  return fw::ask_yes_no(changed_on_disk_text(path));
+void CKestrelDoc::on_activated() {
+  // Only a file that is there again can be loaded; a missing one is the
+  // save's question.
+  if (path().empty() || !identity_of_path(path().c_str()).known || !changed_unseen(path())) return;
+  if (!is_modified()) {
+    reload();
+    return;
+  }
+  answered_ = identity_of_path(path().c_str());
+  if (fw::ask_choice(changed_while_away_text(path()), {RELOAD_ANSWER, KEEP_EDITS_ANSWER}, 1) == 0) reload();
+}
+
+bool CKestrelDoc::restore_backup(const std::string& backup_path) {
+  if (display_ != nullptr) display_->store_item();
+  // A load that fails leaves the table as it was.
+  if (!savegame.load(backup_path.c_str())) {
+    fw::message_box(load_error_text(backup_path, savegame));
+    return false;
+  }
+  // Saved over the file as it is now, which the user chose to replace.
+  savegame.take_on_disk_state(path().c_str());
+  answered_ = {};
+  set_modified(true);
+  refresh_views();
+  return true;
 }

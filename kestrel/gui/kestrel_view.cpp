@@ -69,7 +69,16 @@ bool CKestrelView::savegame_loaded() const {
   return shown != nullptr && shown->savegame.num_records != 0;
 }
 
+void CKestrelView::enable_controls() {
+  CKestrelDoc* shown = kestrel_document();
+  const bool editable = shown != nullptr && shown->has_items();
+  for (QLineEdit* box : boxes_) box->setEnabled(editable);
+  for (int id : {IDC_ITEM_LIST, IDC_PREVIOUS, IDC_NEXT})
+    if (QWidget* widget = control(id)) widget->setEnabled(editable);
+}
+
 void CKestrelView::show_item() {
+  enable_controls();
   CRGItem* shown = item();
   updating_ = true;
   if (shown == nullptr) {

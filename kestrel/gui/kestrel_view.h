@@ -53,6 +53,9 @@ class CKestrelView : public fw::FormView, public item_display {
  private:
   CRGItem* item() const;
   bool savegame_loaded() const;
+  // Enables the boxes, the list and the buttons only while there is an item
+  // record to edit: typed values would go nowhere.
+  void enable_controls();
   void step(int by);
 
   // The boxes of the item's fields, in the order of item_fields.

@@ -20,6 +20,7 @@ const std::map<int, const char*>& string_table() {
       {ID_FILE_OPEN_SAVEGAME, "Open a savegame of any install of the game found\nOpen Savegame"},
       {ID_FILE_SAVE, "Save the active document\nSave"},
       {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+      {ID_FILE_RESTORE_BACKUP, "Load a backup that an earlier save made of this savegame\nRestore Backup"},
       {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
       {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
       {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
@@ -52,6 +53,9 @@ constexpr char HELP_TEXT[] =
     "Save the file with File Save (Ctrl+S). Every part of the savegame that "
     "Kestrel does not show is written back unchanged. Close the game before "
     "you save, or it may save over your changes.\n"
+    "\n"
+    "Each save first keeps a backup of the file it replaces; File Restore "
+    "Backup loads one of them, which the next save writes back.\n"
     "\n"
     "kestrel-cli does the same work in a terminal: kestrel-cli --help.";
 
@@ -121,6 +125,7 @@ frame_resources main_frame_resources() {
         {ID_FILE_OPEN_SAVEGAME, "Open Sa&vegame..."},
         {ID_FILE_SAVE, "&Save\tCtrl+S"},
         {ID_FILE_SAVE_AS, "Save &As..."},
+        {ID_FILE_RESTORE_BACKUP, "Restore &Backup..."},
         {0, nullptr},
         {ID_FILE_MRU_FIRST, "Recent File"},
         {0, nullptr},

@@ -30,7 +30,8 @@ enum kestrel_resource_id : int {
   IDC_UNKNOWN_LABEL = 1012,
   IDC_UNKNOWN = 1013,
   IDC_ABOUT_ICON = 1014,
-  ID_FILE_OPEN_SAVEGAME = 32771,  // File > Open Savegame...
+  ID_FILE_OPEN_SAVEGAME = 32771,   // File > Open Savegame...
+  ID_FILE_RESTORE_BACKUP = 32772,  // File > Restore Backup...
 };
 
 // The number boxes and their labels of the item fields, in the order of

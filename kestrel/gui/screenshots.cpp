@@ -1,10 +1,12 @@
 // kestrel-screenshots FOLDER SAVEGAME: pictures of the editor as a user
 // sees it, drawn offscreen: the main window with SAVEGAME loaded, the About
-// box, the main window with its File menu open and the Open Savegame
-// dialog. The settings, the desktop's file associations and the home
-// folder go to a temporary folder, so that the user's own stay as they
-// are; the home folder there holds two installs of the game, in a Wine
-// prefix and in a Steam library, with copies of SAVEGAME.
+// box, the main window with its File menu open, the Open Savegame dialog,
+// the Restore Backup dialog with the backups of two saves, and the question
+// asked when the file changed on disk before a save. The settings, the
+// desktop's file associations and the home folder go to a temporary folder,
+// so that the user's own stay as they are; the home folder there holds two
+// installs of the game, in a Wine prefix and in a Steam library, with copies
+// of SAVEGAME.
 #include <cstdio>
 
 #include <QApplication>
@@ -13,12 +15,17 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "framework/frame_window.h"
+#include "framework/message_boxes.h"
+#include "framework/messages.h"
+#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/gui/restore_backup_dialog.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/kestrel_app.h"
@@ -121,8 +128,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A copy of the savegame, so that the saves that make backups leave the
+  // given file as it is.
+  const QString copy = settings_folder.filePath(QStringLiteral("savegame.sav"));
+  if (!QFile::copy(QString::fromLocal8Bit(argv[2]), copy)) {
+    std::fprintf(stderr, "kestrel-screenshots: cannot read %s\n", argv[2]);
+    return 1;
+  }
   CKestrelApp app;
-  if (!app.init_instance({QString::fromLocal8Bit(argv[2])})) return 1;
+  if (!app.init_instance({copy})) return 1;
   fw::FrameWindow& frame = *app.frame();
   settle();
   bool written = save(frame.grab(), folder, "main-window.png");
@@ -142,5 +156,23 @@ int main(int argc, char** argv) {
     return false;
   };
   app.on_file_open_savegame();
+  // Two saves, each keeping a backup of what it replaced.
+  CKestrelDoc& document = *app.kestrel_document();
+  for (int save = 0; save < 2; ++save) {
+    document.set_modified(true);
+    document.file_save();
+  }
+  CRestoreBackupDialog restore(document.path(), list_backups(document.path()), &frame);
+  restore.show();
+  settle();
+  written = save(restore.grab(), folder, "restore-backup.png") && written;
+  restore.hide();
+
+  std::unique_ptr<QMessageBox> question = fw::make_choice_box(
+      app.title(), changed_on_disk_text(document.path()), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+  question->show();
+  settle();
+  written = save(question->grab(), folder, "changed-on-disk.png") && written;
+  question->hide();
   return written ? 0 : 1;
 }

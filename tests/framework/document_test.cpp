@@ -63,7 +63,7 @@ class QuestionScript {
 TEST(Document, StartsUntitledAndUnmodified) {
   ScriptedDocument document;
   EXPECT_EQ(document.title(), "Untitled");
-  EXPECT_EQ(document.caption("Kestrel"), "Untitled - Kestrel");
+  EXPECT_EQ(document.caption("Kestrel"), "Untitled[*] - Kestrel");
   EXPECT_FALSE(document.is_modified());
 }
 
@@ -76,7 +76,7 @@ TEST(Document, OpenRecordsPathTitleAndClearsTheMark) {
 
   EXPECT_EQ(document.file_open("/games/save/savegame.sav"), open_result::opened);
   EXPECT_EQ(document.path(), "/games/save/savegame.sav");
-  EXPECT_EQ(document.caption("Kestrel"), "savegame.sav - Kestrel");
+  EXPECT_EQ(document.caption("Kestrel"), "savegame.sav[*] - Kestrel");
   EXPECT_FALSE(document.is_modified());
   EXPECT_EQ(view.initial_shows, 1);
   EXPECT_EQ(recorded, std::vector<std::string>{"/games/save/savegame.sav"});
@@ -232,6 +232,44 @@ TEST(CommandRouting, CheckMarkComesFromTheHandler) {
   target.run_command(5);
   EXPECT_FALSE(target.is_checked(5));
   EXPECT_FALSE(target.is_checked(6));
+}
+
+// A command that cannot act now is disabled although it has a handler, and
+// the condition survives the handler being set again.
+TEST(CommandRouting, EnabledComesFromItsCondition) {
+  fw::CommandTarget target;
+  bool loaded = false;
+  target.on_command(7, [] {});
+  EXPECT_TRUE(target.is_enabled(7));
+  target.enable_command_when(7, [&] { return loaded; });
+  EXPECT_FALSE(target.is_enabled(7));
+  target.on_command(7, [] {});
+  EXPECT_FALSE(target.is_enabled(7));
+  loaded = true;
+  EXPECT_TRUE(target.is_enabled(7));
+  EXPECT_FALSE(target.is_enabled(8));
+}
+
+// Reload loads the file again and drops the changes: the mark is cleared and
+// the views are refreshed where they stand (not shown from the start); a
+// reload that fails keeps both.
+TEST(Document, ReloadDropsTheChangesAndRefreshesTheViews) {
+  for (bool loads : {true, false}) {
+    ScriptedDocument document;
+    CountingView view;
+    document.add_view(&view);
+    ASSERT_EQ(document.file_open("/saves/savegame.sav"), open_result::opened);
+    document.set_modified(true);
+    document.open_succeeds = loads;
+    EXPECT_EQ(document.reload(), loads);
+    EXPECT_EQ(document.is_modified(), !loads);
+    EXPECT_EQ(view.refreshes, loads ? 1 : 0);
+    EXPECT_EQ(view.initial_shows, 1);
+    EXPECT_EQ(document.calls.back(), "open /saves/savegame.sav");
+  }
+  ScriptedDocument untitled;
+  EXPECT_FALSE(untitled.reload());
+  EXPECT_TRUE(untitled.calls.empty());
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "kestrel/backups.h"
 #include "kestrel/cli/cli_commands.h"
 #include "kestrel/rgsavegame.h"
 #include "testing/savegame_fixtures.h"
@@ -267,17 +269,8 @@ TEST(CliFailures, RefusedAccessNamesItsReason) {
   std::string read_only = folder.file("read-only.sav");
   write_whole_file(read_only, example_savegame());
   fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  // A file anyone may write, in a folder where nothing can be created.
-  fs::create_directory(folder.file("closed"));
-  std::string in_closed = folder.file("closed/game.sav");
-  write_whole_file(in_closed, example_savegame());
-  fs::permissions(in_closed, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                 ~fs::perms::others_exec);
-  fs::permissions(folder.file("closed"), fs::perms::owner_read | fs::perms::owner_exec |
-                                             fs::perms::group_read | fs::perms::group_exec |
-                                             fs::perms::others_read | fs::perms::others_exec);
-  const std::vector<std::vector<std::string>> commands = {
-      {"list", unreadable}, {"set", read_only, "2", "total=1"}, {"set", in_closed, "2", "total=1"}};
+  const std::vector<std::vector<std::string>> commands = {{"list", unreadable},
+                                                          {"set", read_only, "2", "total=1"}};
 
   std::vector<cli_run> results = run_unprivileged(commands);
   ASSERT_EQ(results.size(), commands.size());
@@ -287,8 +280,45 @@ TEST(CliFailures, RefusedAccessNamesItsReason) {
               "kestrel-cli: " + commands[i][1] + ": Failed to open file! (Permission denied)\n");
   }
   EXPECT_EQ(read_whole_file(read_only), example_savegame());
-  EXPECT_EQ(read_whole_file(in_closed), example_savegame());
+}
+
+// A savegame the user may write in a folder of another user's, where no new
+// file can be made: set backs it up and writes it in place, keeping the
+// file itself (its inode, so its owner and links) and its bits.
+TEST(CliFailures, FileInAFolderThatCannotBeWrittenIsWrittenInPlace) {
+  namespace fs = std::filesystem;
+  TempDir folder;
+  fs::create_directory(folder.file("data"));
+  fs::permissions(folder.file("data"), fs::perms::all);
+  ScopedEnv data_home{"XDG_DATA_HOME", folder.file("data").c_str()};
+  fs::create_directory(folder.file("closed"));
+  std::string in_closed = folder.file("closed/game.sav");
+  write_whole_file(in_closed, example_savegame());
+  const fs::perms anyone_writes = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+  fs::permissions(in_closed, anyone_writes);
+  fs::permissions(folder.file("closed"), fs::perms::owner_read | fs::perms::owner_exec |
+                                             fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+  struct stat before {};
+  ASSERT_EQ(stat(in_closed.c_str(), &before), 0);
+
+  std::vector<cli_run> results = run_unprivileged({{"set", in_closed, "2", "total=1"}, {"backups", in_closed}});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].status, CLI_OK) << results[0].err;
+  EXPECT_EQ(results[1].status, CLI_OK) << results[1].err;
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(in_closed.c_str()));
+  EXPECT_EQ(savegame.get_item(2)->total, 1);
+  struct stat after {};
+  ASSERT_EQ(stat(in_closed.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(folder.names("closed"), std::set<std::string>{"game.sav"});
+  // The backup holds the content from before.
+  const std::vector<savegame_backup> backups = list_backups(in_closed);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(read_whole_file(backups[0].path), example_savegame());
   fs::permissions(folder.file("closed"), fs::perms::owner_all);
 }
 
@@ -410,18 +440,37 @@ TEST(CliProgram, FullDiskAndClosedPipeGiveTheirStatuses) {
   EXPECT_EQ(savegame.get_item(4)->count, INT32_MAX);
 }
 
+// The limit stops the backup first; without one (--no-backup) it stops the
+// save's new copy. Either way nothing of the file changes.
 TEST(CliProgram, SetPastTheFileSizeLimitFailsAndLeavesTheFileWhole) {
-  TempDir folder;
-  std::string name = example_copy(folder);
-  program_run result = run_program_with(KESTREL_CLI_PROGRAM, {"set", name, "2", "total=1"}, [] {
-    std::signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{1000, 1000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-  });
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.err, "kestrel-cli: " + name + ": Could not write to file! (File too large)\n");
-  EXPECT_EQ(read_whole_file(name), example_savegame());
-  EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
+  struct {
+    std::vector<std::string> flags;
+    std::string message;
+  } const cases[] = {
+      {{}, "Cannot make a backup in "},
+      {{"--no-backup"}, "Could not write to file! (File too large)\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir folder;
+    std::string name = example_copy(folder);
+    ScopedEnv data_home{"XDG_DATA_HOME", folder.file("data").c_str()};
+    std::vector<std::string> arguments = {"set"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    arguments.insert(arguments.end(), {name, "2", "total=1"});
+    program_run result = run_program_with(KESTREL_CLI_PROGRAM, arguments, [] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit limit{1000, 1000};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    });
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err.rfind("kestrel-cli: " + name + ": " + c.message, 0), 0u) << result.err;
+    if (c.flags.empty()) {
+      EXPECT_NE(result.err.find("(File too large); nothing was written. --no-backup saves without one."),
+                std::string::npos) << result.err;
+    }
+    EXPECT_EQ(read_whole_file(name), example_savegame());
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"data", "game.sav"}));
+  }
 }
 
 // Two edits of one file at the same moment, on different items: without a

@@ -2,6 +2,9 @@
 // the item form, the document's messages and questions, the command line,
 // the recent files, a dropped file and the accelerators.
 #include <cstdint>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -12,12 +15,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,8 +42,10 @@
 
 #include "framework/application.h"
 #include "framework/commands.h"
+#include "framework/dialog_template.h"
 #include "framework/frame_window.h"
 #include "framework/messages.h"
+#include "kestrel/backups.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/kestrel_app.h"
 #include "kestrel/gui/kestrel_doc.h"
@@ -85,6 +94,8 @@ class EditorTest : public QObject {
   void box_text_converts_to_a_value();
   void showing_does_not_set_the_mark_typing_does();
   void empty_boxes_without_an_item_record();
+  void what_cannot_act_is_disabled_data();
+  void what_cannot_act_is_disabled();
   void document_messages_data();
   void document_messages();
   void failed_open_keeps_the_loaded_savegame();
@@ -99,6 +110,21 @@ class EditorTest : public QObject {
   void recent_files_after_two_opens_and_a_restart();
   void recent_file_that_is_gone_leaves_the_list();
   void dropped_file_is_opened();
+  void question_leaves_the_file_free_for_another_program();
+  void file_changed_again_after_the_answer_is_asked_again();
+  void reload_answer_loads_the_file_from_disk();
+  void held_lock_shows_a_busy_cursor_then_gives_up_data();
+  void held_lock_shows_a_busy_cursor_then_gives_up();
+  void file_dropped_on_a_control_opens_it_data();
+  void file_dropped_on_a_control_opens_it();
+  void dropped_text_follows_the_typing_rules_data();
+  void dropped_text_follows_the_typing_rules();
+  void open_list_keeps_to_its_height_and_shows_a_cut_label_whole();
+  void changed_file_on_activation_data();
+  void changed_file_on_activation();
+  void restore_backup_loads_it_to_be_saved();
+  void backup_that_cannot_be_made_asks_data();
+  void backup_that_cannot_be_made_asks();
   void accelerators_reach_their_commands_data();
   void accelerators_reach_their_commands();
   void clipboard_commands_act_on_the_focused_box();
@@ -145,7 +171,13 @@ class EditorTest : public QObject {
   std::vector<std::string> messages_;
   std::vector<fw::box_icon> icons_;
   std::vector<std::string> questions_;            // save changes?
-  std::vector<std::string> overwrite_questions_;  // the file changed on disk: overwrite?
+  std::vector<std::string> overwrite_questions_;  // the file changed on disk: overwrite, reload?
+  std::vector<std::vector<std::string>> choices_offered_;
+  std::vector<int> choice_answers_;                // answers in turn, then overwrite_answer_
+  std::function<void()> while_asked_;              // runs while a choice question is open
+  std::vector<std::string> yes_no_questions_;
+  bool yes_answer_ = true;
+  std::vector<bool> busy_calls_;
   std::vector<fw::save_answer> answers_;
   bool overwrite_answer_ = true;
   QString chosen_file_;
@@ -173,6 +205,12 @@ void EditorTest::init() {
   icons_.clear();
   questions_.clear();
   overwrite_questions_.clear();
+  choices_offered_.clear();
+  choice_answers_.clear();
+  while_asked_ = nullptr;
+  yes_no_questions_.clear();
+  yes_answer_ = true;
+  busy_calls_.clear();
   answers_.clear();
   overwrite_answer_ = true;
   chosen_file_.clear();
@@ -185,6 +223,8 @@ void EditorTest::cleanup() {
   fw::set_message_box_handler({});
   fw::set_save_changes_handler({});
   fw::set_yes_no_handler({});
+  fw::set_choice_handler({});
+  fw::set_busy_handler({});
 }
 
 bool EditorTest::start(const QStringList& arguments) {
@@ -201,9 +241,21 @@ bool EditorTest::start(const QStringList& arguments) {
     return answer;
   });
   fw::set_yes_no_handler([this](const std::string& text) {
-    overwrite_questions_.push_back(text);
-    return overwrite_answer_;
+    yes_no_questions_.push_back(text);
+    return yes_answer_;
   });
+  fw::set_choice_handler([this](const std::string& text, const std::vector<std::string>& answers, int) {
+    overwrite_questions_.push_back(text);
+    choices_offered_.push_back(answers);
+    if (while_asked_) while_asked_();
+    if (!choice_answers_.empty()) {
+      const int answer = choice_answers_.front();
+      choice_answers_.erase(choice_answers_.begin());
+      return answer;
+    }
+    return overwrite_answer_ ? 0 : static_cast<int>(answers.size()) - 1;
+  });
+  fw::set_busy_handler([this](bool busy) { busy_calls_.push_back(busy); });
   app_->choose_file = [this](bool, const QString&) { return chosen_file_; };
   if (!app_->init_instance(arguments)) return false;
   QApplication::setActiveWindow(&frame());
@@ -326,8 +378,38 @@ void EditorTest::empty_boxes_without_an_item_record() {
     QVERIFY(!document().is_modified());
     click(IDC_NEXT);
   }
-  QCOMPARE(view().current_item(), 3);
+  // Nothing there can act: Next did not move.
+  QCOMPARE(view().current_item(), 0);
   QCOMPARE(document().savegame.num_records, 3);
+}
+
+// With nothing loaded, or a file without an item record, the boxes, the
+// list, Previous, Next and Save are disabled; a file with items enables
+// them again.
+void EditorTest::what_cannot_act_is_disabled_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("enabled");
+  QTest::newRow("nothing loaded") << "" << false;
+  QTest::newRow("no item record") << "noitems.sav" << false;
+  QTest::newRow("a savegame") << "savegame.sav" << true;
+}
+
+void EditorTest::what_cannot_act_is_disabled() {
+  QFETCH(QString, file);
+  QFETCH(bool, enabled);
+  make_file("noitems.sav", bytes_of(SavegameBytes().record("SVGM", "").record("DATA", "x").end()));
+  example_file();
+  QVERIFY(start(file.isEmpty() ? QStringList() : QStringList{folder_->filePath(file)}));
+  for (int id : {IDC_TOTAL, IDC_MAX, IDC_COUNT, IDC_UNKNOWN, IDC_ITEM_LIST, IDC_PREVIOUS, IDC_NEXT})
+    QVERIFY2(view().control(id)->isEnabled() == enabled, qPrintable(QString::number(id)));
+  QCOMPARE(frame().action(fw::ID_FILE_SAVE)->isEnabled(), enabled);
+  QCOMPARE(frame().action(fw::ID_FILE_SAVE_AS)->isEnabled(), !file.isEmpty());
+  // A savegame dropped on the window later enables them all.
+  if (!enabled) {
+    QVERIFY(app_->open_file(folder_->filePath("savegame.sav")) == fw::open_result::opened);
+    QVERIFY(box(IDC_TOTAL)->isEnabled() && list()->isEnabled());
+    QVERIFY(frame().action(fw::ID_FILE_SAVE)->isEnabled());
+  }
 }
 
 void EditorTest::document_messages_data() {
@@ -335,17 +417,23 @@ void EditorTest::document_messages_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("not a savegame") << "open notsave.sav"
                                   << "Error loading file '%1/notsave.sav'!\n\n     File is not a Redguard savegame format!";
-  QTest::newRow("missing file") << "open missing.sav" << "Error loading file '%1/missing.sav'!\n\n     Failed to open file!";
+  QTest::newRow("missing file") << "open missing.sav"
+                                << "Error loading file '%1/missing.sav'!\n\n     Failed to open file! (No such file or directory)";
+  QTest::newRow("a folder") << "open afolder"
+                            << "Error loading file '%1/afolder'!\n\n     Failed to open file! (Is a directory)";
   QTest::newRow("nothing to save") << "save" << "Nothing to save!  You must first load a savegame...";
   QTest::newRow("save where no folder is")
-      << "save as" << "Error saving file '%1/no/such/folder.sav'!\n\n     Failed to open file!";
+      << "save as" << "Error saving file '%1/no/such/folder.sav'!\n\n     Failed to open file! (No such file or directory)";
+  QTest::newRow("save onto a folder")
+      << "save as afolder" << "Error saving file '%1/afolder'!\n\n     Failed to open file! (Is a directory)";
 }
 
 void EditorTest::document_messages() {
   QFETCH(QString, action);
   QFETCH(QString, message);
   make_file("notsave.sav", bytes_of(SavegameBytes().items(example_items()).end()));
-  const QString expected = message.arg(folder_->path());
+  QVERIFY(QDir(folder_->path()).mkdir("afolder"));
+  const QString expected = message.contains("%1") ? message.arg(folder_->path()) : message;
   if (action.startsWith("open")) {
     QVERIFY(start());
     chosen_file_ = folder_->filePath(action.mid(5));
@@ -357,7 +445,7 @@ void EditorTest::document_messages() {
     QVERIFY(!QFile::exists(chosen_file_));
   } else {
     QVERIFY(start({example_file()}));
-    chosen_file_ = folder_->filePath("no/such/folder.sav");
+    chosen_file_ = folder_->filePath(action == "save as" ? "no/such/folder.sav" : action.mid(8));
     frame().route(fw::ID_FILE_SAVE_AS);
   }
   QCOMPARE(messages_.size(), std::size_t{1});
@@ -519,6 +607,282 @@ void EditorTest::dropped_file_is_opened() {
   QCOMPARE(boxes(), (QStringList{"1", "1", "1", "0"}));
 }
 
+// The changed-on-disk question is asked with the file free: kestrel-cli
+// changes the same file while it is open and finishes; Cancel then keeps
+// its change.
+void EditorTest::question_leaves_the_file_free_for_another_program() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  type_into(IDC_TOTAL, "12");
+  QVERIFY(write_file(path, bytes_of(example_savegame()) + "more"));
+  int cli_status = -1;
+  while_asked_ = [&] {
+    cli_status = QProcess::execute(QStringLiteral(KESTREL_CLI_PROGRAM),
+                                   {"set", "--wait", "2", path, "5", "count=77"});
+  };
+  choice_answers_ = {2};  // Cancel
+  frame().route(fw::ID_FILE_SAVE);
+  QCOMPARE(cli_status, 0);
+  QCOMPARE(choices_offered_.size(), std::size_t{1});
+  QCOMPARE(choices_offered_[0], (std::vector<std::string>{"&Overwrite", "&Reload", "Cancel"}));
+  CRGSaveGame on_disk;
+  QVERIFY(on_disk.load(path.toLocal8Bit().constData()));
+  QCOMPARE(on_disk.get_item(5)->count, 77);
+  QVERIFY(document().is_modified());
+}
+
+// The game saves again between the answer and the save: the answer was for
+// another file, so the question comes again.
+void EditorTest::file_changed_again_after_the_answer_is_asked_again() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  type_into(IDC_TOTAL, "12");
+  QVERIFY(write_file(path, bytes_of(example_savegame()) + "more"));
+  int asked = 0;
+  while_asked_ = [&] {
+    if (++asked == 1) QVERIFY(write_file(path, bytes_of(example_savegame()) + "again, longer"));
+  };
+  frame().route(fw::ID_FILE_SAVE);
+  QCOMPARE(overwrite_questions_.size(), std::size_t{2});
+  QCOMPARE(read_file(path), with_total(2, 12));
+  QVERIFY(!document().is_modified());
+}
+
+void EditorTest::reload_answer_loads_the_file_from_disk() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  type_into(IDC_TOTAL, "12");
+  QVERIFY(write_file(path, with_total(2, 500)));
+  choice_answers_ = {1};  // Reload
+  frame().route(fw::ID_FILE_SAVE);
+  QCOMPARE(read_file(path), with_total(2, 500));
+  QVERIFY(!document().is_modified());
+  // The form stays on its item and shows the file's value.
+  QCOMPARE(view().current_item(), 2);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("500"));
+  QVERIFY(messages_.empty());
+}
+
+// Another program holds the lock (flock(1), kestrel-cli in the middle of a
+// set): after a second a busy cursor, after the limit a message, nothing
+// written; a load the same.
+void EditorTest::held_lock_shows_a_busy_cursor_then_gives_up_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("save") << int(fw::ID_FILE_SAVE)
+                        << "Error saving file '%1'!\n\n     Another program is using the savegame! Nothing was written.";
+  QTest::newRow("open") << int(fw::ID_FILE_OPEN) << "Error loading file '%1'!\n\n     Another program is using the savegame!";
+}
+
+void EditorTest::held_lock_shows_a_busy_cursor_then_gives_up() {
+  QFETCH(int, command);
+  QFETCH(QString, message);
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  document().lock_limit = std::chrono::milliseconds(1500);
+  type_into(IDC_TOTAL, "12");
+  const int held = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+  QVERIFY(held >= 0);
+  QCOMPARE(flock(held, LOCK_EX), 0);
+  chosen_file_ = path;
+  answers_ = {fw::save_answer::no};
+  QElapsedTimer waited;
+  waited.start();
+  frame().route(command);
+  const qint64 elapsed = waited.elapsed();
+  close(held);
+  QVERIFY2(elapsed >= 1500 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+  QVERIFY(!busy_calls_.empty());
+  QCOMPARE(busy_calls_.front(), true);
+  QCOMPARE(busy_calls_.back(), false);
+  QCOMPARE(messages_.size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(messages_[0]), message.arg(path));
+  QCOMPARE(read_file(path), bytes_of(example_savegame()));
+}
+
+// A file dropped on any control of the form opens it, after the
+// save-changes question; its name never becomes a box's text.
+void EditorTest::file_dropped_on_a_control_opens_it_data() {
+  QTest::addColumn<int>("control");
+  for (int id : {IDC_TOTAL, IDC_MAX, IDC_COUNT, IDC_UNKNOWN, IDC_ITEM_LIST, IDC_NEXT})
+    QTest::addRow("%d", id) << id;
+}
+
+void EditorTest::file_dropped_on_a_control_opens_it() {
+  QFETCH(int, control);
+  QVERIFY(start({example_file()}));
+  choose(2);
+  type_into(IDC_TOTAL, "31");
+  const QString other = make_file("other.sav", with_total(0, 4321));
+  answers_ = {fw::save_answer::no};
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(other)});
+  data.setText(other);  // as file managers offer it too
+  QWidget* target = view().control(control);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  QCOMPARE(questions_.size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(document().path()), other);
+  QCOMPARE(view().current_item(), 0);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("4321"));
+}
+
+void EditorTest::dropped_text_follows_the_typing_rules_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("digits") << "42" << true;
+  QTest::newRow("digits and letters") << "1-999xyz" << false;
+  QTest::newRow("a word") << "gold" << false;
+  QTest::newRow("blank") << " " << false;
+}
+
+void EditorTest::dropped_text_follows_the_typing_rules() {
+  QFETCH(QString, text);
+  QFETCH(bool, taken);
+  QVERIFY(start({example_file()}));
+  choose(2);
+  QMimeData data;
+  data.setText(text);
+  QLineEdit* total = box(IDC_TOTAL);
+  QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(total, &enter);
+  QCOMPARE(enter.isAccepted(), taken);
+  if (taken) {
+    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(total, &move);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(total, &drop);
+  }
+  QCOMPARE(total->text().contains(text), taken);
+  QCOMPARE(total->text().remove(text), QStringLiteral("250"));
+}
+
+// The open list is about as high as its template's 78 dialog units, with a
+// scroll bar, not as high as the screen; a label that the closed box cuts
+// shows whole as its tool tip.
+void EditorTest::open_list_keeps_to_its_height_and_shows_a_cut_label_whole() {
+  QVERIFY(start({example_file()}));
+  list()->showPopup();
+  QWidget* popup = list()->view()->window();
+  QTRY_VERIFY(popup->isVisible());
+  const int units = fw::DialogUnits(view().font()).y(78);
+  QVERIFY2(popup->height() <= units + list()->height() && popup->height() >= units / 2,
+           qPrintable(QStringLiteral("%1 px, 78 units are %2 px").arg(popup->height()).arg(units)));
+  QVERIFY(list()->view()->verticalScrollBar()->isVisible());
+  list()->hidePopup();
+  int cut = 0;
+  for (int position = 0; position < list()->count(); ++position) {
+    choose(position);
+    const bool too_wide = list()->fontMetrics().horizontalAdvance(list()->currentText()) > list()->width() - 20;
+    if (too_wide) {
+      ++cut;
+      QCOMPARE(list()->toolTip(), list()->currentText());
+    }
+    if (list()->fontMetrics().horizontalAdvance(list()->currentText()) < list()->width() / 2)
+      QVERIFY2(list()->toolTip().isEmpty(), qPrintable(list()->currentText()));
+  }
+  QVERIFY(cut > 0);
+}
+
+// The user comes back to the window after the game saved: an unmodified
+// document is loaded again at once; a modified one asks, and Keep Edits is
+// not asked again for the same change.
+void EditorTest::changed_file_on_activation_data() {
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<int>("answer");  // -1: not asked
+  QTest::addColumn<QString>("total");
+  QTest::newRow("unmodified reloads") << false << -1 << "500";
+  QTest::newRow("modified, Reload") << true << 0 << "500";
+  QTest::newRow("modified, Keep Edits") << true << 1 << "12";
+}
+
+void EditorTest::changed_file_on_activation() {
+  QFETCH(bool, modified);
+  QFETCH(int, answer);
+  QFETCH(QString, total);
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  if (modified) type_into(IDC_TOTAL, "12");
+  QVERIFY(write_file(path, with_total(2, 500)));
+  if (answer >= 0) choice_answers_ = {answer};
+  for (int activation = 0; activation < 2; ++activation) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&frame(), &activate);
+  }
+  QCOMPARE(overwrite_questions_.size(), std::size_t{answer >= 0 ? 1u : 0u});
+  if (answer >= 0) QCOMPARE(choices_offered_[0], (std::vector<std::string>{"&Reload", "&Keep Edits"}));
+  QCOMPARE(box(IDC_TOTAL)->text(), total);
+  QCOMPARE(document().is_modified(), answer == 1);
+  QCOMPARE(view().current_item(), 2);
+}
+
+// File > Restore Backup: the backups of the open file; the one chosen is
+// the document's content, marked modified, and Save writes it back without
+// asking about the file having changed.
+void EditorTest::restore_backup_loads_it_to_be_saved() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  QVERIFY(frame().action(ID_FILE_RESTORE_BACKUP)->isEnabled());
+  frame().route(ID_FILE_RESTORE_BACKUP);
+  QCOMPARE(messages_.size(), std::size_t{1});
+  QVERIFY(QString::fromStdString(messages_[0]).startsWith("There are no backups of"));
+  choose(2);
+  for (const char* total : {"11", "22"}) {
+    type_into(IDC_TOTAL, total);
+    frame().route(fw::ID_FILE_SAVE);
+  }
+  std::vector<savegame_backup> offered;
+  app_->choose_backup = [&](const std::string&, const std::vector<savegame_backup>& backups) {
+    offered = backups;
+    return 1;  // the older: the file as first opened
+  };
+  frame().route(ID_FILE_RESTORE_BACKUP);
+  QCOMPARE(offered.size(), std::size_t{2});
+  QVERIFY(document().is_modified());
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
+  QCOMPARE(read_file(path), with_total(2, 22));
+  frame().route(fw::ID_FILE_SAVE);
+  QVERIFY(overwrite_questions_.empty());
+  QCOMPARE(read_file(path), bytes_of(example_savegame()));
+  // That save kept what it replaced, too.
+  QCOMPARE(read_file(QString::fromStdString(list_backups(path.toStdString())[0].path)), with_total(2, 22));
+}
+
+// The data folder cannot take a backup: the editor asks whether to save
+// without one.
+void EditorTest::backup_that_cannot_be_made_asks_data() {
+  QTest::addColumn<bool>("without");
+  QTest::newRow("yes saves without") << true;
+  QTest::newRow("no writes nothing") << false;
+}
+
+void EditorTest::backup_that_cannot_be_made_asks() {
+  QFETCH(bool, without);
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  const QByteArray data_home = qgetenv("XDG_DATA_HOME");
+  const QString blocked = make_file("not-a-folder", "x");
+  qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
+  choose(2);
+  type_into(IDC_TOTAL, "12");
+  yes_answer_ = without;
+  frame().route(fw::ID_FILE_SAVE);
+  qputenv("XDG_DATA_HOME", data_home);
+  QCOMPARE(yes_no_questions_.size(), std::size_t{1});
+  QVERIFY2(QString::fromStdString(yes_no_questions_[0]).startsWith("Cannot make a backup in " + blocked),
+           yes_no_questions_[0].c_str());
+  QVERIFY(QString::fromStdString(yes_no_questions_[0]).endsWith("Save without a backup?"));
+  QCOMPARE(read_file(path), without ? with_total(2, 12) : bytes_of(example_savegame()));
+  QCOMPARE(document().is_modified(), !without);
+  QVERIFY(messages_.empty());
+}
+
 void EditorTest::accelerators_reach_their_commands_data() {
   QTest::addColumn<QString>("keys");
   QTest::addColumn<int>("command");
@@ -635,19 +999,45 @@ void EditorTest::prompts_show_in_the_status_bar_and_as_tool_tips() {
     if (!button->isSeparator()) tips << button->toolTip();
   QCOMPARE(tips, (QStringList{"New", "Open", "Save", "Cut", "Copy", "Paste", "Help Topics", "Help"}));
   // The prompt covers the idle text while the pointer rests on a command.
-  QStatusTipEvent resting(save_as->statusTip());
-  QApplication::sendEvent(&frame(), &resting);
-  QCOMPARE(frame().statusBar()->currentMessage(), save_as->statusTip());
+  // One wider than the pane is cut after a whole word, with an ellipsis,
+  // and shows whole as the bar's tool tip; a short one shows as it is.
+  const QFontMetrics metrics(frame().statusBar()->font());
+  for (const QString& prompt : {save_as->statusTip(), QStringLiteral("Save"), QStringLiteral("Onewordfarlongerthanthewholestatusbarcanshowinitsmessagepane")}) {
+    QStatusTipEvent resting(prompt);
+    QApplication::sendEvent(&frame(), &resting);
+    const QString shown = frame().statusBar()->currentMessage();
+    QVERIFY2(metrics.horizontalAdvance(shown) <= frame().message_pane()->width(), qPrintable(shown));
+    if (shown == prompt) {
+      QVERIFY(frame().statusBar()->toolTip().isEmpty());
+      continue;
+    }
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    const QString kept = shown.chopped(1);
+    QVERIFY2(kept.isEmpty() || prompt.startsWith(kept + QLatin1Char(' ')), qPrintable(shown));
+    QCOMPARE(frame().statusBar()->toolTip(), prompt);
+  }
+  QCOMPARE(frame().statusBar()->currentMessage(), QString(QChar(0x2026)));
+  QVERIFY(frame().statusBar()->toolTip().startsWith("Oneword"));
+  QStatusTipEvent short_one(QStringLiteral("Save"));
+  QApplication::sendEvent(&frame(), &short_one);
+  QCOMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Save"));
   QStatusTipEvent leaving{QString()};
   QApplication::sendEvent(&frame(), &leaving);
   QVERIFY(frame().message_pane()->isVisible());
+  QVERIFY(frame().statusBar()->toolTip().isEmpty());
 }
 
 void EditorTest::caption_names_the_file() {
   QVERIFY(start());
-  QCOMPARE(frame().windowTitle(), QStringLiteral("Untitled - Kestrel"));
+  // Qt's own modified mark: "[*]" in the title, shown as the window says.
+  QCOMPARE(frame().windowTitle(), QStringLiteral("Untitled[*] - Kestrel"));
   app_->open_file(example_file());
-  QCOMPARE(frame().windowTitle(), QStringLiteral("savegame.sav - Kestrel"));
+  QCOMPARE(frame().windowTitle(), QStringLiteral("savegame.sav[*] - Kestrel"));
+  QVERIFY(!frame().isWindowModified());
+  type_into(IDC_TOTAL, "3");
+  QVERIFY(frame().isWindowModified());
+  frame().route(fw::ID_FILE_SAVE);
+  QVERIFY(!frame().isWindowModified());
 }
 
 // The game installed under Wine at C:\Games\Redguard, its save folder

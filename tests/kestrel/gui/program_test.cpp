@@ -55,6 +55,12 @@ void save_and_write_to_a_closed_pipe() {
     return;
   }
   fw::set_message_box_handler([](const std::string& text, fw::box_icon) { report("message: " + text); });
+  // The limit stops the backup first; the user goes on without one.
+  fw::set_yes_no_handler([](const std::string& text) {
+    const std::string last_line = text.substr(text.rfind('\n') + 1);
+    report("question: " + last_line + (text.find("(File too large)") != std::string::npos ? " (File too large)" : ""));
+    return true;
+  });
   frame->route(fw::ID_FILE_SAVE);
   int pipe_ends[2];
   if (pipe(pipe_ends) == 0) {
@@ -115,7 +121,8 @@ TEST(KestrelProgram, SavePastTheFileSizeLimitFailsWithTheWriteErrorAndKeepsTheFi
 
   EXPECT_EQ(status, 0) << "-1: the editor was ended by a signal";
   EXPECT_EQ(read_whole_file(report_file),
-            "message: " + save_error_text(savegame, ERR_WRITE_FILE) + "\npipe: EPIPE\n");
+            "question: Save without a backup? (File too large)\n"
+            "message: " + save_error_text(savegame, "Could not write to file! (File too large)") + "\npipe: EPIPE\n");
   EXPECT_EQ(read_whole_file(savegame), old_content);
   EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
   // The icons that the start installs cannot be written whole under the

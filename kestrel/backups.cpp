@@ -1,0 +1,168 @@
+#include "kestrel/backups.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dirs.h"
+#include "platform/filecopy.h"
+#include "platform/runtime_errors.h"
+#include "platform/special_dirs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char BACKUP_EXTENSION[] = ".sav";
+// "20261225T132834.123Z": the name's time, to the millisecond.
+constexpr std::size_t STAMP_LENGTH = 20;
+
+// FNV-1a: a short, stable hash of the full path tells apart two savegames
+// with the same slot and file name in different game folders.
+std::uint32_t path_hash(const std::string& path) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : path) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
+long long days_from_civil(long long year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const unsigned year_of_era = static_cast<unsigned>(year - era * 400);
+  const unsigned day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + static_cast<long long>(day_of_era) - 719468;
+}
+
+std::string stamp_of(std::chrono::system_clock::time_point now) {
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis % 1000));
+  return text;
+}
+
+// The time in a backup's name; false for a name that is no backup's.
+bool time_of_name(const std::string& name, std::time_t& time) {
+  int year, month, day, hour, minute, second, millis;
+  char zone = 0;
+  if (name.size() < STAMP_LENGTH ||
+      std::sscanf(name.c_str(), "%4d%2d%2dT%2d%2d%2d.%3d%c", &year, &month, &day, &hour, &minute, &second,
+                  &millis, &zone) != 8 ||
+      zone != 'Z')
+    return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  time = static_cast<std::time_t>(days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+                                      86400 +
+                                  hour * 3600 + minute * 60 + second);
+  return true;
+}
+
+bool is_backup_name(const std::string& name) {
+  std::time_t unused;
+  return name.size() >= STAMP_LENGTH + 4 && name.compare(name.size() - 4, 4, BACKUP_EXTENSION) == 0 &&
+         time_of_name(name, unused);
+}
+
+// The names of the backups in folder, newest first.
+std::vector<std::string> backup_names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (is_backup_name(name) && entry->is_regular_file(error)) names.push_back(name);
+  }
+  std::sort(names.rbegin(), names.rend());
+  return names;
+}
+
+}  // namespace
+
+std::string backup_folder(const std::string& savegame_path) {
+  const std::string data = user_data_directory();
+  if (data.empty()) return std::string();
+  const fs::path full(absolute_path(savegame_path));
+  const std::string slot = full.parent_path().filename().string();
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(path_hash(full.string())));
+  std::string name = (slot.empty() ? std::string() : slot + "-") + full.filename().string() + "-" + hash;
+  return (fs::path(data) / "kestrel" / "backups" / name).string();
+}
+
+std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
+  std::vector<savegame_backup> backups;
+  const std::string folder = backup_folder(savegame_path);
+  if (folder.empty()) return backups;
+  for (const std::string& name : backup_names(folder)) {
+    savegame_backup backup;
+    backup.number = static_cast<int>(backups.size()) + 1;
+    backup.path = (fs::path(folder) / name).string();
+    time_of_name(name, backup.time);
+    std::error_code error;
+    const auto size = fs::file_size(backup.path, error);
+    backup.size = error ? -1 : static_cast<long long>(size);
+    backups.push_back(backup);
+  }
+  return backups;
+}
+
+backup_result back_up_savegame(const std::string& savegame_path, int keep) {
+  backup_result result;
+  if (keep <= 0) return result;
+  result.folder = backup_folder(savegame_path);
+  if (result.folder.empty()) {
+    result.system_error = ENOENT;
+    return result;
+  }
+  std::error_code error;
+  fs::create_directories(result.folder, error);
+  if (error) {
+    result.system_error = error.value();
+    return result;
+  }
+  // Two saves within a millisecond get names of their own, which sort after
+  // the first ("_01" comes after ".sav").
+  const std::string stamp = stamp_of(std::chrono::system_clock::now());
+  std::string path;
+  for (int attempt = 0;; ++attempt) {
+    path = (fs::path(result.folder) / (stamp + (attempt == 0 ? "" : "_" + std::string(attempt < 10 ? "0" : "") + std::to_string(attempt)) +
+                                       BACKUP_EXTENSION)).string();
+    if (!name_taken(path.c_str())) break;
+  }
+  errno = 0;
+  if (!copy_file_synced(absolute_path(savegame_path).c_str(), path.c_str())) {
+    result.system_error = errno != 0 ? errno : EIO;
+    return result;
+  }
+  result.made = true;
+  result.path = path;
+  const std::vector<std::string> names = backup_names(result.folder);
+  for (std::size_t i = static_cast<std::size_t>(keep); i < names.size(); ++i)
+    fs::remove(fs::path(result.folder) / names[i], error);
+  return result;
+}
+
+std::string backup_failure_text(const backup_result& result) {
+  std::string text = "Cannot make a backup";
+  if (!result.folder.empty()) text += " in " + result.folder;
+  if (result.system_error != 0) text += std::string(" (") + runtime_error_text(result.system_error) + ")";
+  return text;
+}
+
+std::string backup_time_text(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}

@@ -1,0 +1,60 @@
+#include "kestrel/savegame_edit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include "kestrel/rgerrors.h"
+#include "lib/generr.h"
+#include "platform/file_size.h"
+#include "platform/filemode.h"
+
+namespace {
+
+// Short enough that the lock is taken soon after the other program lets
+// go, long enough not to keep a processor busy.
+constexpr std::chrono::milliseconds LOCK_RETRY{50};
+
+}  // namespace
+
+bool lock_savegame(CRGSaveGame& savegame, const std::string& path, std::chrono::milliseconds limit,
+                   const std::function<void(std::chrono::milliseconds waited)>& waiting) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (savegame.try_lock(path.c_str())) return true;
+    // A file that is not there yet is made by the save.
+    if (error_code != ERR_SAVEGAME_BUSY) return savegame.system_error() == ENOENT;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (waited >= limit) return false;
+    if (waiting) waiting(waited);
+    std::this_thread::sleep_for(std::min(LOCK_RETRY, limit - waited));
+  }
+}
+
+save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, const save_options& options) {
+  save_outcome outcome;
+  const bool replaces = probe_file(path.c_str()).exists;
+  // A file that may not be written fails the save before anything is
+  // touched; its reason is the one to tell, not the backup's.
+  if (replaces && options.backups_kept > 0 && may_write_file(path.c_str())) {
+    outcome.backup = back_up_savegame(path, options.backups_kept);
+    if (!outcome.backup.made && !options.without_backup) {
+      outcome.status = save_status::backup_failed;
+      return outcome;
+    }
+  }
+  const bool old_content_safe = outcome.backup.made || options.without_backup || options.backups_kept <= 0;
+  outcome.status = savegame.save(path.c_str(), old_content_safe) ? save_status::saved : save_status::failed;
+  return outcome;
+}
+
+std::string save_failure_text(const CRGSaveGame& savegame, const save_outcome& outcome) {
+  if (outcome.status == save_status::backup_failed) return backup_failure_text(outcome.backup) + "; nothing was written.";
+  std::string text = savegame_failure_text(savegame);
+  if (savegame.wrote_in_place()) {
+    text += outcome.backup.made ? " The file was written in place and may be damaged; its content from before is in "
+                                      "the backup " + outcome.backup.path + "."
+                                : " The file was written in place and may be damaged.";
+  }
+  return text;
+}

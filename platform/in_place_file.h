@@ -1,0 +1,51 @@
+// Writing a file's new content over its old one, in the same file. This is
+// the way out when no new file can be made beside it (a folder the user may
+// not write, a disk without room for a second copy): the file keeps its
+// owner, its permission bits and every hard link, but a write that fails
+// part way leaves it cut, so a caller keeps a copy of the old content first.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/file_identity.h"
+#include "platform/file_tail.h"
+
+class in_place_file {
+ public:
+  in_place_file() = default;
+  // Closes the stream if it was not committed; what was written stays.
+  ~in_place_file();
+  in_place_file(const in_place_file&) = delete;
+  in_place_file& operator=(const in_place_file&) = delete;
+
+  // Opens the existing regular file target (links followed) for writing
+  // from its start, without cutting it yet. Null, with errno telling why,
+  // when it cannot be written or is no regular file.
+  std::FILE* open(const char* target);
+
+  // Flushes what was written and copies tail after it. A tail kept in this
+  // very file must have been held in memory first (file_tail::kept_in,
+  // file_tail::hold): the writes from the start may have reached it. False,
+  // with errno telling why, when not all of it could be written.
+  bool append(const file_tail& tail);
+
+  // The descriptor being written, or -1 before open.
+  int descriptor() const { return stream_ != nullptr ? fd_ : -1; }
+
+  // Cuts the file where the new content ends, flushes it to disk and closes
+  // it. False, with errno telling why, when any of it failed.
+  bool commit();
+
+  // The file as it stood after the last commit.
+  const file_identity& committed() const { return committed_; }
+
+ private:
+  std::FILE* stream_ = nullptr;
+  int fd_ = -1;  // the stream's descriptor; the stream writes through the system-call table
+  file_identity committed_;
+};
+
+// True when a replacement failed with errno cause because no new file could
+// be made or filled beside the target (no right to write the folder, no
+// room for a second copy), so that writing in place may still succeed.
+bool no_room_beside(int cause);

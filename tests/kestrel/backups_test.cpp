@@ -1,0 +1,205 @@
+// Backups of savegames and the save that makes them: the content a save
+// replaces is kept first, the newest few are kept, a backup that cannot be
+// made stops the save, and a save with no room beside the file writes in
+// place once the old content is safe.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "kestrel/backups.h"
+#include "kestrel/savegame_edit.h"
+#include "lib/generr.h"
+#include "testing/savegame_fixtures.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A savegame whose item 2 has total, as bytes.
+std::string with_total(std::int32_t total) {
+  ItemPayload items = example_items();
+  items.items[2].total = total;
+  return example_savegame(items);
+}
+
+// Loads path, sets item 2's total and saves it through save_with_backup.
+save_outcome set_total(const std::string& path, std::int32_t total, const save_options& options = {}) {
+  CRGSaveGame savegame;
+  EXPECT_TRUE(savegame.load(path.c_str()));
+  savegame.get_item(2)->total = total;
+  return save_with_backup(savegame, path, options);
+}
+
+}  // namespace
+
+class Backups : public testing::Test {
+ protected:
+  TempDir folder;
+  ScopedEnv data_home{"XDG_DATA_HOME", folder.file("data").c_str()};
+};
+
+TEST_F(Backups, SaveKeepsWhatItReplacesInAFolderNamedForTheSavegame) {
+  fs::create_directory(folder.file("SAVEGAME.003"));
+  const std::string path = folder.file("SAVEGAME.003/SAVEGAME.SAV");
+  write_whole_file(path, example_savegame());
+  const save_outcome outcome = set_total(path, 7);
+  ASSERT_EQ(outcome.status, save_status::saved);
+  ASSERT_TRUE(outcome.backup.made);
+  EXPECT_EQ(read_whole_file(outcome.backup.path), example_savegame());
+  EXPECT_EQ(read_whole_file(path), with_total(7));
+  const std::string name = fs::path(backup_folder(path)).filename().string();
+  EXPECT_EQ(name.rfind("SAVEGAME.003-SAVEGAME.SAV-", 0), 0u) << name;
+  EXPECT_EQ(fs::path(backup_folder(path)).parent_path(), fs::path(folder.file("data/kestrel/backups")));
+  // Two savegames of the same slot and name in other game folders do not
+  // share a folder.
+  EXPECT_NE(backup_folder(path), backup_folder(folder.file("other/SAVEGAME.003/SAVEGAME.SAV")));
+}
+
+TEST_F(Backups, TheNewestAreKeptNewestFirst) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, with_total(0));
+  save_options options;
+  options.backups_kept = 3;
+  for (int total = 1; total <= 5; ++total) ASSERT_EQ(set_total(path, total, options).status, save_status::saved);
+  const std::vector<savegame_backup> backups = list_backups(path);
+  ASSERT_EQ(backups.size(), 3u);
+  // Each holds the content its save replaced: 4, 3, 2.
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    EXPECT_EQ(backups[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(read_whole_file(backups[i].path), with_total(4 - static_cast<std::int32_t>(i))) << i;
+    EXPECT_EQ(backups[i].size, static_cast<long long>(with_total(0).size()));
+  }
+  EXPECT_LE(backups[0].time - std::time(nullptr), 1);
+  EXPECT_LE(std::time(nullptr) - backups[2].time, 5);
+}
+
+TEST_F(Backups, NoneKeptMakesNoneAndANewFileNeedsNone) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, example_savegame());
+  save_options none;
+  none.backups_kept = 0;
+  EXPECT_EQ(set_total(path, 1, none).status, save_status::saved);
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(path.c_str()));
+  EXPECT_EQ(save_with_backup(savegame, folder.file("new.sav"), {}).status, save_status::saved);
+  EXPECT_TRUE(list_backups(path).empty());
+  EXPECT_TRUE(list_backups(folder.file("new.sav")).empty());
+  EXPECT_FALSE(fs::exists(folder.file("data")));
+}
+
+TEST_F(Backups, OneThatCannotBeMadeStopsTheSaveUnlessTheUserGoesWithout) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, example_savegame());
+  write_whole_file(folder.file("data"), "a file where the data folder should be");
+  const save_outcome stopped = set_total(path, 1);
+  EXPECT_EQ(stopped.status, save_status::backup_failed);
+  EXPECT_EQ(read_whole_file(path), example_savegame());
+  CRGSaveGame unused;
+  const std::string text = save_failure_text(unused, stopped);
+  EXPECT_EQ(text.rfind("Cannot make a backup in " + backup_folder(path) + " (Not a directory)", 0), 0u) << text;
+  save_options without;
+  without.without_backup = true;
+  EXPECT_EQ(set_total(path, 1, without).status, save_status::saved);
+  EXPECT_EQ(read_whole_file(path), with_total(1));
+}
+
+TEST_F(Backups, TimesInNamesSortAndOnlyBackupsAreListed) {
+  const std::string path = folder.file("game.sav");
+  const fs::path kept(backup_folder(path));
+  fs::create_directories(kept);
+  for (const char* name : {"20261225T101500.000Z.sav", "20261225T101500.000Z_01.sav", "20250101T000000.000Z.sav",
+                           "notes.txt", "20261225T1015.sav"})
+    write_whole_file((kept / name).string(), name);
+  const std::vector<savegame_backup> backups = list_backups(path);
+  ASSERT_EQ(backups.size(), 3u);
+  EXPECT_EQ(fs::path(backups[0].path).filename(), "20261225T101500.000Z_01.sav");
+  EXPECT_EQ(fs::path(backups[1].path).filename(), "20261225T101500.000Z.sav");
+  EXPECT_EQ(backups[2].time, 1735689600);  // 2025-01-01 00:00:00 UTC
+}
+
+// A small file system of its own: a savegame that fills most of it leaves
+// no room for a second copy. Mounting needs the superuser.
+class FullDisk : public Backups {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs the superuser";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "tmpfs cannot be mounted here";
+    mounted = true;
+  }
+  void TearDown() override {
+    if (mounted) umount(disk.c_str());
+  }
+  // A savegame of about size bytes on the small disk, with after_end
+  // bytes behind its end record.
+  std::string large_savegame(std::size_t size, char fill, const std::string& after_end = {}) {
+    const std::string path = disk + "/game.sav";
+    write_whole_file(path, SavegameBytes().record("SVGM", std::string(size, fill)).items(example_items()).end() +
+                               after_end);
+    return path;
+  }
+  std::string disk = folder.file("disk");
+  bool mounted = false;
+};
+
+// The bytes after the end record are kept in the very file that the
+// records are written over: they must come through whole.
+class FullDiskInPlace : public FullDisk, public ::testing::WithParamInterface<std::size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(AfterEnd, FullDiskInPlace, ::testing::Values(0, 1, 8 * 1024));
+
+TEST_P(FullDiskInPlace, ASaveOfTheSameSizeIsWrittenInPlace) {
+  std::string after_end;
+  for (std::size_t i = 0; i < GetParam(); ++i) after_end += static_cast<char>('0' + i % 61);
+  const std::string path = large_savegame(40 * 1024, 'a', after_end);
+  const std::string before = read_whole_file(path);
+  struct stat old_file {};
+  ASSERT_EQ(stat(path.c_str(), &old_file), 0);
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(path.c_str()));
+  savegame.get_item(2)->total = 99;
+  // Without the way out, the second copy does not fit.
+  EXPECT_FALSE(savegame.save(path.c_str()));
+  EXPECT_EQ(read_whole_file(path), before);
+
+  const save_outcome outcome = save_with_backup(savegame, path, {});
+  ASSERT_EQ(outcome.status, save_status::saved) << save_failure_text(savegame, outcome);
+  EXPECT_TRUE(savegame.wrote_in_place());
+  EXPECT_EQ(read_whole_file(outcome.backup.path), before);
+  CRGSaveGame reloaded;
+  ASSERT_TRUE(reloaded.load(path.c_str()));
+  EXPECT_EQ(reloaded.get_item(2)->total, 99);
+  struct stat new_file {};
+  ASSERT_EQ(stat(path.c_str(), &new_file), 0);
+  EXPECT_EQ(new_file.st_ino, old_file.st_ino);
+  EXPECT_EQ(new_file.st_size, old_file.st_size);
+  const std::string after = read_whole_file(path);
+  ASSERT_GE(after.size(), after_end.size());
+  EXPECT_EQ(after.substr(after.size() - after_end.size()), after_end);
+  EXPECT_FALSE(savegame.changed_on_disk(path.c_str()));
+}
+
+TEST_F(FullDisk, AnInPlaceWriteThatFailsNamesTheBackup) {
+  const std::string path = large_savegame(40 * 1024, 'a');
+  const std::string before = read_whole_file(path);
+  // New content larger than the whole disk.
+  const std::string larger = folder.file("larger.sav");
+  write_whole_file(larger, SavegameBytes().record("SVGM", std::string(80 * 1024, 'b')).items(example_items()).end());
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(larger.c_str()));
+  const save_outcome outcome = save_with_backup(savegame, path, {});
+  ASSERT_EQ(outcome.status, save_status::failed);
+  EXPECT_TRUE(savegame.wrote_in_place());
+  const std::string text = save_failure_text(savegame, outcome);
+  EXPECT_NE(text.find("(No space left on device)"), std::string::npos) << text;
+  EXPECT_NE(text.find("the backup " + outcome.backup.path), std::string::npos) << text;
+  EXPECT_EQ(read_whole_file(outcome.backup.path), before);
+}
