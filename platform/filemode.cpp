@@ -21,5 +21,5 @@ bool may_read_file(const char* path) {
 }
 
 bool may_write_file(const char* path) {
-  return path != nullptr && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+  return path != nullptr && system_calls.faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
