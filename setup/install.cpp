@@ -96,7 +96,8 @@ bool SETUP_TYPE::folder_known(const char* folder) {
 bool SETUP_TYPE::start_install() {
   // What an earlier install found may have gone since.
   known_folders_.clear();
-  if (!create_path(get_install_path())) return false;
+  // The Windows and system folders first: a run that cannot use them makes
+  // no install folder that no log would name.
   if (windows_dir == nullptr || !folder_known(windows_dir)) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
@@ -105,6 +106,7 @@ bool SETUP_TYPE::start_install() {
     error_code = SETUP_ERR_SYSTEM_PATH;
     return false;
   }
+  if (!create_path(get_install_path())) return false;
   // With no file to install there is no first file, and no run.
   cur_file = num_files > 0 ? 0 : -1;
   return true;
@@ -215,9 +217,9 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     setup.discard_unused_setup_log();
     return result;
   }
-  if (logged) setup.write_uninstall(log_name.c_str());
   install_result result;
   result.no_setup_log = !logged;
+  result.no_uninstaller = logged && !setup.write_uninstall(log_name.c_str());
 
   while (setup.is_installing()) {
     std::string destination = setup.dest_path();

@@ -40,6 +40,13 @@ struct install_result {
   // installed: the front-end warns once (NO_SETUP_LOG_WARNING). Never set
   // when the run failed before its first file (setup_failed).
   bool no_setup_log = false;
+  // A log was made, but the uninstall script or the uninstaller's copy was
+  // not: nothing can uninstall the run either (NO_UNINSTALLER_WARNING).
+  bool no_uninstaller = false;
+  // For a failure: the file or folder concerned and the system's reason
+  // ("/opt/Chart/chart.txt: No space left on device"); empty when there is
+  // none to give.
+  std::string reason;
 };
 
 // Opens the setup log, prepares the folders, writes the uninstall script and

@@ -110,8 +110,8 @@ class SETUP_TYPE {
   // Creates every missing folder along path, each logged with "MkDir";
   // false with error_code 58 (no path) or 907.
   bool create_path(const char* path);
-  // Creates the install folder, checks the Windows and system folders and
-  // makes the first file current; false with 58, 907, 903 or 904.
+  // Checks the Windows and system folders, creates the install folder and
+  // makes the first file current; false with 903, 904, 58 or 907.
   bool start_install();
   // Installs the current file unless an equal-sized copy is there, and moves
   // on; false with 910 (another version is there), 907 or 905.
@@ -141,7 +141,8 @@ class SETUP_TYPE {
   // the log was removed.
   bool discard_unused_setup_log();
   // Writes the uninstall script into the install folder and copies the
-  // uninstaller next to the log; false with 58, 903, 51, 53 or 905.
+  // uninstaller (the package's, else the toolset's own) next to the log;
+  // false with 58, 903, 51, 53, 905 or 912 (no uninstaller anywhere).
   bool write_uninstall(const char* log_name);
 
   // ---- Shortcut (shortcut.cpp) ---------------------------------------------

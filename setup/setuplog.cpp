@@ -13,6 +13,7 @@
 #include "platform/entry_removal.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/special_dirs.h"
 #include "setup/setupconfig.h"
 #include "setup/setuperr.h"
 
@@ -143,7 +144,8 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
                              " application.  The uninstallation\n"
                              "# may fail if the setup log has been moved or deleted since the "
                              "setup.\n" +
-                             shell_quoted(uninstaller) + " " + shell_quoted(log_name) + "\n";
+                             shell_quoted(uninstaller) + " \"$@\" -- " + shell_quoted(log_name) +
+                             "\n";
   // The script takes the place of whatever has its name, a link included;
   // only a script that is there whole is logged.
   if (!write_file_replacing(script_path.c_str(), script)) {
@@ -156,9 +158,14 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     return false;
   }
 
-  const std::string packaged = package_file(UNINSTALLER);
-  if (!file_exists(packaged.c_str())) return true;
-  if (!copy_file_keeping_mode(packaged.c_str(), uninstaller.c_str())) {
+  // The package's own uninstaller, else the toolset's.
+  std::string source = package_file(UNINSTALLER);
+  if (!file_exists(source.c_str())) source = toolset_uninstaller();
+  if (source.empty()) {
+    error_code = SETUP_ERR_NO_UNINSTALLER;
+    return false;
+  }
+  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }

@@ -32,6 +32,7 @@ class wizard_run {
     const install_result result = run_install(setup_, frontend_);
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
+    if (result.no_uninstaller) frontend_.warning(NO_UNINSTALLER_WARNING);
     if (install_failed(result)) return fatal(result.detail, err_handler.get_error_msg(result.error));
     frontend_.end_install_page();
     if (result.outcome != install_outcome::complete) return cancelled();

@@ -68,6 +68,12 @@ constexpr const char* NO_SETUP_LOG_WARNING =
     "Could not create the setup log.  The application was installed, but it cannot be "
     "uninstalled by the uninstall program.";
 
+// Shown once after an install whose uninstall program could not be put
+// beside its log.
+constexpr const char* NO_UNINSTALLER_WARNING =
+    "Could not install the uninstall program.  The application was installed, but it cannot "
+    "be uninstalled by the uninstall program.";
+
 constexpr const char* CANCEL_QUESTION = "Do you really wish to cancel the Setup process?";
 
 // Details of the fatal errors outside the install run; run_install gives its

@@ -331,6 +331,15 @@ TEST_F(RunWizardTest, NoSetupLogWarnsBeforeTheInstallPageEnds) {
   EXPECT_LT(warned, ended);
 }
 
+TEST_F(RunWizardTest, NoUninstallerWarnsBeforeTheInstallPageEnds) {
+  ScopedEnv none("SETUP_UNINSTALLER", temp.file("none").c_str());
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  const lines& all = ui->shown;
+  auto warned = std::find(all.begin(), all.end(), "warning: " + std::string(NO_UNINSTALLER_WARNING));
+  ASSERT_NE(warned, all.end());
+  EXPECT_LT(warned, std::find(all.begin(), all.end(), "end install"));
+}
+
 // ---- Where the configuration is found ----------------------------------------
 
 TEST_F(RunWizardTest, NoConfigurationNamesTheFoldersLookedIn) {

@@ -85,11 +85,8 @@ done
 [[ -x "$target/uninstal.sh" ]] || fail "no uninstall script"
 [[ -f "$work/home/programs/Star Chart/Star Chart.desktop" ]] || fail "no shortcut"
 
-# The script's command, with --yes put before the log's name.
-command=$(tail -n 1 "$target/uninstal.sh")
-eval "set -- ${command#exec }"
-program=$1; shift
-"$program" --yes "$@" >/dev/null || fail "the uninstall ended with status $?"
+# The script passes --yes on to the uninstaller.
+"$target/uninstal.sh" --yes >/dev/null || fail "the uninstall ended with status $?"
 after=$(tree)
 [[ "$before" == "$after" ]] || fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
 

@@ -274,6 +274,9 @@ class WizardTest : public QObject {
     env_.push_back(std::make_unique<ScopedEnv>("SETUP_SYSTEM_DIR", system_.c_str()));
     env_.push_back(std::make_unique<ScopedEnv>("SETUP_PROGRAMS_DIR", programs_.c_str()));
     env_.push_back(std::make_unique<ScopedEnv>("HOME", home_.c_str()));
+    // The example has no uninstaller of its own: the toolset's stands in.
+    write_file(root_ / "uninstal", "#!/bin/sh\n");
+    env_.push_back(std::make_unique<ScopedEnv>("SETUP_UNINSTALLER", (root_ / "uninstal").c_str()));
     saved_folder_ = fs::current_path();
     fs::current_path(source_);
     setup_ = std::make_unique<SETUP_TYPE>();
