@@ -1,7 +1,9 @@
 #include "setup/install.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "lib/fileutil.h"
@@ -168,6 +170,32 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
 
 namespace {
 
+// "path: the system's reason" for a failure that errno tells.
+std::string reason_of(const std::string& path, int error) {
+  return path + ": " + std::strerror(error != 0 ? error : EIO);
+}
+
+// A folder that could not be made: the first part of its path that is
+// something other than a folder is what stands in the way.
+std::string make_folder_reason(const std::string& folder, int error) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (name_taken(part.c_str()) && !is_directory(part.c_str())) return reason_of(part, ENOTDIR);
+  }
+  return reason_of(folder, error);
+}
+
+// The folder that start_install could not use, with the system's reason.
+std::string setup_failure_reason(const SETUP_TYPE& setup, int error) {
+  if (error_code == SETUP_ERR_MAKE_DIR) return make_folder_reason(setup.get_install_path(), error);
+  const char* folder = setup.get_install_path();
+  if (error_code == SETUP_ERR_WINDOWS_PATH) folder = setup.windows_dir;
+  if (error_code == SETUP_ERR_SYSTEM_PATH) folder = setup.system_dir;
+  if (folder == nullptr) return "there is no such folder (no home folder)";
+  return reason_of(folder, error);
+}
+
 install_result failure(install_outcome outcome, std::string detail) {
   install_result result;
   result.outcome = outcome;
@@ -181,12 +209,19 @@ install_result ended(install_result result, install_outcome outcome) {
   return result;
 }
 
-install_result file_failure(install_result result, const SETUP_TYPE& setup) {
+// error is the errno of the failure. A missing source is named; otherwise
+// the destination is.
+install_result file_failure(install_result result, const SETUP_TYPE& setup, int error) {
   const SETUPFILE_TYPE* file = setup.get_cur_file();
   result.outcome = install_outcome::file_failed;
   result.error = error_code;
   result.detail = std::string("Error installing file '") +
                   (file != nullptr ? file->filename : "") + "'!";
+  if (file != nullptr) {
+    const std::string source = setup.package_file(native_file_name(file->filename));
+    result.reason = file_exists(source.c_str()) ? reason_of(setup.dest_path(), error)
+                                                : reason_of(absolute_path(source), ENOENT);
+  }
   return result;
 }
 
@@ -211,7 +246,9 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   std::string log_name;
   bool logged = setup.open_setup_log(log_name);
   if (!setup.start_install()) {
+    const int error = errno;
     install_result result = failure(install_outcome::setup_failed, "Error installing application!");
+    result.reason = setup_failure_reason(setup, error);
     // A run that made nothing leaves no log behind, which no script would
     // name and which would take one of the title's log names for good.
     setup.discard_unused_setup_log();
@@ -225,11 +262,13 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     std::string destination = setup.dest_path();
     frontend.show_progress(position_text(setup).c_str(), destination.c_str());
     if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
+    errno = 0;
     if (setup.install_file()) continue;
-    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup);
+    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup, errno);
     switch (frontend.ask_overwrite(destination.c_str())) {
       case overwrite_answer::overwrite:
-        if (!setup.copy_setup_file(nullptr)) return file_failure(result, setup);
+        errno = 0;
+        if (!setup.copy_setup_file(nullptr)) return file_failure(result, setup, errno);
         break;
       case overwrite_answer::skip:
         break;

@@ -1,5 +1,8 @@
 #include "setup/wizard.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "lib/generr.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
@@ -33,11 +36,13 @@ class wizard_run {
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
     if (result.no_uninstaller) frontend_.warning(NO_UNINSTALLER_WARNING);
-    if (install_failed(result)) return fatal(result.detail, err_handler.get_error_msg(result.error));
+    if (install_failed(result))
+      return fatal(result.detail, with_reason(err_handler.get_error_msg(result.error), result.reason));
     frontend_.end_install_page();
     if (result.outcome != install_outcome::complete) return cancelled();
 
-    if (!shortcut_page()) return fatal(DETAIL_SHORTCUT, err_handler.get_error_msg(error_code));
+    if (!shortcut_page())
+      return fatal(DETAIL_SHORTCUT, with_reason(err_handler.get_error_msg(error_code), shortcut_reason_));
     // The log is whole on disk before the user is told the setup is done.
     setup_.close_setup_log();
     frontend_.complete_page(complete_message(setup_));
@@ -47,6 +52,7 @@ class wizard_run {
  private:
   SETUP_TYPE& setup_;
   wizard_frontend& frontend_;
+  std::string shortcut_reason_;  // why the shortcut could not be made
 
   // Shows the page until it is passed; Cancel asks the question, and No
   // shows the page again. False once the setup is cancelled.
@@ -84,7 +90,18 @@ class wizard_run {
     }
     std::string folder = default_shortcut_folder(setup_);
     if (frontend_.shortcut_page(folder, programs) != page_end::forward) return true;
-    return create_shortcut_below(setup_, programs, folder);
+    errno = 0;
+    if (create_shortcut_below(setup_, programs, folder)) return true;
+    const int error = errno != 0 ? errno : EIO;
+    shortcut_reason_ = programs + folder + ": " + std::strerror(error);
+    return false;
+  }
+
+  // The fixed message, then the file or folder and the system's reason.
+  static std::string with_reason(const char* message, const std::string& reason) {
+    std::string text = message;
+    if (!reason.empty()) text += "  " + reason;
+    return text;
   }
 
   int fatal(const std::string& detail, const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -274,12 +275,43 @@ TEST_F(RunWizardTest, OverwriteThatCannotCopyIsFatal) {
     if (run() != SETUP_EXIT_FAILED) return 1;
     if (!shown("overwrite?") || shown("end install") || shown("complete")) return 2;
     if (!shown_starting("fatal: Error installing file 'chart.txt'!\n     Reported Error: Error "
-                        "copying file to destination directory!"))
+                        "copying file to destination directory!  " + install +
+                        "chart.txt: File too large"))
       return 3;
     return setup->setup_log == nullptr ? 0 : 4;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_whole_file(install + "chart.txt"), "an older chart");
+}
+
+// After the fixed texts the error box names the file or folder and the
+// system's reason.
+TEST_F(RunWizardTest, ErrorsNameThePathAndTheSystemsReason) {
+  const struct {
+    const char* name;
+    std::function<void(RunWizardTest&)> spoil;
+    std::string message;
+  } cases[] = {
+      {"SourceMissing", [](RunWizardTest& t) { fs::remove(t.source + "/chart.txt"); },
+       "Error copying file to destination directory!  " + source +
+           "/chart.txt: No such file or directory"},
+      {"SystemFolderMissing", [](RunWizardTest& t) { fs::remove_all(t.system); },
+       "Invalid Windows System path received!  " + system + "/: No such file or directory"},
+      {"InstallFolderBelowAFile", [](RunWizardTest& t) { write_whole_file(t.apps, "a file"); },
+       "Error attempting to create directory!  " + apps + ": Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.spoil(*this);
+    EXPECT_EQ(run(), SETUP_EXIT_FAILED) << c.name;
+    ASSERT_FALSE(ui->shown.empty());
+    const std::string& box = ui->shown.back();
+    EXPECT_NE(box.find("\n     Reported Error: " + c.message + "\n"), std::string::npos)
+        << c.name << ": " << box;
+    fs::remove_all(apps);
+    fs::create_directories(system);
+    TearDown();
+  }
 }
 
 TEST_F(RunWizardTest, ShortcutSkippedOrClosedMakesNone) {

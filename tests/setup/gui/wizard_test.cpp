@@ -798,6 +798,9 @@ class WizardTest : public QObject {
     const std::string email = spoil == 0 ? "none" : "starchart@example.org";
     // Without a configuration the message names the folders looked in.
     if (spoil == 0) message += QString::fromStdString("  Looked for setup.ini (in any case) in " + (source_ / "").string() + ".");
+    // The others name the file or folder and the system's reason.
+    if (spoil == 1) message += QString::fromStdString("  " + (source_ / "chart.txt").string() + ": No such file or directory");
+    if (spoil == 2) message += QString::fromStdString("  " + (programs_ / "Star Chart").string() + ": File exists");
     QCOMPARE(box.text, detail.toStdString() + "\n     Reported Error: " + message.toStdString() +
                            "\n\nThe setup program has been halted by an error.  For assistance you "
                            "may contact:\n          " + email + "\n\nAborting Setup...");
