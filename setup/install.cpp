@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "lib/fileutil.h"
@@ -13,6 +14,7 @@
 #include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/free_space.h"
 #include "platform/special_dirs.h"
 #include "setup/setuperr.h"
 #include "setup/setuplog.h"
@@ -42,15 +44,59 @@ int SETUP_TYPE::get_percent_done() const {
   return (cur_file + 1) * 100 / num_files;
 }
 
-std::string SETUP_TYPE::dest_path() const {
-  const SETUPFILE_TYPE* file = get_cur_file();
+namespace {
+
+// Where file goes; empty when its folder is not known.
+std::string destination_of(const SETUP_TYPE& setup, const SETUPFILE_TYPE* file) {
   if (file == nullptr) return std::string();
   // The install folder as configured: no "c:\" stands in for a missing one.
-  const char* base = install_path;
-  if (file->path_type == PATH_WINDOWS) base = windows_dir;
-  if (file->path_type == PATH_WINSYS) base = system_dir;
+  const char* base = setup.install_path;
+  if (file->path_type == PATH_WINDOWS) base = setup.windows_dir;
+  if (file->path_type == PATH_WINSYS) base = setup.system_dir;
   if (base == nullptr) return std::string();
   return base + native_file_name(file->filename);
+}
+
+// Bytes as the user reads them: KB, rounded up.
+std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+}  // namespace
+
+std::string SETUP_TYPE::dest_path() const { return destination_of(*this, get_cur_file()); }
+
+bool SETUP_TYPE::check_free_space(std::string& reason) const {
+  struct need {
+    file_system_room room;
+    std::string folder;  // the first destination folder on it, as the user knows it
+    std::uint64_t bytes = 0;
+  };
+  std::map<std::uint64_t, need> needs;
+  for (int index = 0; index < num_files; ++index) {
+    const file_presence from =
+        probe_file(package_file(native_file_name(files[index]->filename)).c_str());
+    if (!from.exists || from.size <= 0) continue;
+    const std::string destination = destination_of(*this, files[index]);
+    if (destination.empty()) continue;
+    const file_presence there = probe_file(destination.c_str());
+    if (there.exists && !there.link && there.size == from.size) continue;
+    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+    const file_system_room room = room_for(folder);
+    if (!room.known) continue;
+    need& on_it = needs[room.device];
+    if (on_it.folder.empty()) {
+      on_it.room = room;
+      on_it.folder = folder;
+    }
+    on_it.bytes += static_cast<std::uint64_t>(from.size);
+  }
+  for (const auto& [device, on_it] : needs) {
+    if (on_it.bytes <= on_it.room.available) continue;
+    error_code = SETUP_ERR_NO_SPACE;
+    reason = on_it.folder + ": " + kilobytes(on_it.bytes) + " needed, " +
+             kilobytes(on_it.room.available) + " free";
+    return false;
+  }
+  return true;
 }
 
 void SETUP_TYPE::get_dest_path(char* buffer, unsigned size) const {
@@ -236,6 +282,13 @@ std::string position_text(const SETUP_TYPE& setup) {
 }  // namespace
 
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
+  // Too little room shows before anything is made, not half-way through.
+  std::string no_room;
+  if (!setup.check_free_space(no_room)) {
+    install_result result = failure(install_outcome::setup_failed, "Error installing application!");
+    result.reason = no_room;
+    return result;
+  }
   // The default Windows, system and Programs folders are made only now that
   // an install needs them; one that cannot be made fails below like a
   // missing one.

@@ -113,6 +113,12 @@ class SETUP_TYPE {
   // Checks the Windows and system folders, creates the install folder and
   // makes the first file current; false with 903, 904, 58 or 907.
   bool start_install();
+  // Before anything is made: sums the sizes of the files to copy into each
+  // file system (a file already there in its size needs no room) and
+  // compares them with the room left there. False with error_code 913 and
+  // reason naming the folder, the room needed and the room free, when one
+  // lacks room.
+  bool check_free_space(std::string& reason) const;
   // Installs the current file unless an equal-sized copy is there, and moves
   // on; false with 910 (another version is there), 907 or 905.
   bool install_file();

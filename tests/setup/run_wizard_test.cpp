@@ -314,6 +314,25 @@ TEST_F(RunWizardTest, ErrorsNameThePathAndTheSystemsReason) {
   }
 }
 
+// A file larger than the room left (a sparse one, which takes no room
+// itself) stops the setup before anything is made, naming the folder and
+// both sizes.
+TEST_F(RunWizardTest, TooLittleRoomStopsBeforeAnythingIsMade) {
+  std::error_code error;
+  fs::resize_file(source + "/chart.txt", std::uintmax_t{1} << 42, error);
+  if (error) GTEST_SKIP() << "no sparse file of 4 TB here: " << error.message();
+  EXPECT_EQ(run(), SETUP_EXIT_FAILED);
+  const std::string& box = ui->shown.back();
+  EXPECT_NE(box.find("Error installing application!\n     Reported Error: Not enough free disk "
+                     "space to install the files!  " + install + ": 4294967297 KB needed, "),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find(" KB free\n"), std::string::npos) << box;
+  EXPECT_FALSE(shown("end install"));
+  EXPECT_FALSE(fs::exists(apps));
+  EXPECT_FALSE(fs::exists(windows + "/UnInstal"));
+}
+
 TEST_F(RunWizardTest, ShortcutSkippedOrClosedMakesNone) {
   for (page_end end : {page_end::cancel, page_end::closed}) {
     fs::remove_all(programs + "/Star Chart");
