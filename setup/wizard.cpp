@@ -1,9 +1,12 @@
 #include "setup/wizard.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "lib/generr.h"
+#include "platform/instance_lock.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
 
@@ -32,6 +35,12 @@ class wizard_run {
     if (!directory_page()) return cancelled();
 
     frontend_.install_page(install_message(setup_));
+    // Two setups of one title would mix their logs: the second waits.
+    instance_lock lock;
+    if (!wait_for_other_setups(lock)) {
+      frontend_.end_install_page();
+      return cancelled();
+    }
     const install_result result = run_install(setup_, frontend_);
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
@@ -77,6 +86,21 @@ class wizard_run {
     // Whatever ended the page: a cancelled setup keeps the folder it was shown.
     store_install_path(setup_, folder);
     return passed;
+  }
+
+  // Takes the lock of the title's setups; while another setup holds it, the
+  // install page says so and Cancel can still be pressed. False when the
+  // setup was cancelled meanwhile. Without a lock file the setup goes on.
+  bool wait_for_other_setups(instance_lock& lock) {
+    const std::string name = std::string(setup_.windows_dir != nullptr ? setup_.windows_dir : "") +
+                             "\n" + setup_.title_file_name();
+    if (lock.try_take(name) != instance_lock::attempt::busy) return true;
+    frontend_.show_progress(WAITING_POSITION, waiting_message(setup_).c_str());
+    while (lock.try_take(name) == instance_lock::attempt::busy) {
+      if (frontend_.cancel_confirmed()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
   }
 
   // Skip, the end of the input and a missing Programs folder make no

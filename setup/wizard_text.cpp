@@ -36,6 +36,11 @@ std::string install_message(const SETUP_TYPE& setup) {
                  ".  Press the cancel button to abort the installation.");
 }
 
+std::string waiting_message(const SETUP_TYPE& setup) {
+  return message(std::string("Another setup of ") + setup.get_app_title() +
+                 " is running; this one waits until it has ended.");
+}
+
 std::string complete_message(const SETUP_TYPE& setup) {
   return message(std::string("The ") + setup.get_app_title() +
                  " application has been installed.  If have problems or questions about the "

@@ -113,6 +113,11 @@ std::string welcome_message(const SETUP_TYPE& setup);
 // The install page's message, with the title and the install folder.
 std::string install_message(const SETUP_TYPE& setup);
 
+// The install page's position, and the message in the place of the
+// destination, while another setup of the title runs.
+constexpr const char* WAITING_POSITION = "Waiting for another setup to end...";
+std::string waiting_message(const SETUP_TYPE& setup);
+
 // The Complete page's message, with the title, the e-mail address and the
 // web site.
 std::string complete_message(const SETUP_TYPE& setup);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/instance_lock.h"
 #include "setup/command_line.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
@@ -58,8 +59,11 @@ class ScriptedWizard : public wizard_frontend {
     shown.push_back("complete");
     log_open_at_complete = setup_.setup_log != nullptr;
   }
+  std::function<void()> at_cancel_question;
+
   bool confirm_cancel() override {
     shown.push_back("cancel?");
+    if (at_cancel_question) at_cancel_question();
     if (cancel_answers.empty()) return true;
     const bool yes = cancel_answers.front();
     cancel_answers.pop_front();
@@ -389,6 +393,26 @@ TEST_F(RunWizardTest, NoUninstallerWarnsBeforeTheInstallPageEnds) {
   auto warned = std::find(all.begin(), all.end(), "warning: " + std::string(NO_UNINSTALLER_WARNING));
   ASSERT_NE(warned, all.end());
   EXPECT_LT(warned, std::find(all.begin(), all.end(), "end install"));
+}
+
+// A second setup of the title waits for the first, saying so on the install
+// page, and Cancel still works meanwhile.
+TEST_F(RunWizardTest, SecondSetupOfATitleWaitsForTheFirst) {
+  for (bool cancel : {true, false}) {
+    SetUp();
+    instance_lock first;
+    ASSERT_EQ(first.try_take(std::string(setup->windows_dir) + "\n" + "Star Chart"),
+              instance_lock::attempt::taken);
+    ui->cancel_on_pass = 0;
+    // No to the question: the first setup ends meanwhile.
+    ui->cancel_answers = {cancel};
+    ui->at_cancel_question = [&first] { first.release(); };
+    EXPECT_EQ(run(), cancel ? SETUP_EXIT_CANCELLED : SETUP_EXIT_DONE);
+    EXPECT_TRUE(shown(WAITING_POSITION)) << cancel;
+    EXPECT_EQ(fs::exists(apps), !cancel);
+    EXPECT_EQ(fs::exists(log), !cancel);
+    TearDown();
+  }
 }
 
 // ---- Where the configuration is found ----------------------------------------
