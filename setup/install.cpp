@@ -310,6 +310,9 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   install_result result;
   result.no_setup_log = !logged;
   result.no_uninstaller = logged && !setup.write_uninstall(log_name.c_str());
+  if (logged) result.log = setup.windows_dir + log_name;
+  if (logged && !result.no_uninstaller)
+    result.script = std::string(setup.get_install_path()) + UNINSTALL_SCRIPT;
 
   while (setup.is_installing()) {
     std::string destination = setup.dest_path();

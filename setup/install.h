@@ -43,6 +43,12 @@ struct install_result {
   // A log was made, but the uninstall script or the uninstaller's copy was
   // not: nothing can uninstall the run either (NO_UNINSTALLER_WARNING).
   bool no_uninstaller = false;
+  // The setup log and the uninstall script that remove what the run made;
+  // empty when there is none (no log, or the script or the uninstaller's
+  // copy could not be made). The log is empty too for a run that failed
+  // before it made anything.
+  std::string log;
+  std::string script;
   // For a failure: the file or folder concerned and the system's reason
   // ("/opt/Chart/chart.txt: No space left on device"); empty when there is
   // none to give.

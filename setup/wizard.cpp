@@ -45,13 +45,27 @@ class wizard_run {
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
     if (result.no_uninstaller) frontend_.warning(NO_UNINSTALLER_WARNING);
-    if (install_failed(result))
-      return fatal(result.detail, with_reason(err_handler.get_error_msg(result.error), result.reason));
+    // From here on what was made stays, whatever ends the setup.
+    const bool made_something = result.outcome != install_outcome::setup_failed;
+    if (install_failed(result)) {
+      const int status =
+          fatal(result.detail, with_reason(err_handler.get_error_msg(result.error), result.reason));
+      if (made_something) frontend_.closing(closing_message(setup_, result.log, result.script));
+      return status;
+    }
     frontend_.end_install_page();
-    if (result.outcome != install_outcome::complete) return cancelled();
+    if (result.outcome != install_outcome::complete) {
+      const int status = cancelled();
+      frontend_.closing(closing_message(setup_, result.log, result.script));
+      return status;
+    }
 
-    if (!shortcut_page())
-      return fatal(DETAIL_SHORTCUT, with_reason(err_handler.get_error_msg(error_code), shortcut_reason_));
+    if (!shortcut_page()) {
+      const int status =
+          fatal(DETAIL_SHORTCUT, with_reason(err_handler.get_error_msg(error_code), shortcut_reason_));
+      frontend_.closing(closing_message(setup_, result.log, result.script));
+      return status;
+    }
     // The log is whole on disk before the user is told the setup is done.
     setup_.close_setup_log();
     frontend_.complete_page(complete_message(setup_));

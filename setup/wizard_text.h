@@ -25,6 +25,7 @@ constexpr const char* CAPTION_COMPLETE = "Setup - Complete";
 constexpr const char* CAPTION_CANCEL = "Cancel Setup";
 constexpr const char* CAPTION_SETUP_ERROR = "Setup Error";
 constexpr const char* CAPTION_SETUP_WARNING = "Setup Warning";
+constexpr const char* CAPTION_SETUP = "Setup";
 
 // ---- Buttons ---------------------------------------------------------------
 
@@ -117,6 +118,12 @@ std::string install_message(const SETUP_TYPE& setup);
 // destination, while another setup of the title runs.
 constexpr const char* WAITING_POSITION = "Waiting for another setup to end...";
 std::string waiting_message(const SETUP_TYPE& setup);
+
+// What a setup that did not finish leaves: what it installed stays, the log
+// lists it and the script removes it; without a script, the install folder
+// to clear by hand.
+std::string closing_message(const SETUP_TYPE& setup, const std::string& log,
+                            const std::string& script);
 
 // The Complete page's message, with the title, the e-mail address and the
 // web site.

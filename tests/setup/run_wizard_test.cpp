@@ -71,6 +71,7 @@ class ScriptedWizard : public wizard_frontend {
   }
   void warning(const std::string& text) override { shown.push_back("warning: " + text); }
   void fatal_error(const std::string& text) override { shown.push_back("fatal: " + text); }
+  void closing(const std::string& text) override { shown.push_back("closing: " + text); }
 
   void show_progress(const char* position, const char*) override {
     ++passes_;
@@ -308,8 +309,10 @@ TEST_F(RunWizardTest, ErrorsNameThePathAndTheSystemsReason) {
     SetUp();
     c.spoil(*this);
     EXPECT_EQ(run(), SETUP_EXIT_FAILED) << c.name;
-    ASSERT_FALSE(ui->shown.empty());
-    const std::string& box = ui->shown.back();
+    auto fatal = std::find_if(ui->shown.begin(), ui->shown.end(),
+                              [](const std::string& line) { return line.rfind("fatal: ", 0) == 0; });
+    ASSERT_NE(fatal, ui->shown.end()) << c.name;
+    const std::string& box = *fatal;
     EXPECT_NE(box.find("\n     Reported Error: " + c.message + "\n"), std::string::npos)
         << c.name << ": " << box;
     fs::remove_all(apps);
@@ -393,6 +396,55 @@ TEST_F(RunWizardTest, NoUninstallerWarnsBeforeTheInstallPageEnds) {
   auto warned = std::find(all.begin(), all.end(), "warning: " + std::string(NO_UNINSTALLER_WARNING));
   ASSERT_NE(warned, all.end());
   EXPECT_LT(warned, std::find(all.begin(), all.end(), "end install"));
+}
+
+// A setup that ends once its install has begun says what stays and what
+// removes it; one that ends before says nothing of the kind.
+TEST_F(RunWizardTest, ClosingTextNamesWhatStaysAndTheScript) {
+  const std::string stays = "closing: The setup of Star Chart did not finish.  What it installed "
+                            "before it ended stays";
+  const struct {
+    const char* name;
+    std::function<void(RunWizardTest&)> arrange;
+    std::string closing;  // after stays; empty: no closing text
+  } cases[] = {
+      {"CancelledOnTheInstallPage", [](RunWizardTest& t) { t.ui->cancel_on_pass = 1; },
+       "; the setup log " + log + " lists it, and " + install + "uninstal.sh removes it."},
+      {"FileFailed", [](RunWizardTest& t) { fs::remove(t.source + "/chart.txt"); },
+       "; the setup log " + log + " lists it, and " + install + "uninstal.sh removes it."},
+      {"NoUninstaller",
+       [](RunWizardTest& t) {
+         t.ui->cancel_on_pass = 1;
+         fs::remove(t.toolset_uninstaller);
+       },
+       "; the setup log " + log +
+           " lists it, but no uninstall program could be put beside it.  Remove the files it "
+           "lists by hand."},
+      {"NoLog",
+       [](RunWizardTest& t) {
+         t.ui->cancel_on_pass = 1;
+         fs::create_directories(t.windows + "/UnInstal");
+         write_whole_file(t.windows + "/UnInstal/Star Chart.log", "old");
+         for (char letter = 'a'; letter <= 'y'; ++letter)
+           write_whole_file(t.windows + "/UnInstal/Star Chart" + letter + ".log", "old");
+       },
+       "; no setup log could be made, so remove what it installed in " + install + " by hand."},
+      {"CancelledOnWelcome", [](RunWizardTest& t) { t.ui->welcome = {page_end::closed}; }, ""},
+      {"SystemFolderMissing", [](RunWizardTest& t) { fs::remove_all(t.system); }, ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.arrange(*this);
+    run();
+    std::string closing;
+    for (const std::string& line : ui->shown)
+      if (line.rfind("closing: ", 0) == 0) closing = line;
+    EXPECT_EQ(closing, c.closing.empty() ? std::string() : stays + c.closing) << c.name;
+    fs::create_directories(system);
+    fs::remove_all(apps);
+    fs::remove_all(windows + "/UnInstal");
+    TearDown();
+  }
 }
 
 // A second setup of the title waits for the first, saying so on the install

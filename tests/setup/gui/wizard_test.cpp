@@ -249,6 +249,17 @@ class WizardTest : public QObject {
     return status;
   }
 
+  // The closing box of a setup that did not finish: in front of the
+  // background, naming the log and the script that removes what stays.
+  void expect_closing_box(const shown_box& box) {
+    QVERIFY(box.kind == box_kind::information);
+    QCOMPARE(box.caption, std::string(CAPTION_SETUP));
+    QVERIFY(box.owned_by_background);
+    QVERIFY2(box.text.find(log().string()) != std::string::npos, box.text.c_str());
+    QVERIFY2(box.text.find((install_ / "uninstal.sh").string() + " removes it.") != std::string::npos,
+             box.text.c_str());
+  }
+
   std::vector<shown_box> boxes_of(box_kind kind) const {
     std::vector<shown_box> found;
     for (const shown_box& box : boxes_)
@@ -581,7 +592,9 @@ class WizardTest : public QObject {
     box_answers_ = {true};
     QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
-    QCOMPARE(boxes_.size(), std::size_t(1));
+    // Once the install has begun, the closing box says what stays.
+    QCOMPARE(boxes_.size(), std::size_t(logged ? 2 : 1));
+    if (logged) expect_closing_box(boxes_[1]);
     QCOMPARE(installed_count(), files);
     if (files == 1) QVERIFY(installed("readme.txt"));
     QCOMPARE(fs::exists(log()), logged);
@@ -749,7 +762,8 @@ class WizardTest : public QObject {
     // A skipped file has no log line; an overwritten one has.
     const bool logged_chart = read_file(log()).find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos;
     QCOMPARE(logged_chart, button == IDC_OVERWRITE);
-    QVERIFY(boxes_.empty());
+    QCOMPARE(boxes_.size(), std::size_t(complete ? 0 : 1));
+    if (!complete) expect_closing_box(boxes_[0]);
   }
 
   void skip_makes_no_shortcut() {
@@ -791,7 +805,8 @@ class WizardTest : public QObject {
     if (spoil > 0) to_install();
     if (spoil == 2) then(CAPTION_SHORTCUT, press(FORWARD));
     QCOMPARE(run(), int(SETUP_EXIT_FAILED));
-    QCOMPARE(boxes_.size(), std::size_t(1));
+    QCOMPARE(boxes_.size(), std::size_t(spoil == 0 ? 1 : 2));
+    if (spoil > 0) expect_closing_box(boxes_[1]);
     const shown_box& box = boxes_[0];
     QVERIFY(box.kind == box_kind::error);
     QCOMPARE(box.caption, std::string("Setup Error"));
