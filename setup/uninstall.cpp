@@ -209,8 +209,11 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
   const bool other_logs = !logs.empty();
   report.other_installs = installs_of(log.title, logs, log_path);
   if (copy_beside && !other_logs) {
-    entry_outcome outcome = run.remove({false, copy}, false);
-    if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
+    // The uninstaller's copy, and its window part that came with it.
+    for (const std::string& file : {copy, log_folder + "/" + UNINSTALLER_WINDOW}) {
+      entry_outcome outcome = run.remove({false, file}, false);
+      if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
+    }
   }
   for (; folder_of_the_log != of_the_log.end(); ++folder_of_the_log)
     report.outcomes.push_back(other_logs ? entry_outcome{*folder_of_the_log, true,
