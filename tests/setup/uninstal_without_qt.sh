@@ -36,7 +36,10 @@ unshare --mount sh -c "${hide_qt}env -i HOME='$work/home' PATH='$PATH' DISPLAY=:
   >"$work/asked.out" 2>"$work/asked.err"
 status=$?
 [[ $status -eq 1 ]] || fail "asked with nobody to answer: status $status: $(cat "$work/asked.err")"
-grep -q "^uninstal: no window (" "$work/asked.err" || fail "asked: the window part loaded: $(cat "$work/asked.err")"
+# A build with windows has the part, which cannot load here.
+if [[ -f "$package/uninstal-window.so" ]]; then
+  grep -q "^uninstal: no window (" "$work/asked.err" || fail "asked: the window part loaded: $(cat "$work/asked.err")"
+fi
 grep -q "^uninstal: nothing was removed" "$work/asked.err" || fail "asked: $(cat "$work/asked.err")"
 
 unshare --mount sh -c "${hide_qt}env -i HOME='$work/home' PATH='$PATH' '$script' --yes" \
