@@ -4,7 +4,10 @@
 // their first 255 characters (a line of exactly 255 keeps the next line),
 // lose one CR at their end, a comment from the first ';' and the blanks and
 // tabs around them; a line without '=' says nothing; keys are compared in
-// lower case, and "file" values are split at commas. A disagreement, or a
+// lower case, and "file" values are split at commas. A line that is not
+// well-formed UTF-8 (a letter cut short by the 255 allowed) is read as
+// Windows-1252; an installpath with a leading ~ or a drive lies below $HOME.
+// A disagreement, or a
 // file entry that could reach outside its folder, aborts, which libFuzzer
 // reports as a finding.
 #include <cstdint>
@@ -80,20 +83,101 @@ std::string folder_text(const std::string& value) {
 // The home folder every input runs with (set before the first load).
 const char* const FUZZ_HOME = "/home/fuzz";
 
-// An install path with a leading "~" or a drive lies below the home folder;
-// after a drive, a backslash separates.
-std::string below_home(std::string value) {
-  const bool home_first = value.rfind("~", 0) == 0 && (value.size() == 1 || value[1] == '/');
+// ---- Encodings, from Unicode's table of well-formed byte sequences ---------
+
+struct byte_range {
+  unsigned char low, high;
+};
+
+// For each lead byte range, the ranges its following bytes must be in.
+struct sequence_form {
+  byte_range lead;
+  std::vector<byte_range> rest;
+};
+
+const std::vector<sequence_form> WELL_FORMED = {
+    {{0x00, 0x7f}, {}},
+    {{0xc2, 0xdf}, {{0x80, 0xbf}}},
+    {{0xe0, 0xe0}, {{0xa0, 0xbf}, {0x80, 0xbf}}},
+    {{0xe1, 0xec}, {{0x80, 0xbf}, {0x80, 0xbf}}},
+    {{0xed, 0xed}, {{0x80, 0x9f}, {0x80, 0xbf}}},
+    {{0xee, 0xef}, {{0x80, 0xbf}, {0x80, 0xbf}}},
+    {{0xf0, 0xf0}, {{0x90, 0xbf}, {0x80, 0xbf}, {0x80, 0xbf}}},
+    {{0xf1, 0xf3}, {{0x80, 0xbf}, {0x80, 0xbf}, {0x80, 0xbf}}},
+    {{0xf4, 0xf4}, {{0x80, 0x8f}, {0x80, 0xbf}, {0x80, 0xbf}}},
+};
+
+bool in(byte_range range, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= range.low && byte <= range.high;
+}
+
+// The text as UTF-8, or nothing when it is not; when cut, a last letter
+// that the cut fell into is dropped.
+bool well_formed(const std::string& text, bool cut, std::string& kept) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const sequence_form* form = nullptr;
+    for (const sequence_form& candidate : WELL_FORMED)
+      if (in(candidate.lead, text[at])) form = &candidate;
+    if (form == nullptr) return false;
+    std::size_t matched = 0;
+    while (matched < form->rest.size() && at + 1 + matched < text.size() &&
+           in(form->rest[matched], text[at + 1 + matched]))
+      ++matched;
+    if (matched < form->rest.size()) {
+      // Only the line's end may cut a letter short, and only a cut line's.
+      if (!cut || at + 1 + matched != text.size()) return false;
+      break;
+    }
+    at += 1 + form->rest.size();
+  }
+  kept = text.substr(0, at);
+  return true;
+}
+
+const char32_t WINDOWS_1252[32] = {
+    0x20ac, 0x81,   0x201a, 0x192,  0x201e, 0x2026, 0x2020, 0x2021, 0x2c6, 0x2030, 0x160,
+    0x2039, 0x152,  0x8d,   0x17d,  0x8f,   0x90,   0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x2dc,  0x2122, 0x161,  0x203a, 0x153,  0x9d,   0x17e,  0x178};
+
+std::string utf8_of(char32_t point) {
+  std::string bytes;
+  if (point < 0x80) return std::string(1, static_cast<char>(point));
+  if (point < 0x800) {
+    bytes += static_cast<char>(0xc0 + point / 64);
+  } else {
+    bytes += static_cast<char>(0xe0 + point / 4096);
+    bytes += static_cast<char>(0x80 + point / 64 % 64);
+  }
+  bytes += static_cast<char>(0x80 + point % 64);
+  return bytes;
+}
+
+std::string decoded(const std::string& line, bool cut) {
+  std::string kept;
+  if (well_formed(line, cut, kept)) return kept;
+  std::string text;
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    text += utf8_of(byte >= 0x80 && byte < 0xa0 ? WINDOWS_1252[byte - 0x80] : byte);
+  }
+  return text;
+}
+
+// An installpath as the setup takes it: "~" and "~/..." in the home folder,
+// a drive's path below it.
+std::string install_folder(const std::string& value) {
+  const char* home_variable = std::getenv("HOME");
+  const std::string home = home_variable != nullptr ? home_variable : "";
+  const bool tilde = !value.empty() && value[0] == '~' && (value.size() == 1 || value[1] == '/');
   const bool drive = value.size() >= 2 && value[1] == ':' &&
                      ((value[0] >= 'a' && value[0] <= 'z') || (value[0] >= 'A' && value[0] <= 'Z'));
-  if (!home_first && !drive) return value;
-  value.erase(0, home_first ? 1 : 2);
-  if (drive)
-    for (char& c : value)
-      if (c == '\\') c = '/';
-  value.erase(0, value.find_first_not_of('/') == std::string::npos ? value.size()
-                                                                   : value.find_first_not_of('/'));
-  return std::string(FUZZ_HOME) + "/" + value;
+  if (home.empty() || (!tilde && !drive)) return value;
+  std::string below;
+  for (char c : value.substr(tilde ? 1 : 2)) below += !tilde && c == '\\' ? '/' : c;
+  while (!below.empty() && below[0] == '/') below.erase(0, 1);
+  return home + (home.back() == '/' ? "" : "/") + below;
 }
 
 // The fields of a value split at commas, empty ones left out.
@@ -137,9 +221,11 @@ std::int32_t kind_of(const std::string& word) {
 
 // False when the line ends the load.
 bool read_line(reading& result, std::string line) {
+  const bool cut = line.size() > LINE_LIMIT;
   line = line.substr(0, LINE_LIMIT);
   line = line.substr(0, line.find('\0'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = decoded(line, cut);
   line = line.substr(0, line.find(';'));
   line = without_blanks_at_start(without_blanks_at_end(line));
   std::size_t equals = line.find('=');
@@ -165,8 +251,8 @@ bool read_line(reading& result, std::string line) {
   }
   for (const text_key& text : TEXT_KEYS)
     if (key == text.key)
-      result.texts[key] = !text.folder               ? value
-                          : key == "installpath" ? folder_text(below_home(value))
+      result.texts[key] = !text.folder           ? value
+                          : key == "installpath" ? folder_text(install_folder(value))
                                                  : folder_text(value);
   return true;
 }

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/dirs.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -42,6 +44,23 @@ std::string xdg_folder(const char* variable, const char* below_home) {
 }  // namespace
 
 std::string home_directory() { return environment_value("HOME"); }
+
+std::string toolset_uninstaller() {
+  const std::string given = environment_value("SETUP_UNINSTALLER");
+  if (!given.empty()) return std::filesystem::is_regular_file(given) ? absolute_path(given) : "";
+  std::vector<std::string> places;
+  const std::string program = running_program_path();
+  const std::size_t slash = program.rfind('/');
+  if (slash != std::string::npos) places.push_back(program.substr(0, slash + 1) + "uninstal");
+#ifdef TOOLSET_BINDIR
+  places.push_back(std::string(TOOLSET_BINDIR) + "/uninstal");
+#endif
+  for (const std::string& place : places) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(place, error)) return place;
+  }
+  return {};
+}
 
 std::string user_data_directory() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
 

@@ -39,5 +39,11 @@ std::string programs_directory();
 // one of them is not a folder afterwards.
 bool create_default_directories(std::string& failed);
 
+// The toolset's own uninstaller, for a package that has none:
+// $SETUP_UNINSTALLER when set; otherwise "uninstal" beside the running
+// program, else where the toolset's programs are installed, whichever is a
+// file. Empty when there is none.
+std::string toolset_uninstaller();
+
 // The user's home folder ($HOME); empty when it is not set.
 std::string home_directory();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <utility>
 
 #include "lib/fileutil.h"
@@ -12,6 +14,7 @@
 #include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/free_space.h"
 #include "platform/special_dirs.h"
 #include "setup/setuperr.h"
 #include "setup/setuplog.h"
@@ -41,15 +44,59 @@ int SETUP_TYPE::get_percent_done() const {
   return (cur_file + 1) * 100 / num_files;
 }
 
-std::string SETUP_TYPE::dest_path() const {
-  const SETUPFILE_TYPE* file = get_cur_file();
+namespace {
+
+// Where file goes; empty when its folder is not known.
+std::string destination_of(const SETUP_TYPE& setup, const SETUPFILE_TYPE* file) {
   if (file == nullptr) return std::string();
   // The install folder as configured: no "c:\" stands in for a missing one.
-  const char* base = install_path;
-  if (file->path_type == PATH_WINDOWS) base = windows_dir;
-  if (file->path_type == PATH_WINSYS) base = system_dir;
+  const char* base = setup.install_path;
+  if (file->path_type == PATH_WINDOWS) base = setup.windows_dir;
+  if (file->path_type == PATH_WINSYS) base = setup.system_dir;
   if (base == nullptr) return std::string();
   return base + native_file_name(file->filename);
+}
+
+// Bytes as the user reads them: KB, rounded up.
+std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+}  // namespace
+
+std::string SETUP_TYPE::dest_path() const { return destination_of(*this, get_cur_file()); }
+
+bool SETUP_TYPE::check_free_space(std::string& reason) const {
+  struct need {
+    file_system_room room;
+    std::string folder;  // the first destination folder on it, as the user knows it
+    std::uint64_t bytes = 0;
+  };
+  std::map<std::uint64_t, need> needs;
+  for (int index = 0; index < num_files; ++index) {
+    const file_presence from =
+        probe_file(package_file(native_file_name(files[index]->filename)).c_str());
+    if (!from.exists || from.size <= 0) continue;
+    const std::string destination = destination_of(*this, files[index]);
+    if (destination.empty()) continue;
+    const file_presence there = probe_file(destination.c_str());
+    if (there.exists && !there.link && there.size == from.size) continue;
+    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+    const file_system_room room = room_for(folder);
+    if (!room.known) continue;
+    need& on_it = needs[room.device];
+    if (on_it.folder.empty()) {
+      on_it.room = room;
+      on_it.folder = folder;
+    }
+    on_it.bytes += static_cast<std::uint64_t>(from.size);
+  }
+  for (const auto& [device, on_it] : needs) {
+    if (on_it.bytes <= on_it.room.available) continue;
+    error_code = SETUP_ERR_NO_SPACE;
+    reason = on_it.folder + ": " + kilobytes(on_it.bytes) + " needed, " +
+             kilobytes(on_it.room.available) + " free";
+    return false;
+  }
+  return true;
 }
 
 void SETUP_TYPE::get_dest_path(char* buffer, unsigned size) const {
@@ -108,7 +155,8 @@ bool SETUP_TYPE::folder_known(const char* folder) {
 bool SETUP_TYPE::start_install() {
   // What an earlier install found may have gone since.
   known_folders_.clear();
-  if (!create_path(get_install_path())) return false;
+  // The Windows and system folders first: a run that cannot use them makes
+  // no install folder that no log would name.
   if (windows_dir == nullptr || !folder_known(windows_dir)) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
@@ -117,6 +165,7 @@ bool SETUP_TYPE::start_install() {
     error_code = SETUP_ERR_SYSTEM_PATH;
     return false;
   }
+  if (!create_path(get_install_path())) return false;
   // With no file to install there is no first file, and no run.
   cur_file = num_files > 0 ? 0 : -1;
   return true;
@@ -191,6 +240,32 @@ namespace {
 
 constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
 
+std::string reason_of(const std::string& path, int error) {
+  return path + ": " + std::strerror(error != 0 ? error : EIO);
+}
+
+// A folder that could not be made: the first part of its path that is
+// something other than a folder is what stands in the way.
+std::string make_folder_reason(const std::string& folder, int error) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (name_taken(part.c_str()) && !is_directory(part.c_str())) return reason_of(part, ENOTDIR);
+  }
+  return reason_of(folder, error);
+}
+
+// The folder that start_install could not use, with the system's reason.
+std::string setup_failure_reason(const SETUP_TYPE& setup, int error) {
+  if (setup.setup_log_failed()) return reason_of(setup.setup_log_path(), error);
+  if (error_code == SETUP_ERR_MAKE_DIR) return make_folder_reason(setup.get_install_path(), error);
+  const char* folder = setup.get_install_path();
+  if (error_code == SETUP_ERR_WINDOWS_PATH) folder = setup.windows_dir;
+  if (error_code == SETUP_ERR_SYSTEM_PATH) folder = setup.system_dir;
+  if (folder == nullptr) return "there is no such folder (no home folder)";
+  return reason_of(folder, error);
+}
+
 install_result failure(install_outcome outcome, std::string detail) {
   install_result result;
   result.outcome = outcome;
@@ -204,12 +279,19 @@ install_result ended(install_result result, install_outcome outcome) {
   return result;
 }
 
-install_result file_failure(install_result result, const SETUP_TYPE& setup) {
+// error is the errno of the failure. A missing source is named; otherwise
+// the destination is.
+install_result file_failure(install_result result, const SETUP_TYPE& setup, int error) {
   const SETUPFILE_TYPE* file = setup.get_cur_file();
   result.outcome = install_outcome::file_failed;
   result.error = error_code;
   result.detail = std::string("Error installing file '") +
                   (file != nullptr ? file->filename : "") + "'!";
+  if (file != nullptr) {
+    const std::string source = setup.package_file(native_file_name(file->filename));
+    result.reason = file_exists(source.c_str()) ? failure_reason(setup, setup.dest_path(), error)
+                                                : reason_of(absolute_path(source), ENOENT);
+  }
   return result;
 }
 
@@ -223,7 +305,18 @@ std::string position_text(const SETUP_TYPE& setup) {
 
 }  // namespace
 
+std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int error) {
+  return reason_of(setup.setup_log_failed() ? setup.setup_log_path() : path, error);
+}
+
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
+  // Too little room shows before anything is made, not half-way through.
+  std::string no_room;
+  if (!setup.check_free_space(no_room)) {
+    install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+    result.reason = no_room;
+    return result;
+  }
   // The default Windows, system and Programs folders are made only now that
   // an install needs them; one that cannot be made fails below like a
   // missing one.
@@ -234,7 +327,9 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   std::string log_name;
   bool logged = setup.open_setup_log(log_name);
   if (!setup.start_install()) {
+    const int error = errno;
     install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+    result.reason = setup_failure_reason(setup, error);
     // A run that made nothing leaves no log behind, which no script would
     // name and which would take one of the title's log names for good.
     setup.discard_unused_setup_log();
@@ -242,13 +337,21 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   }
   install_result result;
   result.no_setup_log = !logged;
-  // The script's own failures do not stop the run; a log that could not
-  // name it does, as every entry that cannot be written does.
-  if (logged && !setup.write_uninstall(log_name.c_str()) && setup.setup_log_failed()) {
+  // The script's own failures do not stop the run (nothing can uninstall
+  // it then, which the front-end says); a log that could not name the
+  // script does, as every entry that cannot be written does.
+  errno = 0;
+  const bool script_written = !logged || setup.write_uninstall(log_name.c_str());
+  if (!script_written && setup.setup_log_failed()) {
+    const int error = errno;
     install_result failed = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
-    failed.no_setup_log = false;
+    failed.reason = failure_reason(setup, setup.setup_log_path(), error);
     return failed;
   }
+  result.no_uninstaller = !script_written;
+  if (logged) result.log = setup.windows_dir + log_name;
+  if (logged && !result.no_uninstaller)
+    result.script = std::string(setup.get_install_path()) + UNINSTALL_SCRIPT;
 
   // The front-end is asked between the pieces of each copy too, so that a
   // large file neither holds its window nor its Cancel up.
@@ -264,14 +367,16 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     std::string destination = setup.dest_path();
     frontend.show_progress(position_text(setup).c_str(), destination.c_str());
     if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
+    errno = 0;
     if (setup.install_file()) continue;
     if (setup.copy_cancelled()) return ended(result, install_outcome::cancelled);
-    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup);
+    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup, errno);
     switch (frontend.ask_overwrite(destination.c_str())) {
       case overwrite_answer::overwrite:
+        errno = 0;
         if (setup.copy_setup_file(nullptr)) break;
         if (setup.copy_cancelled()) return ended(result, install_outcome::cancelled);
-        return file_failure(result, setup);
+        return file_failure(result, setup, errno);
       case overwrite_answer::skip:
         break;
       case overwrite_answer::abort:

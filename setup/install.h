@@ -46,11 +46,30 @@ struct install_result {
   // installed: the front-end warns once (NO_SETUP_LOG_WARNING). Never set
   // when the run failed before its first file (setup_failed).
   bool no_setup_log = false;
+  // A log was made, but the uninstall script or the uninstaller's copy was
+  // not: nothing can uninstall the run either (NO_UNINSTALLER_WARNING).
+  bool no_uninstaller = false;
+  // The setup log and the uninstall script that remove what the run made;
+  // empty when there is none (no log, or the script or the uninstaller's
+  // copy could not be made). The log is empty too for a run that failed
+  // before it made anything.
+  std::string log;
+  std::string script;
+  // For a failure: the file or folder concerned and the system's reason
+  // ("/opt/Chart/chart.txt: No space left on device"); empty when there is
+  // none to give.
+  std::string reason;
 };
 
 // Opens the setup log, prepares the folders, writes the uninstall script and
-// installs the files in order. Failures of the log and the script do not stop
-// the run; without a log no script is written. What was created stays when
-// the run ends early; a run that fails before it has made anything of the
-// install removes its log again.
+// installs the files in order. Without a log, or without the script, the run
+// goes on (nothing can uninstall it then, which the result says); a log
+// entry that cannot be written stops it, what that entry stood for removed
+// again. What was created stays when the run ends early; a run that fails
+// before it has made anything of the install removes its log again.
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);
+
+// "path: the system's reason" for a failure that errno error tells. When
+// the failure was an entry of the setup log that could not be written, the
+// log is what is named, since the file or folder itself was made.
+std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int error);

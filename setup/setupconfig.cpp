@@ -47,15 +47,93 @@ void lower_ascii(char* text) {
 // Reads one line of at most CONFIG_LINE_LENGTH characters into line (one
 // byte more) and drops the rest of a longer line; a line of exactly that
 // length keeps the next one. A configuration written on Windows ends its
-// lines with CR LF; the CR is not part of the line. False once the input
-// is at its end, or cannot be read.
-bool read_config_line(std::FILE* stream, char* line) {
+// lines with CR LF; the CR is not part of the line. cut tells whether the
+// line was longer. False once the input is at its end, or cannot be read.
+bool read_config_line(std::FILE* stream, char* line, bool& cut) {
   bool ended_at_limit = false;
   int result = read_eol(stream, line, CONFIG_LINE_LENGTH, ended_at_limit);
-  if (result == READ_TOO_LONG && !ended_at_limit) result = read_eol(stream, nullptr, 0);
+  cut = result == READ_TOO_LONG && !ended_at_limit;
+  if (cut) result = read_eol(stream, nullptr, 0);
   std::size_t length = std::strlen(line);
   if (length > 0 && line[length - 1] == '\r') line[length - 1] = '\0';
   return result != READ_EOF;
+}
+
+// The length of the UTF-8 sequence that lead begins; 0 for a byte that
+// begins none.
+std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 0;
+}
+
+// True when text is UTF-8, a last letter cut short by the line's end
+// allowed; whole is then the length up to that letter.
+bool is_utf8(const std::string& text, std::size_t& whole) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t length = sequence_length(static_cast<unsigned char>(text[at]));
+    if (length == 0) return false;
+    std::size_t inside = 1;
+    while (inside < length && at + inside < text.size()) {
+      const unsigned char next = static_cast<unsigned char>(text[at + inside]);
+      if ((next & 0xc0) != 0x80) return false;
+      // No letter written longer than it needs, no surrogate, nothing past
+      // U+10FFFF.
+      if (inside == 1) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        if ((lead == 0xe0 && next < 0xa0) || (lead == 0xed && next > 0x9f) ||
+            (lead == 0xf0 && next < 0x90) || (lead == 0xf4 && next > 0x8f))
+          return false;
+      }
+      ++inside;
+    }
+    if (inside < length) break;  // the text ends inside the letter
+    at += length;
+  }
+  whole = at;
+  return true;
+}
+
+// The letters 0x80 to 0x9f of Windows-1252; the five it leaves free keep
+// their own code points, as Windows reads them.
+constexpr char16_t WINDOWS_1252_HIGH[32] = {
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008d, 0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+
+std::string utf8_from_windows_1252(const std::string& text) {
+  std::string converted;
+  for (char byte : text) {
+    const unsigned char code = static_cast<unsigned char>(byte);
+    const unsigned point = code >= 0x80 && code < 0xa0 ? WINDOWS_1252_HIGH[code - 0x80] : code;
+    if (point < 0x80) {
+      converted += static_cast<char>(point);
+    } else if (point < 0x800) {
+      converted += static_cast<char>(0xc0 | (point >> 6));
+      converted += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+      converted += static_cast<char>(0xe0 | (point >> 12));
+      converted += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+      converted += static_cast<char>(0x80 | (point & 0x3f));
+    }
+  }
+  return converted;
+}
+
+// A line as this system's texts are kept, in UTF-8: one that is UTF-8
+// already stays, a line cut short losing the letter the cut fell into; any
+// other line was written on Windows and is read as Windows-1252.
+std::string utf8_line(const char* line, bool cut) {
+  std::string text = line;
+  std::size_t whole = 0;
+  if (is_utf8(text, whole) && (whole == text.size() || cut)) {
+    text.resize(whole);
+    return text;
+  }
+  return utf8_from_windows_1252(text);
 }
 
 // The next field of a value split at commas as strtok splits it: empty
@@ -198,13 +276,15 @@ bool SETUP_TYPE::load_config(const char* filename) {
   // The end of the input, or a read error, ends the loop; a last line
   // without a line end still counts.
   for (bool more = true; more;) {
-    more = read_config_line(stream, line);
+    bool cut = false;
+    more = read_config_line(stream, line, cut);
     if (std::ferror(stream)) {
       std::fclose(stream);
       error_code = ERR_READ_FILE;
       return false;
     }
-    if (!apply_line(*this, line)) {
+    std::string text = utf8_line(line, cut);
+    if (!apply_line(*this, text.data())) {
       std::fclose(stream);
       return false;
     }

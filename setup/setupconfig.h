@@ -114,9 +114,15 @@ class SETUP_TYPE {
   // Creates every missing folder along path, each logged with "MkDir";
   // false with error_code 58 (no path) or 907.
   bool create_path(const char* path);
-  // Creates the install folder, checks the Windows and system folders and
-  // makes the first file current; false with 58, 907, 903 or 904.
+  // Checks the Windows and system folders, creates the install folder and
+  // makes the first file current; false with 903, 904, 58 or 907.
   bool start_install();
+  // Before anything is made: sums the sizes of the files to copy into each
+  // file system (a file already there in its size needs no room) and
+  // compares them with the room left there. False with error_code 913 and
+  // reason naming the folder, the room needed and the room free, when one
+  // lacks room.
+  bool check_free_space(std::string& reason) const;
   // Installs the current file unless an equal-sized copy is there, and moves
   // on; false with 910 (another version is there), 907 or 905.
   bool install_file();
@@ -149,6 +155,8 @@ class SETUP_TYPE {
   // it stood for has been removed again, and the run must stop as a fatal
   // error, so that the log still names all that the run made.
   bool setup_log_failed() const;
+  // The path of the setup log this run opened; empty before.
+  const std::string& setup_log_path() const { return log_path_; }
   void close_setup_log();
   // Closes the setup log and removes it again when it lists nothing but
   // itself (and the log folder made for it), with that folder when this
@@ -158,8 +166,9 @@ class SETUP_TYPE {
   // the log was removed.
   bool discard_unused_setup_log();
   // Writes the uninstall script into the install folder and copies the
-  // uninstaller next to the log; false with 58, 903, 51, 53 or 905. A script
-  // whose log entry could not be written is removed again (53).
+  // uninstaller (the package's, else the toolset's own) next to the log;
+  // false with 58, 903, 51, 53, 905 or 912 (no uninstaller anywhere). A
+  // script whose log entry could not be written is removed again (53).
   bool write_uninstall(const char* log_name);
 
   // ---- Shortcut (shortcut.cpp) ---------------------------------------------
@@ -199,6 +208,7 @@ class SETUP_TYPE {
   bool made_log_folder_ = false;
   bool log_lists_install_ = false;
   bool log_failed_ = false;
+  std::string log_path_;
 
   copy_progress copy_progress_;
   bool copy_cancelled_ = false;

@@ -10,7 +10,7 @@ struct setup_error_row {
 };
 
 // Entered in the error table in this order: the setup program's order of
-// registration, not that of the codes (901 to 911).
+// registration, not that of the codes (901 to 913).
 constexpr setup_error_row setup_errors[] = {
     {SETUP_ERR_COPY, "Error copying file to destination directory!"},
     {SETUP_ERR_LOG_NAME, "Error attempting to create a unique setup log filename!"},
@@ -23,6 +23,8 @@ constexpr setup_error_row setup_errors[] = {
     {SETUP_ERR_WINDOWS_PATH, "Invalid Windows path received!"},
     {SETUP_ERR_SYSTEM_PATH, "Invalid Windows System path received!"},
     {SETUP_ERR_BAD_FILE_NAME, "Invalid file name in setup configuration!"},
+    {SETUP_ERR_NO_UNINSTALLER, "The uninstall program was not found!"},
+    {SETUP_ERR_NO_SPACE, "Not enough free disk space to install the files!"},
 };
 
 }  // namespace

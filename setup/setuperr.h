@@ -16,6 +16,8 @@ enum setup_error : std::int32_t {
   SETUP_ERR_LOG_NAME = 909,
   SETUP_ERR_OTHER_VERSION = 910,
   SETUP_ERR_BAD_FILE_NAME = 911,
+  SETUP_ERR_NO_UNINSTALLER = 912,  // neither the package nor the toolset has one
+  SETUP_ERR_NO_SPACE = 913,        // a file system lacks room for the files
 };
 
 // Adds the codes to err_handler, once per process; the start-up object of

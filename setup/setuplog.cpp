@@ -15,6 +15,7 @@
 #include "platform/entry_removal.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/special_dirs.h"
 #include "platform/unnamed_file.h"
 #include "setup/setupconfig.h"
 #include "setup/setuperr.h"
@@ -91,6 +92,7 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
   log_names_.push_back(name);
   log_failed_ = false;
   const std::string log_path = folder + name;
+  log_path_ = log_path;
   // A log that cannot say whose it is, or name itself, is of no use to an
   // uninstall: the run then goes on as without a log.
   const bool opened =
@@ -192,7 +194,8 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
                              " application.  The uninstallation\n"
                              "# may fail if the setup log has been moved or deleted since the "
                              "setup.\n" +
-                             shell_quoted(uninstaller) + " " + shell_quoted(log_name) + "\n";
+                             shell_quoted(uninstaller) + " \"$@\" -- " + shell_quoted(log_name) +
+                             "\n";
   // The script takes the place of whatever has its name, a link included;
   // only a script that is there whole is logged, and one that cannot be
   // logged goes again.
@@ -209,11 +212,20 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     return false;
   }
 
-  const std::string packaged = package_file(UNINSTALLER);
-  if (!file_exists(packaged.c_str())) return true;
-  if (!copy_file_keeping_mode(packaged.c_str(), uninstaller.c_str())) {
+  // The package's own uninstaller, else the toolset's.
+  std::string source = package_file(UNINSTALLER);
+  if (!file_exists(source.c_str())) source = toolset_uninstaller();
+  if (source.empty()) {
+    error_code = SETUP_ERR_NO_UNINSTALLER;
+    return false;
+  }
+  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
+  // Its window comes with it; without one it still asks on the terminal.
+  const std::string window = folder_prefix(source) + UNINSTALLER_WINDOW;
+  if (file_exists(window.c_str()))
+    copy_file_keeping_mode(window.c_str(), (log_folder + UNINSTALLER_WINDOW).c_str());
   return true;
 }

@@ -7,8 +7,12 @@
 constexpr const char* SETUP_LOG_FOLDER = "UnInstal";
 // The script written into the install folder.
 constexpr const char* UNINSTALL_SCRIPT = "uninstal.sh";
-// The uninstaller, taken from the current folder and copied next to the log.
+// The uninstaller, taken from the package (or the toolset) and copied next
+// to the log.
 constexpr const char* UNINSTALLER = "uninstal";
+// The uninstaller's window, a part it loads only when it shows one; copied
+// with it when it lies beside it.
+constexpr const char* UNINSTALLER_WINDOW = "uninstal-window.so";
 
 // The log's lines, which the uninstaller reads back: the comment line
 // LOG_HEADER_START <title> LOG_HEADER_END, then "key=value" entries.

@@ -211,8 +211,11 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
   // The copy and the folders that held the log go last: one that stays now
   // has no log left to run the uninstall again, and is named as staying.
   if (copy_beside && !other_logs) {
-    entry_outcome outcome = run.remove({false, copy}, false);
-    if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
+    // The uninstaller's copy, and its window part that came with it.
+    for (const std::string& file : {copy, log_folder + "/" + UNINSTALLER_WINDOW}) {
+      entry_outcome outcome = run.remove({false, file}, false);
+      if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
+    }
   }
   for (; folder_of_the_log != of_the_log.end(); ++folder_of_the_log)
     report.outcomes.push_back(other_logs ? entry_outcome{*folder_of_the_log, true,

@@ -1,6 +1,12 @@
 #include "setup/wizard.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include "lib/generr.h"
+#include "platform/instance_lock.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
 
@@ -29,14 +35,37 @@ class wizard_run {
     if (!directory_page()) return cancelled();
 
     frontend_.install_page(install_message(setup_));
+    // Two setups of one title would mix their logs: the second waits.
+    instance_lock lock;
+    if (!wait_for_other_setups(lock)) {
+      frontend_.end_install_page();
+      return cancelled();
+    }
     const install_result result = run_install(setup_, frontend_);
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
-    if (install_failed(result)) return fatal(result.detail, err_handler.get_error_msg(result.error));
+    if (result.no_uninstaller) frontend_.warning(NO_UNINSTALLER_WARNING);
+    // From here on what was made stays, whatever ends the setup.
+    const bool made_something = result.outcome != install_outcome::setup_failed;
+    if (install_failed(result)) {
+      const int status =
+          fatal(result.detail, with_reason(err_handler.get_error_msg(result.error), result.reason));
+      if (made_something) frontend_.closing(closing_message(setup_, result.log, result.script));
+      return status;
+    }
     frontend_.end_install_page();
-    if (result.outcome != install_outcome::complete) return cancelled();
+    if (result.outcome != install_outcome::complete) {
+      const int status = cancelled();
+      frontend_.closing(closing_message(setup_, result.log, result.script));
+      return status;
+    }
 
-    if (!shortcut_page()) return fatal(DETAIL_SHORTCUT, err_handler.get_error_msg(error_code));
+    if (!shortcut_page()) {
+      const int status =
+          fatal(DETAIL_SHORTCUT, with_reason(err_handler.get_error_msg(error_code), shortcut_reason_));
+      frontend_.closing(closing_message(setup_, result.log, result.script));
+      return status;
+    }
     // The log is whole on disk before the user is told the setup is done.
     setup_.close_setup_log();
     frontend_.complete_page(complete_message(setup_));
@@ -46,6 +75,7 @@ class wizard_run {
  private:
   SETUP_TYPE& setup_;
   wizard_frontend& frontend_;
+  std::string shortcut_reason_;  // why the shortcut could not be made
 
   // Shows the page until it is passed; Cancel asks the question, and No
   // shows the page again. False once the setup is cancelled.
@@ -72,6 +102,21 @@ class wizard_run {
     return passed;
   }
 
+  // Takes the lock of the title's setups; while another setup holds it, the
+  // install page says so and Cancel can still be pressed. False when the
+  // setup was cancelled meanwhile. Without a lock file the setup goes on.
+  bool wait_for_other_setups(instance_lock& lock) {
+    const std::string name = std::string(setup_.windows_dir != nullptr ? setup_.windows_dir : "") +
+                             "\n" + setup_.title_file_name();
+    if (lock.try_take(name) != instance_lock::attempt::busy) return true;
+    frontend_.show_progress(WAITING_POSITION, waiting_message(setup_).c_str());
+    while (lock.try_take(name) == instance_lock::attempt::busy) {
+      if (frontend_.cancel_confirmed()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+  }
+
   // Skip, the end of the input and a missing Programs folder make no
   // shortcut. False when the shortcut could not be made, with error_code
   // telling why.
@@ -83,7 +128,18 @@ class wizard_run {
     }
     std::string folder = default_shortcut_folder(setup_);
     if (frontend_.shortcut_page(folder, programs) != page_end::forward) return true;
-    return create_shortcut_below(setup_, programs, folder);
+    errno = 0;
+    if (create_shortcut_below(setup_, programs, folder)) return true;
+    const int error = errno != 0 ? errno : EIO;
+    shortcut_reason_ = failure_reason(setup_, programs + folder, error);
+    return false;
+  }
+
+  // The fixed message, then the file or folder and the system's reason.
+  static std::string with_reason(const char* message, const std::string& reason) {
+    std::string text = message;
+    if (!reason.empty()) text += "  " + reason;
+    return text;
   }
 
   int fatal(const std::string& detail, const std::string& message) {

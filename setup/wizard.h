@@ -41,6 +41,9 @@ class wizard_frontend : public install_frontend {
   virtual bool confirm_cancel() = 0;
   virtual void warning(const std::string& text) = 0;
   virtual void fatal_error(const std::string& text) = 0;
+  // After a cancel or a fatal error once the install has begun: what stays
+  // installed and how to remove it.
+  virtual void closing(const std::string& text) = 0;
 
   // Whether Cancel was pressed on the install page since the last call
   // (the front-end lets the user act here).

@@ -36,6 +36,26 @@ std::string install_message(const SETUP_TYPE& setup) {
                  ".  Press the cancel button to abort the installation.");
 }
 
+std::string waiting_message(const SETUP_TYPE& setup) {
+  return message(std::string("Another setup of ") + setup.get_app_title() +
+                 " is running; this one waits until it has ended.");
+}
+
+std::string closing_message(const SETUP_TYPE& setup, const std::string& log,
+                            const std::string& script) {
+  std::string text = std::string("The setup of ") + setup.get_app_title() +
+                     " did not finish.  What it installed before it ended stays";
+  if (!script.empty())
+    return message(text + "; the setup log " + log + " lists it, and " + script +
+                   " removes it.");
+  if (!log.empty())
+    return message(text + "; the setup log " + log +
+                   " lists it, but no uninstall program could be put beside it.  Remove the "
+                   "files it lists by hand.");
+  return message(text + "; no setup log could be made, so remove what it installed in " +
+                 setup.get_install_path() + " by hand.");
+}
+
 std::string complete_message(const SETUP_TYPE& setup) {
   return message(std::string("The ") + setup.get_app_title() +
                  " application has been installed.  If have problems or questions about the "

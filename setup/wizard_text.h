@@ -25,6 +25,7 @@ constexpr const char* CAPTION_COMPLETE = "Setup - Complete";
 constexpr const char* CAPTION_CANCEL = "Cancel Setup";
 constexpr const char* CAPTION_SETUP_ERROR = "Setup Error";
 constexpr const char* CAPTION_SETUP_WARNING = "Setup Warning";
+constexpr const char* CAPTION_SETUP = "Setup";
 
 // ---- Buttons ---------------------------------------------------------------
 
@@ -68,6 +69,12 @@ constexpr const char* NO_SETUP_LOG_WARNING =
     "Could not create the setup log.  The application was installed, but it cannot be "
     "uninstalled by the uninstall program.";
 
+// Shown once after an install whose uninstall program could not be put
+// beside its log.
+constexpr const char* NO_UNINSTALLER_WARNING =
+    "Could not install the uninstall program.  The application was installed, but it cannot "
+    "be uninstalled by the uninstall program.";
+
 constexpr const char* CANCEL_QUESTION = "Do you really wish to cancel the Setup process?";
 
 // Details of the fatal errors outside the install run; run_install gives its
@@ -106,6 +113,17 @@ std::string welcome_message(const SETUP_TYPE& setup);
 
 // The install page's message, with the title and the install folder.
 std::string install_message(const SETUP_TYPE& setup);
+
+// The install page's position, and the message in the place of the
+// destination, while another setup of the title runs.
+constexpr const char* WAITING_POSITION = "Waiting for another setup to end...";
+std::string waiting_message(const SETUP_TYPE& setup);
+
+// What a setup that did not finish leaves: what it installed stays, the log
+// lists it and the script removes it; without a script, the install folder
+// to clear by hand.
+std::string closing_message(const SETUP_TYPE& setup, const std::string& log,
+                            const std::string& script);
 
 // The Complete page's message, with the title, the e-mail address and the
 // web site.

@@ -140,6 +140,8 @@ class terminal_wizard : public wizard_frontend {
 
   void fatal_error(const std::string& text) override { show_box(CAPTION_SETUP_ERROR, text); }
 
+  void closing(const std::string& text) override { out_ << "\n" << escape_controls(text) << "\n"; }
+
   // ---- The install run's questions -----------------------------------------
 
   void show_progress(const char* position, const char* destination) override {

@@ -185,6 +185,16 @@ int main(int argc, char** argv) {
   photographer.save(in_front(*wizard.background(), *box), "error");
   box->hide();
 
+  // The closing box of a setup that did not finish.
+  std::unique_ptr<QMessageBox> closing = setup_gui::make_message_box(
+      wizard.background(), setup_gui::box_kind::information, CAPTION_SETUP,
+      closing_message(setup, (root / "windows" / "UnInstal" / "Star Chart.log").string(),
+                      (source / "installed" / "Star Chart" / "uninstal.sh").string()));
+  closing->show();
+  settle();
+  photographer.save(in_front(*wizard.background(), *closing), "closing");
+  closing->hide();
+
   // The icon's two groups, each at its own size and enlarged four times.
   QPixmap icons(2 * 4 * 32 + 3 * 8, 4 * 32 + 16);
   icons.fill(QColor(200, 200, 200));

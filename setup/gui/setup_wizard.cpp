@@ -223,3 +223,8 @@ void SetupWizard::warning(const std::string& text) {
 void SetupWizard::fatal_error(const std::string& text) {
   setup_gui::message_box(owner(), box_kind::error, CAPTION_SETUP_ERROR, text);
 }
+
+void SetupWizard::closing(const std::string& text) {
+  install_page_.reset();
+  setup_gui::message_box(background_.get(), box_kind::information, CAPTION_SETUP, text);
+}

@@ -63,6 +63,7 @@ std::unique_ptr<QMessageBox> make_message_box(QWidget* owner, box_kind kind,
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   QMessageBox::StandardButton default_button = QMessageBox::Ok;
   if (kind == box_kind::warning) icon = QMessageBox::Warning;
+  if (kind == box_kind::information) icon = QMessageBox::Information;
   if (kind == box_kind::question) {
     icon = QMessageBox::Question;
     buttons = QMessageBox::Yes | QMessageBox::No;

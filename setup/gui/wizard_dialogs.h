@@ -17,6 +17,7 @@ enum class box_kind {
   error,     // "Setup Error": OK
   warning,   // "Setup Warning": OK
   question,  // "Cancel Setup": Yes and No
+  information,  // "Setup": OK
 };
 
 // A message box owned by owner (null: no window behind it). True for Yes; an

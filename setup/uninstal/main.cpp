@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/fileutil.h"
 #include "lib/genstrin.h"
 #include "platform/special_dirs.h"
 #include "platform/write_signals.h"
@@ -16,11 +17,9 @@
 #include "setup/uninstall.h"
 #include "setup/uninstall_log.h"
 
-#ifdef UNINSTAL_WINDOW
-#include "framework/display.h"
-#include "framework/messages.h"
-#include "setup/uninstal/gui/uninstal_window.h"
-#endif
+#include "platform/plugin.h"
+#include "platform/process.h"
+#include "setup/uninstal/window_api.h"
 
 namespace {
 
@@ -65,24 +64,40 @@ std::string parse_arguments(int argc, char** argv, options& parsed) {
   return {};
 }
 
+// The window part beside the running uninstaller; empty when it has none.
+std::string window_part_file() {
+  const std::string program = running_program_path();
+  const std::size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string part = program.substr(0, slash + 1) + UNINSTALLER_WINDOW;
+  return file_exists(part.c_str()) ? part : std::string();
+}
+
+// The window part, loaded the first time it is asked for; null when it is
+// not there or cannot be loaded (no Qt on this machine), which is said once.
+const uninstal_window_api* window_part() {
+  static bool tried = false;
+  static const uninstal_window_api* api = nullptr;
+  if (tried) return api;
+  tried = true;
+  const std::string file = window_part_file();
+  if (file.empty()) return nullptr;
+  std::string problem;
+  auto entry = reinterpret_cast<uninstal_window_entry_fn>(
+      load_plugin_symbol(file, UNINSTAL_WINDOW_ENTRY, problem));
+  if (entry == nullptr) {
+    std::cerr << PROGRAM << ": no window (" << escape_controls(problem) << ")\n";
+    return nullptr;
+  }
+  api = entry();
+  return api;
+}
+
 // A display that is named but does not answer counts as none, so that the
 // question goes to the terminal instead of Qt ending the program.
 bool has_display(int argc, char** argv) {
-#ifdef UNINSTAL_WINDOW
-  return fw::display_available(argc, argv);
-#else
-  (void)argc;
-  (void)argv;
-  return false;
-#endif
-}
-
-bool window_built() {
-#ifdef UNINSTAL_WINDOW
-  return true;
-#else
-  return false;
-#endif
+  const uninstal_window_api* window = window_part();
+  return window != nullptr && window->display_available(argc, argv);
 }
 
 // Asks on the terminal; only y or yes (in any case) says yes.
@@ -127,19 +142,16 @@ int main(int argc, char** argv) {
   const std::string caption = "Uninstall " + log.title;
   const std::string question = uninstall_question(log);
 
-#ifdef UNINSTAL_WINDOW
-  std::unique_ptr<uninstal_window> window;
-#endif
+  const uninstal_window_api* window = nullptr;
   bool agreed = true;
-  switch (choose_question_place(parsed.yes, parsed.text, window_built(),
+  switch (choose_question_place(parsed.yes, parsed.text, !window_part_file().empty(),
                                 [&] { return has_display(argc, argv); }, input_is_terminal())) {
     case question_place::none:
       break;
     case question_place::window:
-#ifdef UNINSTAL_WINDOW
-      window = std::make_unique<uninstal_window>(argc, argv, caption);
-      agreed = fw::ask_yes_no(question);
-#endif
+      window = window_part();
+      window->open(&argc, argv, caption.c_str());
+      agreed = window->ask_yes_no(question.c_str());
       break;
     case question_place::terminal:
       agreed = ask_on_terminal(question);
@@ -154,6 +166,7 @@ int main(int argc, char** argv) {
   }
   if (!agreed) {
     std::cout << "Nothing was removed.\n";
+    if (window != nullptr) window->close();
     return UNINSTALL_DECLINED;
   }
 
@@ -162,10 +175,9 @@ int main(int argc, char** argv) {
   const std::string summary = uninstall_summary(log, report);
   // Texts from the log are shown, never acted on by the terminal.
   (status == UNINSTALL_DONE ? std::cout : std::cerr) << escape_controls(summary);
-#ifdef UNINSTAL_WINDOW
-  if (window)
-    fw::message_box(summary,
-                    status == UNINSTALL_DONE ? fw::box_icon::information : fw::box_icon::warning);
-#endif
+  if (window != nullptr) {
+    window->message(summary.c_str(), status != UNINSTALL_DONE);
+    window->close();
+  }
   return status;
 }

@@ -189,7 +189,7 @@ TEST_P(RunThatMakesNothing, LeavesTheWindowsFolderAsItWas) {
   setup->close_setup_log();
   EXPECT_TRUE(fs::is_regular_file(windows + "/" + c.good_log));
   EXPECT_EQ(file_lines(install + "uninstal.sh").back(),
-            "'" + fs::path(windows + "/" + c.good_log).parent_path().string() + "/uninstal' '" + c.good_log +
+            "'" + fs::path(windows + "/" + c.good_log).parent_path().string() + "/uninstal' \"$@\" -- '" + c.good_log +
                 "'");
 }
 
@@ -230,13 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
 // making the install folder lists it and stays.
 TEST_F(InstallTest, RunThatFailsAfterMakingAFolderKeepsItsLog) {
   configure({"file = chart.exe"});
-  source_file("chart.exe", "program");
-  fs::remove(system);
   ScriptedFrontend user;
-  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::setup_failed);
+  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::file_failed);
   setup->close_setup_log();
   EXPECT_TRUE(fs::is_directory(install));
-  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart"}));
+  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
+                             "MkFile=" + install + "uninstal.sh"}));
+}
+
+// The Windows and system folders are looked at before anything is made: a
+// missing one leaves no install folder that no log would name.
+TEST_F(InstallTest, UnusableSystemFoldersFailBeforeTheInstallFolderIsMade) {
+  for (const std::string& folder : {system, windows}) {
+    configure({"file = chart.exe"});
+    source_file("chart.exe", "program");
+    fs::remove_all(folder);
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    EXPECT_EQ(result.outcome, install_outcome::setup_failed) << folder;
+    EXPECT_EQ(result.error, folder == system ? SETUP_ERR_SYSTEM_PATH : SETUP_ERR_WINDOWS_PATH);
+    EXPECT_FALSE(fs::exists(apps)) << folder;
+    setup->close_setup_log();
+  }
 }
 
 // ---- The run ---------------------------------------------------------------

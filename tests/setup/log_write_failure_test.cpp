@@ -53,6 +53,7 @@ struct failure_case {
   bool fatal;
   std::string detail;   // the fatal error's detail
   std::string message;  // and its message
+  std::string reason;   // the path named after it ("$" for the setup log) and the reason
   std::string absent;   // what is not left behind, below the test folder
 };
 
@@ -77,7 +78,8 @@ class LogWriteFailure : public SetupTest, public testing::WithParamInterface<fai
 
   std::string placed(std::string text) const {
     for (auto [mark, folder] : {std::pair<char, std::string>{'@', install},
-                                {'&', apps}, {'#', programs + "/"}})
+                                {'&', apps}, {'#', programs + "/"},
+                                {'$', windows + "/UnInstal/Star Chart.log"}})
       for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
         text.replace(at, 1, folder);
     return text;
@@ -117,7 +119,7 @@ TEST_P(LogWriteFailure, KeepsTheLogTrueToWhatIsThere) {
   ASSERT_GE(shown.size(), 3u) << err.str();
   EXPECT_EQ(shown[0], "[Setup Error]");
   EXPECT_EQ(shown[1], c.detail);
-  EXPECT_EQ(shown[2], "     Reported Error: " + c.message);
+  EXPECT_EQ(shown[2], "     Reported Error: " + c.message + "  " + placed(c.reason));
   // The log names nothing that is not there.
   if (fs::exists(log)) {
     for (const std::string& line : file_lines(log)) {
@@ -131,19 +133,21 @@ TEST_P(LogWriteFailure, KeepsTheLogTrueToWhatIsThere) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, LogWriteFailure,
     testing::Values(
-        failure_case{"HeaderLine", "; Setup log file for", false, "", "", "@uninstal.sh"},
-        failure_case{"TitleLine", "AppTitle=", false, "", "", "@uninstal.sh"},
-        failure_case{"EMailLine", "EMail=", false, "", "", "@uninstal.sh"},
+        failure_case{"HeaderLine", "; Setup log file for", false, "", "", "", "@uninstal.sh"},
+        failure_case{"TitleLine", "AppTitle=", false, "", "", "", "@uninstal.sh"},
+        failure_case{"EMailLine", "EMail=", false, "", "", "", "@uninstal.sh"},
         failure_case{"InstallFolder", "MkDir=&", true, "Error installing application!",
-                     "Could not write to file!", "&"},
+                     "Could not write to file!", "$: No space left on device", "&"},
         failure_case{"Script", "MkFile=@uninstal.sh", true, "Error installing application!",
-                     "Could not write to file!", "@uninstal.sh"},
+                     "Could not write to file!", "$: No space left on device", "@uninstal.sh"},
         failure_case{"File", "MkFile=@chart.txt", true, "Error installing file 'chart.txt'!",
-                     "Could not write to file!", "@chart.txt"},
+                     "Could not write to file!", "$: No space left on device", "@chart.txt"},
         failure_case{"SubFolder", "MkDir=@data", true, "Error installing file 'data\\stars.txt'!",
-                     "Could not write to file!", "@data"},
+                     "Could not write to file!", "$: No space left on device", "@data"},
         failure_case{"Shortcut", "MkFile=#Star Chart/", true, "Error creating application Shortcuts!",
-                     "Could not write to file!", "#Star Chart/Star Chart.desktop"},
+                     "Could not write to file!", "$: No space left on device",
+                     "#Star Chart/Star Chart.desktop"},
         failure_case{"CopyNotReadable", "!@chart.txt", true, "Error installing file 'chart.txt'!",
-                     "Error copying file to destination directory!", "@chart.txt"}),
+                     "Error copying file to destination directory!", "@chart.txt: Permission denied",
+                     "@chart.txt"}),
     case_name());

@@ -4,9 +4,11 @@
 
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <string>
 
+#include "platform/instance_lock.h"
 #include "setup/command_line.h"
 #include "setup/wizard_choices.h"
 #include "setup/wizard_text.h"
@@ -57,8 +59,11 @@ class ScriptedWizard : public wizard_frontend {
     shown.push_back("complete");
     log_open_at_complete = setup_.setup_log != nullptr;
   }
+  std::function<void()> at_cancel_question;
+
   bool confirm_cancel() override {
     shown.push_back("cancel?");
+    if (at_cancel_question) at_cancel_question();
     if (cancel_answers.empty()) return true;
     const bool yes = cancel_answers.front();
     cancel_answers.pop_front();
@@ -66,6 +71,7 @@ class ScriptedWizard : public wizard_frontend {
   }
   void warning(const std::string& text) override { shown.push_back("warning: " + text); }
   void fatal_error(const std::string& text) override { shown.push_back("fatal: " + text); }
+  void closing(const std::string& text) override { shown.push_back("closing: " + text); }
 
   void show_progress(const char* position, const char*) override {
     ++passes_;
@@ -274,12 +280,64 @@ TEST_F(RunWizardTest, OverwriteThatCannotCopyIsFatal) {
     if (run() != SETUP_EXIT_FAILED) return 1;
     if (!shown("overwrite?") || shown("end install") || shown("complete")) return 2;
     if (!shown_starting("fatal: Error installing file 'chart.txt'!\n     Reported Error: Error "
-                        "copying file to destination directory!"))
+                        "copying file to destination directory!  " + install +
+                        "chart.txt: File too large"))
       return 3;
     return setup->setup_log == nullptr ? 0 : 4;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_whole_file(install + "chart.txt"), "an older chart");
+}
+
+// After the fixed texts the error box names the file or folder and the
+// system's reason.
+TEST_F(RunWizardTest, ErrorsNameThePathAndTheSystemsReason) {
+  const struct {
+    const char* name;
+    std::function<void(RunWizardTest&)> spoil;
+    std::string message;
+  } cases[] = {
+      {"SourceMissing", [](RunWizardTest& t) { fs::remove(t.source + "/chart.txt"); },
+       "Error copying file to destination directory!  " + source +
+           "/chart.txt: No such file or directory"},
+      {"SystemFolderMissing", [](RunWizardTest& t) { fs::remove_all(t.system); },
+       "Invalid Windows System path received!  " + system + "/: No such file or directory"},
+      {"InstallFolderBelowAFile", [](RunWizardTest& t) { write_whole_file(t.apps, "a file"); },
+       "Error attempting to create directory!  " + apps + ": Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.spoil(*this);
+    EXPECT_EQ(run(), SETUP_EXIT_FAILED) << c.name;
+    auto fatal = std::find_if(ui->shown.begin(), ui->shown.end(),
+                              [](const std::string& line) { return line.rfind("fatal: ", 0) == 0; });
+    ASSERT_NE(fatal, ui->shown.end()) << c.name;
+    const std::string& box = *fatal;
+    EXPECT_NE(box.find("\n     Reported Error: " + c.message + "\n"), std::string::npos)
+        << c.name << ": " << box;
+    fs::remove_all(apps);
+    fs::create_directories(system);
+    TearDown();
+  }
+}
+
+// A file larger than the room left (a sparse one, which takes no room
+// itself) stops the setup before anything is made, naming the folder and
+// both sizes.
+TEST_F(RunWizardTest, TooLittleRoomStopsBeforeAnythingIsMade) {
+  std::error_code error;
+  fs::resize_file(source + "/chart.txt", std::uintmax_t{1} << 42, error);
+  if (error) GTEST_SKIP() << "no sparse file of 4 TB here: " << error.message();
+  EXPECT_EQ(run(), SETUP_EXIT_FAILED);
+  const std::string& box = ui->shown.back();
+  EXPECT_NE(box.find("Error installing application!\n     Reported Error: Not enough free disk "
+                     "space to install the files!  " + install + ": 4294967297 KB needed, "),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find(" KB free\n"), std::string::npos) << box;
+  EXPECT_FALSE(shown("end install"));
+  EXPECT_FALSE(fs::exists(apps));
+  EXPECT_FALSE(fs::exists(windows + "/UnInstal"));
 }
 
 TEST_F(RunWizardTest, ShortcutSkippedOrClosedMakesNone) {
@@ -329,6 +387,84 @@ TEST_F(RunWizardTest, NoSetupLogWarnsBeforeTheInstallPageEnds) {
   auto ended = std::find(all.begin(), all.end(), "end install");
   ASSERT_NE(warned, all.end());
   EXPECT_LT(warned, ended);
+}
+
+TEST_F(RunWizardTest, NoUninstallerWarnsBeforeTheInstallPageEnds) {
+  ScopedEnv none("SETUP_UNINSTALLER", temp.file("none").c_str());
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  const lines& all = ui->shown;
+  auto warned = std::find(all.begin(), all.end(), "warning: " + std::string(NO_UNINSTALLER_WARNING));
+  ASSERT_NE(warned, all.end());
+  EXPECT_LT(warned, std::find(all.begin(), all.end(), "end install"));
+}
+
+// A setup that ends once its install has begun says what stays and what
+// removes it; one that ends before says nothing of the kind.
+TEST_F(RunWizardTest, ClosingTextNamesWhatStaysAndTheScript) {
+  const std::string stays = "closing: The setup of Star Chart did not finish.  What it installed "
+                            "before it ended stays";
+  const struct {
+    const char* name;
+    std::function<void(RunWizardTest&)> arrange;
+    std::string closing;  // after stays; empty: no closing text
+  } cases[] = {
+      {"CancelledOnTheInstallPage", [](RunWizardTest& t) { t.ui->cancel_on_pass = 1; },
+       "; the setup log " + log + " lists it, and " + install + "uninstal.sh removes it."},
+      {"FileFailed", [](RunWizardTest& t) { fs::remove(t.source + "/chart.txt"); },
+       "; the setup log " + log + " lists it, and " + install + "uninstal.sh removes it."},
+      {"NoUninstaller",
+       [](RunWizardTest& t) {
+         t.ui->cancel_on_pass = 1;
+         fs::remove(t.toolset_uninstaller);
+       },
+       "; the setup log " + log +
+           " lists it, but no uninstall program could be put beside it.  Remove the files it "
+           "lists by hand."},
+      {"NoLog",
+       [](RunWizardTest& t) {
+         t.ui->cancel_on_pass = 1;
+         fs::create_directories(t.windows + "/UnInstal");
+         write_whole_file(t.windows + "/UnInstal/Star Chart.log", "old");
+         for (char letter = 'a'; letter <= 'y'; ++letter)
+           write_whole_file(t.windows + "/UnInstal/Star Chart" + letter + ".log", "old");
+       },
+       "; no setup log could be made, so remove what it installed in " + install + " by hand."},
+      {"CancelledOnWelcome", [](RunWizardTest& t) { t.ui->welcome = {page_end::closed}; }, ""},
+      {"SystemFolderMissing", [](RunWizardTest& t) { fs::remove_all(t.system); }, ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.arrange(*this);
+    run();
+    std::string closing;
+    for (const std::string& line : ui->shown)
+      if (line.rfind("closing: ", 0) == 0) closing = line;
+    EXPECT_EQ(closing, c.closing.empty() ? std::string() : stays + c.closing) << c.name;
+    fs::create_directories(system);
+    fs::remove_all(apps);
+    fs::remove_all(windows + "/UnInstal");
+    TearDown();
+  }
+}
+
+// A second setup of the title waits for the first, saying so on the install
+// page, and Cancel still works meanwhile.
+TEST_F(RunWizardTest, SecondSetupOfATitleWaitsForTheFirst) {
+  for (bool cancel : {true, false}) {
+    SetUp();
+    instance_lock first;
+    ASSERT_EQ(first.try_take(std::string(setup->windows_dir) + "\n" + "Star Chart"),
+              instance_lock::attempt::taken);
+    ui->cancel_on_pass = 0;
+    // No to the question: the first setup ends meanwhile.
+    ui->cancel_answers = {cancel};
+    ui->at_cancel_question = [&first] { first.release(); };
+    EXPECT_EQ(run(), cancel ? SETUP_EXIT_CANCELLED : SETUP_EXIT_DONE);
+    EXPECT_TRUE(shown(WAITING_POSITION)) << cancel;
+    EXPECT_EQ(fs::exists(apps), !cancel);
+    EXPECT_EQ(fs::exists(log), !cancel);
+    TearDown();
+  }
 }
 
 // ---- Where the configuration is found ----------------------------------------

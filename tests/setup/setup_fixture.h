@@ -61,6 +61,10 @@ class SetupTest : public testing::Test {
   const std::string home = temp.file("home");
   ScopedEnv home_env{"HOME", home.c_str()};
   const std::string apps = temp.file("Apps");
+  // The toolset's own uninstaller, which the setup copies when the package
+  // has none.
+  const std::string toolset_uninstaller = temp.file("toolset/uninstal");
+  ScopedEnv uninstaller_env{"SETUP_UNINSTALLER", toolset_uninstaller.c_str()};
   std::string install = apps + "/Star Chart/";
   std::filesystem::path saved_folder = std::filesystem::current_path();
   std::unique_ptr<SETUP_TYPE> setup;
@@ -68,6 +72,8 @@ class SetupTest : public testing::Test {
   void SetUp() override {
     for (const std::string& folder : {source, windows, system, programs, home})
       std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(temp.file("toolset"));
+    write_whole_file(toolset_uninstaller, "#!/bin/sh\n");
     std::filesystem::current_path(source);
     setup = std::make_unique<SETUP_TYPE>();
   }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "lib/generr.h"
+#include "tests/support/desktop_entry_reader.h"
 #include "setup/setuperr.h"
 #include "tests/setup/setup_fixture.h"
 
@@ -338,6 +339,40 @@ TEST_F(SetupTest, ClearConfigClosesTheSetupLog) {
   EXPECT_EQ(setup->setup_log, nullptr);
   // Closed, so what was written is on disk whole.
   EXPECT_EQ(file_lines(windows + "/" + name).size(), 5u);
+}
+
+// A line that is not UTF-8 was written on Windows: it is read as
+// Windows-1252. UTF-8 stays as it is.
+TEST_F(SetupTest, LinesThatAreNotUtf8AreReadAsWindows1252) {
+  const struct {
+    const char* name;
+    std::string written;
+    std::string title;
+  } cases[] = {
+      {"Windows1252", "Gr\xf6\xdf" "e", "Gr\xc3\xb6\xc3\x9f" "e"},
+      {"Windows1252Euro", "\x80 Chart", "\xe2\x82\xac Chart"},
+      {"Utf8Stays", "Gr\xc3\xb6\xc3\x9f" "e", "Gr\xc3\xb6\xc3\x9f" "e"},
+      {"Utf8CutShortAtTheLineEndIsWindows1252", "Gr\xc3", "Gr\xc3\x83"},
+      {"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(load({"apptitle = " + c.written})) << c.name;
+    EXPECT_EQ(std::string(setup->get_app_title()), c.title) << c.name;
+  }
+}
+
+// A line cut at 255 bytes inside a letter loses that letter, so that what
+// is written from it (the shortcut's desktop entry) stays UTF-8.
+TEST_F(SetupTest, CutLineEndsBeforeALetterThatDoesNotFit) {
+  std::string title = "a";
+  for (int letter = 0; letter < 122; ++letter) title += "\xc3\xa4";  // 11 + 1 + 244 bytes
+  ASSERT_TRUE(load({"apptitle = " + title, "installpath = " + install}));
+  const std::string kept = setup->get_app_title();
+  EXPECT_EQ(kept, title.substr(0, title.size() - 2));
+  ASSERT_TRUE(setup->create_shortcut((programs + "/Chart").c_str()));
+  const std::string entry = programs + "/Chart/" + setup->title_file_name() + ".desktop";
+  ASSERT_TRUE(std::filesystem::exists(entry));
+  EXPECT_EQ(desktop_entry_errors(DESKTOP_FILE_VALIDATE, entry), "");
 }
 
 TEST(SetupErrors, RegisteredInTheirOrderWithTheirMessages) {

@@ -41,8 +41,10 @@ class SetupLogTest : public SetupTest {
 
   std::set<std::string> files_below_temp() {
     std::set<std::string> found;
+    // The toolset's own uninstaller is no file of the install.
     for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
-      if (entry.is_regular_file()) found.insert(entry.path().string());
+      if (entry.is_regular_file() && entry.path() != toolset_uninstaller)
+        found.insert(entry.path().string());
     return found;
   }
 };
@@ -66,10 +68,11 @@ TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
             (lines{"#!/bin/sh",
                    "# This file uninstalls the Star Chart application.  The uninstallation",
                    "# may fail if the setup log has been moved or deleted since the setup.",
-                   "'" + log_folder + "uninstal' 'UnInstal/Star Chart.log'"}));
+                   "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Chart.log'"}));
   EXPECT_EQ(files_below_temp(),
             (std::set<std::string>{source + "/setup.ini", source + "/chart.exe",
                                    source + "/chartctl.dll", log_folder + "Star Chart.log",
+                                   log_folder + "uninstal",
                                    install + "uninstal.sh", install + "chart.exe",
                                    system + "/chartctl.dll",
                                    programs + "/Star Chart/Star Chart.desktop"}));
@@ -88,7 +91,7 @@ TEST_F(SetupLogTest, SecondInstallWritesTheNextNameWithoutTheFolderLine) {
   ASSERT_GE(second.size(), 4u);
   EXPECT_EQ(second[3], "MkFile=" + log_folder + "Star Charta.log");
   EXPECT_EQ(second[4], "MkDir=" + apps);
-  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' 'UnInstal/Star Charta.log'");
+  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Charta.log'");
 }
 
 TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
@@ -114,7 +117,7 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
 // that install's log.
 TEST_F(SetupLogTest, InstallWithoutALogLeavesTheEarlierScriptAlone) {
   configure({});
-  const std::string earlier = "'" + log_folder + "uninstal' 'UnInstal/Star Charty.log'";
+  const std::string earlier = "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Charty.log'";
   for (int run = 1; run <= 27; ++run) {
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
@@ -139,7 +142,7 @@ TEST_F(SetupLogTest, LogGoesIntoTheWindowsFolderWhenItsFolderCannotBeMade) {
                    "AppTitle=Star Chart", "EMail=none", "MkFile=" + windows + "/Star Chart.log"}));
   ASSERT_TRUE(setup->create_path(install_folder.c_str()));
   EXPECT_TRUE(setup->write_uninstall("Star Chart.log"));
-  EXPECT_EQ(script().back(), "'" + windows + "/uninstal' 'Star Chart.log'");
+  EXPECT_EQ(script().back(), "'" + windows + "/uninstal' \"$@\" -- 'Star Chart.log'");
 }
 
 TEST_F(SetupLogTest, EMailIsLogged) {
@@ -292,8 +295,8 @@ TEST_F(SetupLogTest, ScriptIntoAMissingFolderFailsWith51) {
   EXPECT_EQ(error_code, ERR_OPEN_FILE);
 }
 
-// The uninstaller beside the log, started by the script with the log's name
-// as one word, whatever the title holds.
+// The uninstaller beside the log, started by the script with its own
+// arguments and the log's name as one word, whatever the title holds.
 TEST_F(SetupLogTest, ScriptStartsTheCopiedUninstallerWithTheLogName) {
   const std::string title = "Bob's $HOME \"Chart\" `x` \\ 100%";
   const std::string arguments = temp.file("arguments");
@@ -311,7 +314,11 @@ TEST_F(SetupLogTest, ScriptStartsTheCopiedUninstallerWithTheLogName) {
   EXPECT_EQ(logged_after_opening(log),
             (lines{"MkDir=" + apps, "MkDir=" + install_folder, "MkFile=" + install + "uninstal.sh"}));
   ASSERT_EQ(run_program(install + "uninstal.sh", "").exit_status, 0);
-  EXPECT_EQ(file_lines(arguments), lines{"UnInstal/" + title + ".log"});
+  EXPECT_EQ(file_lines(arguments), (lines{"--", "UnInstal/" + title + ".log"}));
+  // The script's arguments come first, the log's name after "--", so that
+  // a title like --help is still the log's name.
+  ASSERT_EQ(run_program(install + "uninstal.sh", "--yes --text").exit_status, 0);
+  EXPECT_EQ(file_lines(arguments), (lines{"--yes", "--text", "--", "UnInstal/" + title + ".log"}));
 }
 
 TEST_F(SetupLogTest, UninstallerThatCannotBeCopiedFailsWith905) {
@@ -323,6 +330,43 @@ TEST_F(SetupLogTest, UninstallerThatCannotBeCopiedFailsWith905) {
   EXPECT_FALSE(setup->write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, SETUP_ERR_COPY);
   EXPECT_EQ(script().size(), 4u);
+}
+
+// The package's uninstaller comes first; without one the toolset's own is
+// copied; with neither the script is written, and the run says the
+// application cannot be uninstalled.
+TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
+  const struct {
+    const char* name;
+    bool in_package;
+    bool toolset_has_one;
+    std::string copied;  // the copy beside the log; empty: none
+  } cases[] = {
+      {"Package", true, true, "the package's"},
+      {"Toolset", false, true, "#!/bin/sh\n"},
+      {"None", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(windows + "/UnInstal");
+    fs::remove(source + "/uninstal");
+    if (c.in_package) source_file("uninstal", "the package's");
+    ScopedEnv toolset("SETUP_UNINSTALLER",
+                      c.toolset_has_one ? toolset_uninstaller.c_str() : temp.file("none").c_str());
+    configure({"file = chart.exe"});
+    source_file("chart.exe", "program");
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    setup->close_setup_log();
+    EXPECT_EQ(result.outcome, install_outcome::complete) << c.name;
+    EXPECT_FALSE(result.no_setup_log) << c.name;
+    EXPECT_EQ(result.no_uninstaller, c.copied.empty()) << c.name;
+    EXPECT_TRUE(fs::exists(install + "uninstal.sh")) << c.name;
+    if (c.copied.empty()) {
+      EXPECT_FALSE(fs::exists(log_folder + "uninstal")) << c.name;
+    } else {
+      EXPECT_EQ(read_whole_file(log_folder + "uninstal"), c.copied) << c.name;
+    }
+  }
 }
 
 // ---- What is at the script's name -------------------------------------------
@@ -343,7 +387,7 @@ TEST_P(ScriptAtALink, ReplacesTheLinkItself) {
   ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
 
   EXPECT_FALSE(fs::is_symlink(install + "uninstal.sh"));
-  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' 'UnInstal/Star Chart.log'");
+  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Chart.log'");
   EXPECT_EQ(fs::exists(outside), target_exists);
   if (target_exists) {
     EXPECT_EQ(read_whole_file(outside), "my notes\n");
@@ -371,7 +415,7 @@ TEST_F(SetupLogTest, LongTitleInstalledTwiceNamesItsLogInFull) {
     ASSERT_FALSE(result.no_setup_log);
   }
   EXPECT_TRUE(fs::exists(log_folder + title + "a.log"));
-  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' 'UnInstal/" + title + "a.log'");
+  EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/" + title + "a.log'");
 }
 
 // A title too long for a file name makes no log, and so no script, rather
@@ -423,11 +467,12 @@ TEST_P(TitleInFileNames, StayInTheirFoldersAndShownTextsKeepTheTitle) {
   EXPECT_EQ(logged[1], std::string("AppTitle=") + c.title);
   EXPECT_EQ(logged.back(), "MkFile=" + link);
   EXPECT_EQ(script().back(),
-            "'" + log_folder + "uninstal' 'UnInstal/" + c.file_name + ".log'");
+            "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/" + c.file_name + ".log'");
   EXPECT_EQ(file_lines(link)[2], std::string("Name=") + c.title);
   // Nothing else came of the title: no folder of it anywhere.
   EXPECT_EQ(files_below_temp(),
-            (std::set<std::string>{source + "/setup.ini", log, install + "uninstal.sh", link}));
+            (std::set<std::string>{source + "/setup.ini", log, log_folder + "uninstal",
+                                   install + "uninstal.sh", link}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

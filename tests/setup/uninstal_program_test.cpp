@@ -268,9 +268,8 @@ TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
 TEST_F(UninstalProgramTest, TwoInstallsScriptsCommandNamesTheFirstInstall) {
   install();
   install();
-  const std::vector<std::string> script_lines = split_lines(read_whole_file(script()));
-  ASSERT_FALSE(script_lines.empty());
-  program_run second = run_program("/bin/sh", "-c " + shell_word(script_lines.back() + " --yes"));
+  // The script passes its arguments on.
+  program_run second = run_program(script(), "--yes");
   EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
   // Not "Star Chart has been removed.": the first install is still there.
   EXPECT_EQ(second.out.rfind("This install of Star Chart has been removed.\n", 0), 0u)

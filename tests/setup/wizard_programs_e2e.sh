@@ -106,5 +106,35 @@ expect_status cancelled 3
 grep -qF '[Cancel Setup]' "$work/cancelled.out" || fail "cancelled: no cancel question"
 [[ -z $(find "$work/home" -mindepth 1) ]] || fail "cancelled: something was made: $(find "$work/home" -mindepth 1)"
 
+# ---- A package without an uninstaller ---------------------------------------------
+# The toolset's own beside the program is copied; the script removes the
+# install with the arguments it is given.
+fresh
+rm "$work/package/uninstal"
+cp "$program" "$work/bin/$name"
+cp "$package/uninstal" "$work/bin/uninstal"
+# The default folders are the user's, made once and left by an uninstall.
+mkdir -p "$work/home/.local/share/applications" "$work/home/.local/lib"
+before=$(cd "$work/home" && find . | LC_ALL=C sort)
+(cd "$work/package" && env -i HOME="$work/home" PATH="$PATH" "$work/bin/$name" --unattended \
+   >"$work/toolset.out" 2>"$work/toolset.err")
+status=$?
+[[ $status -eq 0 ]] || fail "toolset's uninstaller: status $status: $(cat "$work/toolset.err")"
+[[ ! -s "$work/toolset.err" ]] || fail "toolset's uninstaller: standard error: $(cat "$work/toolset.err")"
+env -i HOME="$work/home" PATH="$PATH" "$work/package/installed/Star Chart/uninstal.sh" --yes \
+  >"$work/removed.out" 2>&1 || fail "the script with --yes: $(cat "$work/removed.out")"
+[[ $before == "$(cd "$work/home" && find . | LC_ALL=C sort)" ]] || fail "the uninstall left the home folder changed"
+[[ ! -e "$work/package/installed/Star Chart" ]] || fail "the uninstall left the install folder"
+
+# With no uninstaller anywhere the setup completes and warns.
+fresh
+rm "$work/package/uninstal" "$work/bin/uninstal"
+(cd "$work/package" && env -i HOME="$work/home" PATH="$PATH" SETUP_UNINSTALLER="$work/none" \
+   "$work/bin/$name" --unattended >"$work/none.out" 2>"$work/none.err")
+status=$?
+[[ $status -eq 0 ]] || fail "no uninstaller: status $status"
+grep -qF "it cannot be uninstalled by the uninstall program" "$work/none.err" ||
+  fail "no uninstaller: no warning: $(cat "$work/none.err")"
+
 [[ $failures -eq 0 ]] && echo "$name: unattended, piped, cancelled and failed runs end as expected"
 exit $((failures > 0))

@@ -6,7 +6,8 @@
 # the uninstall script and the shortcut are there, the program ended with
 # status 0, and the uninstall script's command (with --yes) leaves the
 # folders exactly as they were before the install. A second run, cancelled
-# on Welcome (Escape, then Yes), ends with status 3 and makes nothing.
+# on Welcome (Escape, then Yes), ends with status 3 and makes nothing; a
+# third, with no setup.ini to be found, shows the error box and ends with 1.
 #
 #   install_e2e.sh SETUP PACKAGE
 set -euo pipefail
@@ -85,11 +86,8 @@ done
 [[ -x "$target/uninstal.sh" ]] || fail "no uninstall script"
 [[ -f "$work/home/programs/Star Chart/Star Chart.desktop" ]] || fail "no shortcut"
 
-# The script's command, with --yes put before the log's name.
-command=$(tail -n 1 "$target/uninstal.sh")
-eval "set -- ${command#exec }"
-program=$1; shift
-"$program" --yes "$@" >/dev/null || fail "the uninstall ended with status $?"
+# The script passes --yes on to the uninstaller.
+"$target/uninstal.sh" --yes >/dev/null || fail "the uninstall ended with status $?"
 after=$(tree)
 [[ "$before" == "$after" ]] || fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
 
@@ -130,4 +128,36 @@ status=0
 (cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/cancel-session" "$setup") || status=$?
 [[ $status -eq 3 ]] || fail "the cancelled wizard ended with status $status, not 3"
 [[ "$before_cancel" == "$(tree)" ]] || fail "the cancelled wizard made: $(diff <(echo "$before_cancel") <(tree))"
-echo "installed Star Chart through the window, removed it again, and cancelled a second run"
+
+# No setup.ini beside the program nor in the current folder: the error box
+# alone, OK, status 1.
+mkdir -p "$work/bin"
+cp "$setup" "$work/bin/setup"
+cat >"$work/error-session" <<'SESSION'
+#!/usr/bin/env bash
+set -u
+"$1" &
+wizard=$!
+fail() { echo "$*" >&2; kill "$wizard" 2>/dev/null; exit 1; }
+found=""
+for _ in $(seq 200); do
+  found=$(xdotool search --onlyvisible --name '^Setup Error$' 2>/dev/null | head -n 1)
+  [[ -n "$found" ]] && break
+  sleep 0.1
+done
+[[ -n "$found" ]] || fail "the error box did not appear"
+xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus --sync "$found"
+sleep 0.4
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$wizard" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$wizard" 2>/dev/null && fail "the wizard is still running after OK"
+wait "$wizard"
+SESSION
+chmod +x "$work/error-session"
+status=0
+(cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/error-session" "$work/bin/setup") || status=$?
+[[ $status -eq 1 ]] || fail "the wizard without setup.ini ended with status $status, not 1"
+echo "installed Star Chart through the window, removed it again, cancelled a second run (3) and failed a third (1)"

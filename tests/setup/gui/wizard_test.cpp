@@ -252,6 +252,17 @@ class WizardTest : public QObject {
     return status;
   }
 
+  // The closing box of a setup that did not finish: in front of the
+  // background, naming the log and the script that removes what stays.
+  void expect_closing_box(const shown_box& box) {
+    QVERIFY(box.kind == box_kind::information);
+    QCOMPARE(box.caption, std::string(CAPTION_SETUP));
+    QVERIFY(box.owned_by_background);
+    QVERIFY2(box.text.find(log().string()) != std::string::npos, box.text.c_str());
+    QVERIFY2(box.text.find((install_ / "uninstal.sh").string() + " removes it.") != std::string::npos,
+             box.text.c_str());
+  }
+
   std::vector<shown_box> boxes_of(box_kind kind) const {
     std::vector<shown_box> found;
     for (const shown_box& box : boxes_)
@@ -277,6 +288,9 @@ class WizardTest : public QObject {
     env_.push_back(std::make_unique<ScopedEnv>("SETUP_SYSTEM_DIR", system_.c_str()));
     env_.push_back(std::make_unique<ScopedEnv>("SETUP_PROGRAMS_DIR", programs_.c_str()));
     env_.push_back(std::make_unique<ScopedEnv>("HOME", home_.c_str()));
+    // The example has no uninstaller of its own: the toolset's stands in.
+    write_file(root_ / "uninstal", "#!/bin/sh\n");
+    env_.push_back(std::make_unique<ScopedEnv>("SETUP_UNINSTALLER", (root_ / "uninstal").c_str()));
     saved_folder_ = fs::current_path();
     fs::current_path(source_);
     setup_ = std::make_unique<SETUP_TYPE>();
@@ -636,7 +650,9 @@ class WizardTest : public QObject {
     box_answers_ = {true};
     QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
-    QCOMPARE(boxes_.size(), std::size_t(1));
+    // Once the install has begun, the closing box says what stays.
+    QCOMPARE(boxes_.size(), std::size_t(logged ? 2 : 1));
+    if (logged) expect_closing_box(boxes_[1]);
     QCOMPARE(installed_count(), files);
     if (files == 1) QVERIFY(installed("readme.txt"));
     QCOMPARE(fs::exists(log()), logged);
@@ -804,7 +820,8 @@ class WizardTest : public QObject {
     // A skipped file has no log line; an overwritten one has.
     const bool logged_chart = read_file(log()).find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos;
     QCOMPARE(logged_chart, button == IDC_OVERWRITE);
-    QVERIFY(boxes_.empty());
+    QCOMPARE(boxes_.size(), std::size_t(complete ? 0 : 1));
+    if (!complete) expect_closing_box(boxes_[0]);
   }
 
   void skip_makes_no_shortcut() {
@@ -846,13 +863,17 @@ class WizardTest : public QObject {
     if (spoil > 0) to_install();
     if (spoil == 2) then(CAPTION_SHORTCUT, press(FORWARD));
     QCOMPARE(run(), int(SETUP_EXIT_FAILED));
-    QCOMPARE(boxes_.size(), std::size_t(1));
+    QCOMPARE(boxes_.size(), std::size_t(spoil == 0 ? 1 : 2));
+    if (spoil > 0) expect_closing_box(boxes_[1]);
     const shown_box& box = boxes_[0];
     QVERIFY(box.kind == box_kind::error);
     QCOMPARE(box.caption, std::string("Setup Error"));
     const std::string email = spoil == 0 ? "none" : "starchart@example.org";
     // Without a configuration the message names the folders looked in.
     if (spoil == 0) message += QString::fromStdString("  Looked for setup.ini (in any case) in " + (source_ / "").string() + ".");
+    // The others name the file or folder and the system's reason.
+    if (spoil == 1) message += QString::fromStdString("  " + (source_ / "chart.txt").string() + ": No such file or directory");
+    if (spoil == 2) message += QString::fromStdString("  " + (programs_ / "Star Chart").string() + ": File exists");
     QCOMPARE(box.text, detail.toStdString() + "\n     Reported Error: " + message.toStdString() +
                            "\n\nThe setup program has been halted by an error.  For assistance you "
                            "may contact:\n          " + email + "\n\nAborting Setup...");
