@@ -108,8 +108,6 @@ void SETUP_TYPE::set_copy_progress(copy_progress progress) {
   copy_progress_ = std::move(progress);
 }
 
-bool SETUP_TYPE::copy_cancelled() const { return copy_cancelled_; }
-
 bool SETUP_TYPE::next_file() {
   if (cur_file == -1) return false;
   ++cur_file;
@@ -214,9 +212,7 @@ bool SETUP_TYPE::copy_setup_file(const char* destination) {
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = package_file(native_file_name(file->filename));
-  copy_cancelled_ = false;
   if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_)) {
-    copy_cancelled_ = errno == ECANCELED;
     error_code = SETUP_ERR_COPY;
     return false;
   }
@@ -354,9 +350,13 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     result.script = std::string(setup.get_install_path()) + UNINSTALL_SCRIPT;
 
   // The front-end is asked between the pieces of each copy too, so that a
-  // large file neither holds its window nor its Cancel up.
-  setup.set_copy_progress([&frontend](long long done, long long in_all) {
-    return !frontend.cancelled_during_copy(done, in_all);
+  // large file neither holds its window nor its Cancel up. A Cancel
+  // confirmed there ends the run once the copy has stopped, also when it
+  // came after the last piece, too late to stop that file.
+  bool cancelled_in_copy = false;
+  setup.set_copy_progress([&frontend, &cancelled_in_copy](long long done, long long in_all) {
+    if (frontend.cancelled_during_copy(done, in_all)) cancelled_in_copy = true;
+    return !cancelled_in_copy;
   });
   struct progress_dropped {
     SETUP_TYPE& setup;
@@ -368,15 +368,20 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     frontend.show_progress(position_text(setup).c_str(), destination.c_str());
     if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
     errno = 0;
-    if (setup.install_file()) continue;
-    if (setup.copy_cancelled()) return ended(result, install_outcome::cancelled);
-    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup, errno);
+    const bool installed = setup.install_file();
+    const int error = errno;
+    if (cancelled_in_copy) return ended(result, install_outcome::cancelled);
+    if (installed) continue;
+    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup, error);
     switch (frontend.ask_overwrite(destination.c_str())) {
-      case overwrite_answer::overwrite:
+      case overwrite_answer::overwrite: {
         errno = 0;
-        if (setup.copy_setup_file(nullptr)) break;
-        if (setup.copy_cancelled()) return ended(result, install_outcome::cancelled);
-        return file_failure(result, setup, errno);
+        const bool copied = setup.copy_setup_file(nullptr);
+        const int copy_error = errno;
+        if (cancelled_in_copy) return ended(result, install_outcome::cancelled);
+        if (copied) break;
+        return file_failure(result, setup, copy_error);
+      }
       case overwrite_answer::skip:
         break;
       case overwrite_answer::abort:

@@ -23,8 +23,10 @@ class install_frontend {
   virtual overwrite_answer ask_overwrite(const char* destination) = 0;
   // Between the pieces of a file's copy: the bytes of it done and in all.
   // Lets the user act; true once Cancel was confirmed, which stops the copy
-  // (nothing of the file is left, nothing is logged) and the run. Shows
-  // nothing and never cancels unless a front-end says otherwise.
+  // (nothing of the file is left, nothing is logged) and then the run; after
+  // the file's last piece it comes too late for that file, which stays, and
+  // the run ends before the next one. Shows nothing and never cancels
+  // unless a front-end says otherwise.
   virtual bool cancelled_during_copy(long long /*done*/, long long /*in_all*/) { return false; }
 };
 

@@ -134,10 +134,8 @@ class SETUP_TYPE {
   bool next_file();
   // What the copies of install_file and copy_setup_file tell between their
   // pieces (nothing when empty); a false answer stops the copy, which then
-  // fails with copy_cancelled() true.
+  // fails with 905 and leaves nothing of the file.
   void set_copy_progress(copy_progress progress);
-  // Whether the last copy was stopped by its progress.
-  bool copy_cancelled() const;
 
   // ---- Setup log and uninstall script (setuplog.cpp) -----------------------
 
@@ -211,7 +209,6 @@ class SETUP_TYPE {
   std::string log_path_;
 
   copy_progress copy_progress_;
-  bool copy_cancelled_ = false;
 
   // What get_install_path gives without an install path; empty without a
   // home folder.

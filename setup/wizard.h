@@ -51,6 +51,14 @@ class wizard_frontend : public install_frontend {
   // The install run's question between two files: Cancel pressed, then the
   // cancel question answered Yes.
   bool cancel_confirmed() final { return cancel_requested() && confirm_cancel(); }
+  // The same question between the pieces of a copy, so that a large file
+  // holds neither the page nor Cancel up, after the progress is shown.
+  bool cancelled_during_copy(long long done, long long in_all) final {
+    show_copy_progress(done, in_all);
+    return cancel_confirmed();
+  }
+  // The bytes of the file being copied: done and in all. Nothing by default.
+  virtual void show_copy_progress(long long /*done*/, long long /*in_all*/) {}
 };
 
 // Loads the configuration and leads the front-end through the pages.

@@ -149,7 +149,7 @@ class terminal_wizard : public wizard_frontend {
   }
 
   // Cancel cannot be pressed while a file is copied; an interrupt then asks
-  // the question before the next one.
+  // the question before the next file, or the next piece of a large one.
   bool cancel_requested() override { return interrupts_ != nullptr && interrupts_->take(); }
 
   overwrite_answer ask_overwrite(const char* destination) override {

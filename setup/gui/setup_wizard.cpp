@@ -143,13 +143,12 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
     bar->setValue(setup_.cur_file * BAR_STEPS_PER_FILE);
 }
 
-bool SetupWizard::cancelled_during_copy(long long done, long long in_all) {
-  if (!install_page_) return false;
+void SetupWizard::show_copy_progress(long long done, long long in_all) {
+  if (!install_page_) return;
   if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS))) {
     const long long within = in_all > 0 ? done * BAR_STEPS_PER_FILE / in_all : BAR_STEPS_PER_FILE;
     bar->setValue(setup_.cur_file * BAR_STEPS_PER_FILE + static_cast<int>(within));
   }
-  return cancel_confirmed();
 }
 
 bool SetupWizard::cancel_requested() {

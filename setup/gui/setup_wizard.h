@@ -49,10 +49,8 @@ class SetupWizard : public wizard_frontend {
   // Handles the events that came meanwhile, a click on Cancel among them.
   bool cancel_requested() override;
   overwrite_answer ask_overwrite(const char* destination) override;
-  // Between the pieces of a copy: moves the bar by the file's bytes and
-  // handles the events, so that the page answers while a large file is
-  // copied and a confirmed Cancel stops that file at once.
-  bool cancelled_during_copy(long long done, long long in_all) override;
+  // Moves the bar on by the bytes of the file being copied.
+  void show_copy_progress(long long done, long long in_all) override;
 
  private:
   // The page of that template, made when another one is up (which goes),

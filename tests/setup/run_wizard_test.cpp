@@ -77,13 +77,20 @@ class ScriptedWizard : public wizard_frontend {
     ++passes_;
     shown.push_back(position);
   }
-  bool cancel_requested() override { return passes_ - 1 == cancel_on_pass; }
+  // Pressed once, at the start of that pass: asked again during the pass's
+  // copy, it says no more press came meanwhile.
+  bool cancel_requested() override {
+    if (passes_ - 1 != cancel_on_pass || pressed_in_pass_ == passes_) return false;
+    pressed_in_pass_ = passes_;
+    return true;
+  }
   overwrite_answer ask_overwrite(const char*) override {
     shown.push_back("overwrite?");
     return overwrite;
   }
 
  private:
+  int pressed_in_pass_ = -1;
   static page_end next(std::deque<page_end>& answers) {
     if (answers.empty()) return page_end::forward;
     page_end answer = answers.front();
