@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <string>
+
 #include "framework/commands.h"
 #include "framework/document_string.h"
 #include "framework/form_view.h"
@@ -67,10 +69,13 @@ void CKestrelApp::on_app_about() {
 void CKestrelApp::find_savegame_folder() { savegame_folder = ::find_savegame_folder(); }
 
 void CKestrelApp::register_shell_file_types() {
+  // An installed package registers the editor in the system's data folders;
+  // a copy for the user would only hide it.
+  const std::string editor = QCoreApplication::applicationFilePath().toStdString();
+  if (!system_registration_folder(editor).empty()) return;
   // The desktop's caches are refreshed in the background: the window does
   // not wait for them. A failure is no reason to stop the editor.
-  const shell_registration_result result =
-      register_shell_type(QCoreApplication::applicationFilePath().toStdString(), run_mode::background);
+  const shell_registration_result result = register_shell_type(editor, run_mode::background);
   if (!result.ok) fw::trace(("Savegame type not registered: " + result.problem + "\n").c_str());
   install_icon();
 }
