@@ -21,6 +21,7 @@ header_lines=@HEADER_LINES@
 package=$0
 
 say() { printf '%s: %s\n' "$name" "$*" >&2; }
+done_saying() { printf '%s: %s\n' "$name" "$*"; }
 
 payload() { tail -n +"$((header_lines + 1))" "$package"; }
 
@@ -56,7 +57,7 @@ unpack_into() {
 case ${1-} in
   --check)
     check_payload || exit 1
-    say "the package is whole"
+    done_saying "the package is whole"
     exit 0
     ;;
   --extract)
@@ -66,7 +67,7 @@ case ${1-} in
     fi
     check_payload || exit 1
     unpack_into "$2" || exit 1
-    say "unpacked into $2"
+    done_saying "unpacked into $2"
     exit 0
     ;;
 esac

@@ -76,6 +76,29 @@ status=$?
 grep -q 'no-such-option' "$work/run.err" || fail "setup-cli did not name the bad argument: $(cat "$work/run.err")"
 no_temporary_left "a bad argument"
 
+# ---- The window when a display is named and setup starts, else the terminal ----
+# --version answers without a display, so the name that answers tells which
+# program the package ran.
+which_program() {
+  (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" "$1" \
+    sh "$2" --version </dev/null 2>&1) | sed 's/ [0-9].*//'
+}
+if [ -x "$programs/setup" ]; then
+  [ "$(which_program DISPLAY=:99 "$run")" = setup ] || fail "with a display named, the package does not run setup"
+fi
+[ "$(which_program DISPLAY= "$run")" = setup-cli ] || fail "without a display, the package does not run setup-cli"
+# A setup that cannot start, as without Qt 6: the terminal then.
+mkdir -p "$work/no-qt"
+cp "$programs/setup-cli" "$programs/uninstal" "$work/no-qt/"
+printf '#!/bin/sh\necho "setup: error while loading shared libraries: libQt6Widgets.so.6" >&2\nexit 127\n' >"$work/no-qt/setup"
+chmod +x "$work/no-qt/setup"
+mkdir -p "$work/out-no-qt"
+"$setup_pack" --programs "$work/no-qt" --output "$work/out-no-qt" "$work/star-chart" >"$work/pack.log" 2>&1 ||
+  fail "setup-pack with a setup that cannot start: $(cat "$work/pack.log")"
+[ "$(which_program DISPLAY=:99 "$work/out-no-qt/star-chart.run")" = setup-cli ] ||
+  fail "with a display but a setup that cannot start, the package does not run setup-cli"
+no_temporary_left "the choice of the program"
+
 # ---- An unattended install, then its uninstall ----
 before=$(tree "$home")
 run_package --yes
