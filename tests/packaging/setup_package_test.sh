@@ -6,7 +6,7 @@
 # the uninstall that leaves the home as it was, arguments and the setup's
 # exit status passed through, relative folders kept meaning the folder the
 # package was started in, a damaged package refused with nothing made, and
-# --check and --extract.
+# --check and --extract; folders that setup-pack refuses.
 set -u
 setup_pack=$1
 programs=$2
@@ -154,6 +154,25 @@ head -c $((size - 100)) "$run" >"$work/cut.run"
 (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" sh "$work/cut.run" --yes \
   </dev/null >"$work/run.out" 2>"$work/run.err") && fail "a package cut short ends with status 0"
 grep -q 'damaged' "$work/run.err" || fail "a package cut short does not say it is damaged"
+
+# ---- Folders that setup-pack refuses, making nothing ----
+refused() {
+  rm -rf "$work/refused"
+  mkdir -p "$work/refused-out"
+  "$setup_pack" --programs "$programs" --output "$work/refused-out" "$@" >"$work/pack.log" 2>&1 &&
+    fail "setup-pack $*: status 0"
+  [ -z "$(ls -A "$work/refused-out")" ] || fail "setup-pack $*: made $(ls -A "$work/refused-out")"
+}
+for installpath in "installed/Star Chart" "./here" "../up"; do
+  cp -R "$work/star-chart" "$work/relative"
+  sed -i "s|^installpath = .*|installpath = $installpath ; a comment|" "$work/relative/setup.ini"
+  refused "$work/relative"
+  grep -q "is relative" "$work/pack.log" || fail "installpath $installpath: $(cat "$work/pack.log")"
+  rm -rf "$work/relative"
+done
+mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
+refused "$work/no-ini"
+grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"
 
 [ "$failed" = 0 ] || exit 1
 echo "the setup package installs, uninstalls and refuses a damaged copy"
