@@ -29,11 +29,15 @@ rendered=$(LC_ALL=C MANWIDTH=250 man -l "$page") || {
 }
 
 options=$(printf '%s\n' "$help" | grep -oE -- '--[A-Za-z0-9][A-Za-z0-9-]*' | sort -u)
-# The usage lines run from "Usage:" to the first blank line; each names the
-# program, then its command words in lower case (FILE, [total=N] and the
-# like are arguments, not commands).
+# The usage lines run from "Usage:" to the first blank line. A command is a
+# word in lower case right after the program's name or after a free-standing
+# "|" ("kestrel-cli where | saves"); FILE, [total=N] and an option's values
+# ("[--overwrite skip|overwrite]") are no commands.
 commands=$(printf '%s\n' "$help" | sed -n '/^Usage:/,/^$/p' | sed 's/^Usage://' |
-  tr '[]|' '   ' | tr -s ' ' '\n' | grep -xE '[a-z][a-z-]*' | grep -vx "$name" | sort -u)
+  awk -v program="$name" '{
+    for (i = 2; i <= NF; i++)
+      if (($(i - 1) == program || $(i - 1) == "|") && $i ~ /^[a-z][a-z-]*$/) print $i
+  }' | sort -u)
 if [ -z "$options" ]; then
   echo "$name --help shows no option; is this its help?"
   printf '%s\n' "$help"
