@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui deb setup-package clean
 
 all: build
 
@@ -62,6 +62,20 @@ fuzz: bootstrap
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/fuzz build/fuzz $(FUZZ_SECONDS)
+
+# The Debian package of the whole toolset, made by CPack from the install
+# rules: build/packages/kestrel-toolset_<version>_amd64.deb.
+deb: build
+	cd build/default && cpack -G DEB
+
+# A package folder with a setup.ini made into one self-extracting file,
+# build/packages/<name>.run, and build/packages/<name>.tar.gz of the same,
+# with the setup programs beside the setup.ini.
+setup-package: build
+	@if [ -z "$(FOLDER)" ]; then \
+	  echo "Usage: make setup-package FOLDER=path/to/package-folder" >&2; exit 2; \
+	fi
+	scripts/setup-pack "$(FOLDER)"
 
 clean:
 	rm -rf build

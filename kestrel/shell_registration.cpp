@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/desktop_entry.h"
 #include "platform/dirs.h"
+#include "platform/file_identity.h"
 #include "platform/special_dirs.h"
 
 namespace {
@@ -18,6 +20,11 @@ namespace {
 // is due although no file changed.
 constexpr char MIME_CACHE[] = "mime.cache";
 constexpr char DESKTOP_CACHE[] = "mimeinfo.cache";
+
+// The system's data folders when XDG_DATA_DIRS is unset or empty.
+constexpr char DEFAULT_SYSTEM_DATA_FOLDERS[] = "/usr/local/share/:/usr/share/";
+constexpr char MIME_PACKAGE[] = "/mime/packages/kestrel.xml";
+constexpr char DESKTOP_ENTRY[] = "/applications/kestrel.desktop";
 
 constexpr char NO_DATA_FOLDER[] = "no data folder: neither XDG_DATA_HOME nor HOME is set";
 
@@ -115,9 +122,9 @@ shell_registration_files shell_registration_paths() {
   const std::string data = user_data_directory();
   if (data.empty()) return files;
   files.mime_folder = data + "/mime";
-  files.mime_package = files.mime_folder + "/packages/kestrel.xml";
+  files.mime_package = data + MIME_PACKAGE;
   files.applications_folder = data + "/applications";
-  files.desktop_entry = files.applications_folder + "/kestrel.desktop";
+  files.desktop_entry = data + DESKTOP_ENTRY;
   for (int size : EDITOR_ICON_SIZES) {
     const std::string pixels = std::to_string(size);
     files.icons.push_back({size, data + "/icons/hicolor/" + pixels + "x" + pixels + "/apps/" +
@@ -154,6 +161,33 @@ std::string editor_desktop_entry(const std::string& editor_path) {
          "MimeType=" + SAVEGAME_MIME_TYPE + ";\n" +
          "Terminal=false\n"
          "Categories=Game;\n";
+}
+
+std::string system_registration_folder(const std::string& editor_path) {
+  const file_identity editor = identity_of_path(editor_path.c_str());
+  if (!editor.known) return "";
+  const char* listed = std::getenv("XDG_DATA_DIRS");
+  const std::string folders =
+      listed != nullptr && *listed != '\0' ? listed : DEFAULT_SYSTEM_DATA_FOLDERS;
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    start = end + 1;
+    // Only absolute folders count, as for every XDG list.
+    if (folder.empty() || folder[0] != '/') continue;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!file_exists((folder + MIME_PACKAGE).c_str())) continue;
+    bool exists = false;
+    const std::string entry = existing_content(folder + DESKTOP_ENTRY, exists);
+    const std::size_t exec = entry.find("\nExec=");
+    if (!exists || exec == std::string::npos) continue;
+    const std::size_t value = exec + 6;
+    const std::string program =
+        find_program(desktop_exec_program(entry.substr(value, entry.find('\n', value) - value)));
+    if (!program.empty() && identity_of_path(program.c_str()).same_file(editor)) return folder;
+  }
+  return "";
 }
 
 shell_registration_result register_shell_type(const std::string& editor_path, run_mode refresh,

@@ -50,6 +50,13 @@ struct shell_registration_result {
   std::string problem;   // what failed, for a message
 };
 
+// The system's data folder ($XDG_DATA_DIRS, else /usr/local/share and
+// /usr/share) whose desktop entry and savegame type already register
+// editor_path, as a package installs them; empty when none does. A copy in
+// the user's data folder would only hide the system's, so the editor's
+// start writes none then.
+std::string system_registration_folder(const std::string& editor_path);
+
 // Writes both files, each only when its content differs (through a
 // temporary file renamed into place), then refreshes the desktop's caches
 // with update-mime-database and update-desktop-database where those

@@ -32,3 +32,25 @@ std::string desktop_exec_argument(const std::string& text) {
   }
   return argument + "\"";
 }
+
+std::string desktop_exec_program(const std::string& exec_value) {
+  // The string escapes first, then the Exec quoting, as a launcher reads.
+  std::string text;
+  for (std::size_t i = 0; i < exec_value.size(); ++i) {
+    char c = exec_value[i];
+    if (c == '\\' && i + 1 < exec_value.size()) {
+      const char next = exec_value[++i];
+      c = next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+    }
+    text += c;
+  }
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string::npos) return "";
+  std::string program;
+  if (text[at] != '"') return text.substr(at, text.find(' ', at) - at);
+  for (++at; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] == '\\' && at + 1 < text.size()) ++at;
+    program += text[at];
+  }
+  return program;
+}

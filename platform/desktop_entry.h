@@ -12,3 +12,8 @@ std::string desktop_string(const std::string& text);
 // quotes, '`', '$' and '\' escaped and '%' doubled, so that the launcher
 // passes text on exactly.
 std::string desktop_exec_argument(const std::string& text);
+
+// The program of an Exec value as a key's line holds it (string escapes and
+// all): its first argument, unquoted as a launcher does. Empty when there
+// is none.
+std::string desktop_exec_program(const std::string& exec_value);

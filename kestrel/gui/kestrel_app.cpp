@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <string>
+
 #include "framework/commands.h"
 #include "framework/document_string.h"
 #include "framework/form_view.h"
@@ -138,10 +140,13 @@ void CKestrelApp::on_restore_backup() {
 }
 
 void CKestrelApp::register_shell_file_types() {
+  // An installed package registers the editor in the system's data folders;
+  // a copy for the user would only hide it.
+  const std::string editor = QCoreApplication::applicationFilePath().toStdString();
+  if (!system_registration_folder(editor).empty()) return;
   // The desktop's caches are refreshed in the background: the window does
   // not wait for them. A failure is no reason to stop the editor.
-  const shell_registration_result result =
-      register_shell_type(QCoreApplication::applicationFilePath().toStdString(), run_mode::background);
+  const shell_registration_result result = register_shell_type(editor, run_mode::background);
   if (!result.ok) fw::trace(("Savegame type not registered: " + result.problem + "\n").c_str());
   install_icon();
 }

@@ -6,10 +6,14 @@
 #include <csignal>
 #include <filesystem>
 #include <iterator>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/case_name.h"
+#include "tests/support/checker_program.h"
 #include "tests/support/desktop_entry_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
@@ -70,7 +74,9 @@ TEST_P(EditorPath, DesktopEntryIsValidAndStartsThatEditorWithTheFile) {
   const std::string path = temp.file(GetParam());
   shell_registration_result result = register_shell_type(path, run_mode::wait);
   ASSERT_TRUE(result.ok) << result.problem;
-  EXPECT_EQ(desktop_entry_errors(DESKTOP_FILE_VALIDATE, entry), "");
+  if (checker_present(DESKTOP_FILE_VALIDATE, "desktop-file-validate")) {
+    EXPECT_EQ(desktop_entry_errors(DESKTOP_FILE_VALIDATE, entry), "");
+  }
   auto keys = entry_keys(entry);
   const std::string exec = keys["Exec"];
   ASSERT_GE(exec.size(), 3u);
@@ -86,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, EditorPath,
                                          "100% `x` back\\slash/kestrel", "  leading/kestrel"));
 
 TEST_F(ShellRegistrationTest, SavegamesAreKnownByNameAndByTheirFirstBytes) {
+  if (!checker_present(GIO_PROGRAM, "gio")) return;
   const std::string sample = read_whole_file(EXAMPLE_SAVEGAME);
   for (const char* name : {"game.sav", "SAVEGAME.SAV", "copy-of-a-save"})
     write_whole_file(temp.file(name), sample);
@@ -139,7 +146,10 @@ TEST_F(ShellRegistrationTest, UnregisterRemovesOnlyOurFiles) {
   const std::string other_icon = data + "/icons/hicolor/48x48/apps/other.png";
   write_whole_file(other_icon, "picture");
   write_whole_file(temp.file("game.sav"), read_whole_file(EXAMPLE_SAVEGAME));
-  ASSERT_EQ(content_type(temp.file("game.sav")), SAVEGAME_MIME_TYPE);
+  const bool gio = checker_present(GIO_PROGRAM, "gio");
+  if (gio) {
+    ASSERT_EQ(content_type(temp.file("game.sav")), SAVEGAME_MIME_TYPE);
+  }
 
   shell_registration_result result = unregister_shell_type(run_mode::wait);
   ASSERT_TRUE(result.ok) << result.problem;
@@ -150,12 +160,75 @@ TEST_F(ShellRegistrationTest, UnregisterRemovesOnlyOurFiles) {
   EXPECT_TRUE(fs::exists(data + "/mime/packages/other.xml"));
   for (const editor_icon_file& icon : icons) EXPECT_FALSE(fs::exists(icon.path)) << icon.path;
   EXPECT_TRUE(fs::exists(other_icon));
-  EXPECT_NE(content_type(temp.file("game.sav")), SAVEGAME_MIME_TYPE) << "the cache was refreshed";
+  if (gio) {
+    EXPECT_NE(content_type(temp.file("game.sav")), SAVEGAME_MIME_TYPE) << "the cache was refreshed";
+  }
 
   shell_registration_result again = unregister_shell_type(run_mode::wait);
   EXPECT_TRUE(again.ok);
   EXPECT_FALSE(again.changed);
 }
+
+// ---- The system's registration ---------------------------------------------
+
+// A system data folder as a package fills it: which editor its desktop entry
+// starts decides whether the editor's start leaves the user's folder alone.
+struct system_case {
+  const char* name;
+  const char* exec;  // the entry's Exec value; {editor}, {link}, {other} stand for paths
+  bool package;      // the savegame type's package beside it
+  bool on_path;      // the editor's folder is on $PATH
+  bool found;
+};
+
+void PrintTo(const system_case& c, std::ostream* out) { *out << c.name; }
+
+class SystemRegistration : public ShellRegistrationTest,
+                           public testing::WithParamInterface<system_case> {};
+
+TEST_P(SystemRegistration, NamesTheFolderOnlyWhereItsEntryStartsThisEditor) {
+  const system_case& c = GetParam();
+  const std::string system = temp.file("system");
+  fs::create_directories(temp.file("link"));
+  fs::create_directory_symlink(temp.file("bin"), temp.file("link/bin"));
+  fs::create_directories(temp.file("other"));
+  write_whole_file(temp.file("other/kestrel"), "#!/bin/sh\n");
+  fs::permissions(temp.file("other/kestrel"), fs::perms::owner_all);
+
+  std::string exec = c.exec;
+  for (const auto& [mark, path] : {std::pair<std::string, std::string>{"{editor}", editor},
+                                   {"{link}", temp.file("link/bin/kestrel")},
+                                   {"{other}", temp.file("other/kestrel")}}) {
+    for (std::size_t at; (at = exec.find(mark)) != std::string::npos;) exec.replace(at, mark.size(), path);
+  }
+  fs::create_directories(system + "/applications");
+  write_whole_file(system + "/applications/kestrel.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Kestrel\nExec=" + exec + "\n");
+  if (c.package) {
+    fs::create_directories(system + "/mime/packages");
+    write_whole_file(system + "/mime/packages/kestrel.xml", savegame_mime_package());
+  }
+  // The first folder holds nothing of the editor; a relative one never counts.
+  fs::create_directories(temp.file("empty"));
+  const std::string folders = "relative/share:" + temp.file("empty") + ":" + system + "/";
+  ScopedEnv data_dirs("XDG_DATA_DIRS", folders.c_str());
+  ScopedEnv path("PATH", c.on_path ? temp.file("bin").c_str() : temp.file("other").c_str());
+
+  EXPECT_EQ(system_registration_folder(editor), c.found ? system : "") << exec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SystemRegistration,
+    testing::Values(
+        system_case{"ByItsPath", "\"{editor}\" %f", true, false, true},
+        system_case{"ByNameOnThePath", "kestrel %f", true, true, true},
+        system_case{"ByQuotedNameOnThePath", "\"kestrel\" %f", true, true, true},
+        system_case{"ThroughALinkedFolder", "{link} %f", true, false, true},
+        system_case{"AnotherEditorOfTheSameName", "{other} %f", true, false, false},
+        system_case{"ANameThePathGivesToAnother", "kestrel %f", true, false, false},
+        system_case{"WithoutTheSavegameType", "\"{editor}\" %f", false, false, false},
+        system_case{"WithoutAProgram", "", true, true, false}),
+    case_name());
 
 // ---- Failures --------------------------------------------------------------
 

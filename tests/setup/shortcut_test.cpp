@@ -10,6 +10,7 @@
 #include "setup/shortcut.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/checker_program.h"
 #include "tests/support/desktop_entry_reader.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +19,11 @@ namespace {
 
 class ShortcutTest : public SetupTest {
  protected:
-  // desktop-file-validate's verdict: empty when the entry is valid.
-  std::string validation_errors(const std::string& file) {
-    return desktop_entry_errors(DESKTOP_FILE_VALIDATE, file);
+  // desktop-file-validate finds nothing wrong with the entry.
+  void expect_valid(const std::string& file) {
+    if (checker_present(DESKTOP_FILE_VALIDATE, "desktop-file-validate")) {
+      EXPECT_EQ(desktop_entry_errors(DESKTOP_FILE_VALIDATE, file), "");
+    }
   }
 };
 
@@ -78,7 +81,7 @@ TEST_P(ShortcutTarget, ExecGivesBackTheExactProgramAndTheEntryIsValid) {
   EXPECT_EQ(keys["Comment"], "Star Chart");
   EXPECT_EQ(exec_words(keys["Exec"]), lines{install + "chart.exe"});
   EXPECT_EQ(keys["Path"], install);
-  EXPECT_EQ(validation_errors(link), "");
+  expect_valid(link);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ShortcutTarget,
@@ -94,7 +97,7 @@ TEST_F(ShortcutTest, WithoutAProgramTheEntryOpensTheInstallFolder) {
   auto keys = entry_keys(link);
   EXPECT_EQ(exec_words(keys["Exec"]), (lines{"xdg-open", install}));
   EXPECT_EQ(keys["Path"], install);
-  EXPECT_EQ(validation_errors(link), "");
+  expect_valid(link);
 }
 
 TEST_F(ShortcutTest, LeadingBlanksOfAValueSurviveAReader) {
@@ -111,7 +114,7 @@ TEST_F(ShortcutTest, TitleWithSpecialCharactersStaysValid) {
   ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
   const std::string link = programs + "/Chart \\ Tool.desktop";
   EXPECT_EQ(entry_keys(link)["Name"], "Chart \\ Tool");
-  EXPECT_EQ(validation_errors(link), "");
+  expect_valid(link);
 }
 
 // ---- Failures --------------------------------------------------------------

@@ -52,6 +52,7 @@
 #include "kestrel/gui/kestrel_view.h"
 #include "kestrel/gui/resources.h"
 #include "kestrel/rgsavegame.h"
+#include "kestrel/shell_registration.h"
 #include "testing/savegame_fixtures.h"
 
 namespace {
@@ -136,6 +137,7 @@ class EditorTest : public QObject {
   void bars_hide_and_the_window_fits_again();
   void start_finds_the_savegame_folder_and_registers_the_type();
   void icon_goes_below_the_desktop_entrys_data_folder();
+  void start_writes_no_user_copy_where_the_system_registers_the_editor();
   void every_label_and_button_shows_its_whole_text_data();
   void every_label_and_button_shows_its_whole_text();
 
@@ -1085,6 +1087,32 @@ void EditorTest::icon_goes_below_the_desktop_entrys_data_folder() {
   QVERIFY(QFileInfo::exists(user + QStringLiteral("/.local/share/applications/kestrel.desktop")));
   QCOMPARE(QImage(user + QStringLiteral("/.local/share/icons/hicolor/48x48/apps/kestrel.png")).size(), QSize(48, 48));
   QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("relative-data"))));
+}
+
+// As an installed package leaves it: the system's data folder names this
+// editor for the savegame type, so its start writes nothing for the user.
+void EditorTest::start_writes_no_user_copy_where_the_system_registers_the_editor() {
+  QDir root(folder_->path());
+  QVERIFY(root.mkpath(QStringLiteral("system/applications")));
+  QVERIFY(root.mkpath(QStringLiteral("system/mime/packages")));
+  QVERIFY(write_file(root.filePath(QStringLiteral("system/applications/kestrel.desktop")),
+                     "[Desktop Entry]\nType=Application\nName=Kestrel\nExec=\"" +
+                         QCoreApplication::applicationFilePath().toUtf8() + "\" %f\n"));
+  QVERIFY(write_file(root.filePath(QStringLiteral("system/mime/packages/kestrel.xml")),
+                     QByteArray::fromStdString(savegame_mime_package())));
+  const QByteArray data_home = qgetenv("XDG_DATA_HOME"), data_dirs = qgetenv("XDG_DATA_DIRS");
+  const QString user = root.filePath(QStringLiteral("user"));
+  qputenv("XDG_DATA_HOME", user.toLocal8Bit());
+  qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("system")).toLocal8Bit());
+  const bool started = start();
+  qputenv("XDG_DATA_HOME", data_home);
+  if (data_dirs.isNull()) {
+    qunsetenv("XDG_DATA_DIRS");
+  } else {
+    qputenv("XDG_DATA_DIRS", data_dirs);
+  }
+  QVERIFY(started);
+  QVERIFY2(!QFileInfo::exists(user), qPrintable(user));
 }
 
 void EditorTest::every_label_and_button_shows_its_whole_text_data() {

@@ -1,0 +1,178 @@
+#!/bin/sh
+# setup_package_test.sh SETUP_PACK PROGRAMS EXAMPLE: packs a copy of the
+# example package (its install folder made absolute, below a temporary home)
+# with SETUP_PACK and the programs of PROGRAMS, then runs the .run as a user
+# would from another folder: an unattended install into the temporary home,
+# the uninstall that leaves the home as it was, arguments and the setup's
+# exit status passed through, relative folders kept meaning the folder the
+# package was started in, a damaged package refused with nothing made, and
+# --check and --extract; folders that setup-pack refuses.
+set -u
+setup_pack=$1
+programs=$2
+example=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/setup-package-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+tree() { (cd "$1" && find . | LC_ALL=C sort); }
+
+home=$work/home
+mkdir -p "$home/.local/share/applications" "$home/.local/lib" "$work/tmp" "$work/elsewhere" "$work/out"
+cp -R "$example" "$work/star-chart"
+rm -f "$work/star-chart/uninstal"
+# Today's setup takes the install folder from setup.ini; a relative one
+# would lie in the temporary folder that the package removes.
+sed -i "s|^installpath = .*|installpath = $home/Apps/Star Chart|" "$work/star-chart/setup.ini"
+
+"$setup_pack" --programs "$programs" --output "$work/out" "$work/star-chart" >"$work/pack.log" 2>&1 || {
+  cat "$work/pack.log"
+  echo "FAIL: setup-pack"
+  exit 1
+}
+run=$work/out/star-chart.run
+[ -f "$work/out/star-chart.tar.gz" ] || fail "no star-chart.tar.gz beside the .run"
+[ "$(head -n 1 "$run")" = "#!/bin/sh" ] || fail "the .run does not start with #!/bin/sh"
+
+# Runs the package from another folder, as the user of a temporary home
+# with a temporary folder of its own, without a display or a terminal.
+run_package() {
+  (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" \
+    sh "$run" "$@" </dev/null >"$work/run.out" 2>"$work/run.err")
+}
+no_temporary_left() {
+  [ -z "$(ls -A "$work/tmp")" ] || fail "$1: left in the temporary folder: $(ls -A "$work/tmp")"
+}
+
+# ---- A package whole: check, extract, the programs in it ----
+run_package --check || fail "--check of a whole package: $(cat "$work/run.err")"
+run_package --extract "$work/extracted" || fail "--extract: $(cat "$work/run.err")"
+for file in setup.ini readme.txt chart.txt data/stars.txt setup-cli uninstal; do
+  [ -f "$work/extracted/$file" ] || fail "--extract: no $file"
+done
+cmp -s "$work/extracted/data/stars.txt" "$work/star-chart/data/stars.txt" || fail "--extract: data/stars.txt differs"
+if command -v file >/dev/null 2>&1; then
+  for program in setup-cli uninstal; do
+    case $(file -b "$work/extracted/$program") in
+      *"statically linked"*) ;;
+      *) fail "$program in the package is not linked statically: $(file -b "$work/extracted/$program")" ;;
+    esac
+  done
+else
+  echo "SKIP: file is not installed: the programs' linking is not checked"
+fi
+mkdir -p "$work/from-tar" && tar -xzf "$work/out/star-chart.tar.gz" -C "$work/from-tar" &&
+  cmp -s "$work/from-tar/star-chart/setup-cli" "$work/extracted/setup-cli" ||
+  fail "the .tar.gz does not hold the .run's star-chart/setup-cli"
+no_temporary_left "--check and --extract"
+
+# ---- Bad arguments reach the setup, and its status comes back ----
+run_package --no-such-option
+status=$?
+[ "$status" = 2 ] || fail "a bad argument: status $status, not setup-cli's 2"
+grep -q 'no-such-option' "$work/run.err" || fail "setup-cli did not name the bad argument: $(cat "$work/run.err")"
+no_temporary_left "a bad argument"
+
+# ---- The window when a display is named and setup starts, else the terminal ----
+# --version answers without a display, so the name that answers tells which
+# program the package ran.
+which_program() {
+  (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" "$1" \
+    sh "$2" --version </dev/null 2>&1) | sed 's/ [0-9].*//'
+}
+if [ -x "$programs/setup" ]; then
+  [ "$(which_program DISPLAY=:99 "$run")" = setup ] || fail "with a display named, the package does not run setup"
+fi
+[ "$(which_program DISPLAY= "$run")" = setup-cli ] || fail "without a display, the package does not run setup-cli"
+# A setup that cannot start, as without Qt 6: the terminal then.
+mkdir -p "$work/no-qt"
+cp "$programs/setup-cli" "$programs/uninstal" "$work/no-qt/"
+printf '#!/bin/sh\necho "setup: error while loading shared libraries: libQt6Widgets.so.6" >&2\nexit 127\n' >"$work/no-qt/setup"
+chmod +x "$work/no-qt/setup"
+mkdir -p "$work/out-no-qt"
+"$setup_pack" --programs "$work/no-qt" --output "$work/out-no-qt" "$work/star-chart" >"$work/pack.log" 2>&1 ||
+  fail "setup-pack with a setup that cannot start: $(cat "$work/pack.log")"
+[ "$(which_program DISPLAY=:99 "$work/out-no-qt/star-chart.run")" = setup-cli ] ||
+  fail "with a display but a setup that cannot start, the package does not run setup-cli"
+no_temporary_left "the choice of the program"
+
+# ---- An unattended install, then its uninstall ----
+before=$(tree "$home")
+run_package --yes
+status=$?
+[ "$status" = 0 ] || fail "unattended install: status $status: $(cat "$work/run.err")"
+for file in readme.txt chart.txt data/stars.txt uninstal.sh; do
+  [ -f "$home/Apps/Star Chart/$file" ] || fail "not installed: Apps/Star Chart/$file"
+done
+log="$home/.local/share/UnInstal/Star Chart.log"
+[ -f "$log" ] || fail "no setup log"
+[ -x "$home/.local/share/UnInstal/uninstal" ] || fail "no uninstaller beside the log"
+no_temporary_left "the install"
+# uninstal.sh asks, and with nobody to ask removes nothing; the uninstaller
+# it names takes --yes.
+uninstaller=$(tail -n 1 "$home/Apps/Star Chart/uninstal.sh" | sed "s/^'\([^']*\)'.*/\1/")
+[ "$uninstaller" = "$home/.local/share/UnInstal/uninstal" ] || fail "uninstal.sh starts '$uninstaller'"
+env -i HOME="$home" PATH=/usr/bin:/bin "$uninstaller" --yes "UnInstal/Star Chart.log" </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstall: $(cat "$work/uninstall.log")"
+after=$(tree "$home")
+[ "$after" = "$before" ] || fail "the home after the uninstall differs:
+$(printf '%s\n' "$before" >"$work/before"; printf '%s\n' "$after" | diff "$work/before" -)"
+
+# ---- Folders relative to where the package was started ----
+mkdir -p "$work/elsewhere/windows"
+(cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" SETUP_WINDOWS_DIR=windows \
+  sh "$run" --yes </dev/null >"$work/run.out" 2>"$work/run.err") || fail "install with a relative SETUP_WINDOWS_DIR"
+[ -f "$work/elsewhere/windows/UnInstal/Star Chart.log" ] ||
+  fail "a relative SETUP_WINDOWS_DIR does not name the folder the package was started in"
+no_temporary_left "the install with a relative folder"
+rm -rf "$home/Apps" "$home/.local/share/applications/Star Chart"
+
+# ---- A damaged package is refused before anything is made ----
+size=$(wc -c <"$run")
+for place in $((size / 2)) $((size - 1)); do
+  damaged=$work/damaged.run
+  cp "$run" "$damaged"
+  byte=$(dd if="$run" bs=1 skip="$place" count=1 2>/dev/null | od -An -tu1 | tr -d ' ')
+  printf "$(printf '\\%03o' $(((byte + 1) % 256)))" | dd of="$damaged" bs=1 seek="$place" conv=notrunc 2>/dev/null
+  cmp -s "$run" "$damaged" && fail "the byte at $place was not changed"
+  before=$(tree "$home")
+  for arguments in "--yes" "--check" "--extract $work/not-made"; do
+    (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" \
+      sh "$damaged" $arguments </dev/null >"$work/run.out" 2>"$work/run.err")
+    status=$?
+    [ "$status" != 0 ] || fail "a byte changed at $place: $arguments ends with status 0"
+    grep -q 'damaged' "$work/run.err" || fail "a byte changed at $place: $arguments does not say so: $(cat "$work/run.err")"
+  done
+  [ ! -e "$work/not-made" ] || fail "a byte changed at $place: --extract made its folder"
+  [ "$(tree "$home")" = "$before" ] || fail "a byte changed at $place: the home changed"
+  no_temporary_left "a byte changed at $place"
+done
+head -c $((size - 100)) "$run" >"$work/cut.run"
+(cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" sh "$work/cut.run" --yes \
+  </dev/null >"$work/run.out" 2>"$work/run.err") && fail "a package cut short ends with status 0"
+grep -q 'damaged' "$work/run.err" || fail "a package cut short does not say it is damaged"
+
+# ---- Folders that setup-pack refuses, making nothing ----
+refused() {
+  rm -rf "$work/refused"
+  mkdir -p "$work/refused-out"
+  "$setup_pack" --programs "$programs" --output "$work/refused-out" "$@" >"$work/pack.log" 2>&1 &&
+    fail "setup-pack $*: status 0"
+  [ -z "$(ls -A "$work/refused-out")" ] || fail "setup-pack $*: made $(ls -A "$work/refused-out")"
+}
+for installpath in "installed/Star Chart" "./here" "../up"; do
+  cp -R "$work/star-chart" "$work/relative"
+  sed -i "s|^installpath = .*|installpath = $installpath ; a comment|" "$work/relative/setup.ini"
+  refused "$work/relative"
+  grep -q "is relative" "$work/pack.log" || fail "installpath $installpath: $(cat "$work/pack.log")"
+  rm -rf "$work/relative"
+done
+mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
+refused "$work/no-ini"
+grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"
+
+[ "$failed" = 0 ] || exit 1
+echo "the setup package installs, uninstalls and refuses a damaged copy"
