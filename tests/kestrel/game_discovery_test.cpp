@@ -1,6 +1,7 @@
 #include "kestrel/discovery/game_discovery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,12 @@ class Discovery : public WinePrefixTest {
   void link(const std::string& target, const std::string& below_root) const {
     fs::create_directories(fs::path(at(below_root)).parent_path());
     fs::create_directory_symlink(target, at(below_root));
+  }
+
+  // A named pipe, which blocks whoever opens it for reading.
+  void pipe(const std::string& below_root) const {
+    fs::create_directories(fs::path(at(below_root)).parent_path());
+    ASSERT_EQ(mkfifo(at(below_root).c_str(), 0600), 0) << below_root;
   }
 
   // The installs found, as "folder below root|source".
@@ -284,7 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"home/Games/redguard/SAVEGAME/|Lutris game "
              "@/home/.var/app/net.lutris.Lutris/data/lutris/games/redguard.yml"},
-            {"home/.config/lutris/games/broken.yml", "home/.config/lutris/games/list.yml"}}),
+            {"home/.config/lutris/games/broken.yml", "home/.config/lutris/games/list.yml"}},
+        // Neither a pipe (which would hold the look-up) nor an endless
+        // device is read; the game file beside them still is.
+        launcher_case{
+            "PipesAndDevicesArePassedOver",
+            [](const Discovery& t) {
+              t.pipe("home/.local/share/lutris/games/a-pipe.yml");
+              fs::create_symlink("/dev/zero", t.at("home/.local/share/lutris/games/b-zero.yml"));
+              t.pipe("home/.local/share/Steam/steamapps/libraryfolders.vdf");
+              t.pipe("home/.config/heroic/GamesConfig/1.json");
+              t.saves("rg/SAVEGAME");
+              t.file("home/.local/share/lutris/games/c-redguard.yml", "game:\n  working_dir: " + t.at("rg") + "\n");
+            },
+            {"rg/SAVEGAME/|Lutris game @/home/.local/share/lutris/games/c-redguard.yml"},
+            {"home/.local/share/Steam/steamapps/libraryfolders.vdf", "home/.local/share/lutris/games/a-pipe.yml",
+             "home/.local/share/lutris/games/b-zero.yml", "home/.config/heroic/GamesConfig/1.json"}}),
     case_name());
 
 INSTANTIATE_TEST_SUITE_P(
