@@ -6,6 +6,7 @@
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/dirsearch.h"
+#include "platform/file_size.h"
 #include "platform/registry.h"
 #include "platform/wine_prefix.h"
 
@@ -57,6 +58,13 @@ class discovery_run {
     if (real.empty() || !prefixes_.insert(real).second || !in_time()) return;
     const std::string shown = real.substr(0, real.size() - 1);
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
+    // The registry file is read line by line to its end.
+    const std::string registry_file = real + "system.reg";
+    const file_presence registry = probe_file(registry_file.c_str());
+    if (registry.exists && registry.size < 0) {
+      result.passed_over.push_back({registry_file, NO_REGULAR_FILE});
+      return;
+    }
     // An empty value names "savegame" below the current folder; that is the
     // editor's way for the user's own prefix, not a launcher's.
     savegame_folder_lookup original = look_up_savegame_folder(shown);

@@ -15,10 +15,8 @@ bool read_small_file(const std::string& path, std::string& text, std::string& pr
     problem = is_directory(path.c_str()) ? "is a folder" : "cannot be found";
     return false;
   }
-  // A pipe would hold the look-up up until something writes to it, and a
-  // device such as /dev/zero never ends.
   if (presence.size < 0) {
-    problem = "is no regular file (a pipe or a device)";
+    problem = NO_REGULAR_FILE;
     return false;
   }
   const std::string too_large = "holds more than the " + std::to_string(LAUNCHER_FILE_LIMIT) +

@@ -226,6 +226,20 @@ INSTANTIATE_TEST_SUITE_P(
              "of app 4242)"},
             {}},
         launcher_case{
+            "ProtonPrefixWithAPipeForItsRegistryIsPassedOver",
+            [](const Discovery& t) {
+              const std::string apps = "home/.local/share/Steam/steamapps/compatdata/";
+              t.prefix_at(apps + "1/pfx", "");
+              fs::remove(t.at(apps + "1/pfx/system.reg"));
+              t.pipe(apps + "1/pfx/system.reg");
+              t.prefix_at(apps + "2/pfx", REDGUARD_KEY_TEXT);
+              t.saves(apps + "2/pfx/" + REDGUARD_SAVES);
+            },
+            {"home/.local/share/Steam/steamapps/compatdata/2/pfx/drive_c/Games/Redguard/SAVEGAME/|Redguard "
+             "key in prefix @/home/.local/share/Steam/steamapps/compatdata/2/pfx (Steam library "
+             "@/home/.local/share/Steam, Proton prefix of app 2)"},
+            {"home/.local/share/Steam/steamapps/compatdata/1/pfx/system.reg"}},
+        launcher_case{
             "BrokenLibraryListIsPassedOverAndTheRootStillRead",
             [](const Discovery& t) {
               t.file("home/.local/share/Steam/steamapps/libraryfolders.vdf",
