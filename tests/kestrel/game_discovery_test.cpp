@@ -475,6 +475,17 @@ TEST_F(Discovery, SavegamesAreListedUnderTheirInstallWithWhetherTheyLoad) {
             root + "/home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/SAVEGAME.000/savegame.sav");
 }
 
+TEST_F(Discovery, ASlotHoldingAPipeIsListedAsNotLoadingWithoutWaitingOnIt) {
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME", "SAVEGAME.000/SAVEGAME.SAV");
+  pipe("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/SAVEGAME.001/SAVEGAME.SAV");
+  game_discovery discovery = discover_game_installs();
+  std::vector<install_savegame> listed = list_install_savegames(discovery.installs);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1].slot.slot, 1);
+  EXPECT_FALSE(listed[1].loads);
+  EXPECT_EQ(listed[1].problem, "File is no regular file (a pipe or a device)");
+}
+
 TEST_F(Discovery, TheEditorStartsInTheFirstInstallOrWhereTheKeyPoints) {
   saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
   game_discovery discovery = discover_game_installs();
