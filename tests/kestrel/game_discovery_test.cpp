@@ -239,6 +239,19 @@ INSTANTIATE_TEST_SUITE_P(
              "key in prefix @/home/.local/share/Steam/steamapps/compatdata/2/pfx (Steam library "
              "@/home/.local/share/Steam, Proton prefix of app 2)"},
             {"home/.local/share/Steam/steamapps/compatdata/1/pfx/system.reg"}},
+        // The test runs in @/start.
+        launcher_case{
+            "RelativeAndEmptyLibraryPathsAreNoLibrary",
+            [](const Discovery& t) {
+              t.file("home/.local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\"\n{\n\t\"1\"\t{ \"path\" \"relative/lib\" }\n\t\"2\"\t{ \"path\" \".\" }\n"
+                     "\t\"3\"\t{ \"path\" \"\" }\n\t\"4\"\t\"start\"\n}\n");
+              t.saves("start/relative/lib/steamapps/common/Redguard/SAVEGAME");
+              t.saves("start/steamapps/common/Redguard/SAVEGAME");
+              t.saves("start/start/steamapps/common/Redguard/SAVEGAME");
+            },
+            {},
+            {}},
         launcher_case{
             "BrokenLibraryListIsPassedOverAndTheRootStillRead",
             [](const Discovery& t) {
