@@ -52,6 +52,15 @@ class discovery_run {
 
   game_discovery result;
 
+  // What rule d found below a folder, and whether it walked all of it.
+  struct folder_walk {
+    bool found = false;
+    bool whole = true;
+  };
+
+  // From now on, for budget at most.
+  void allow(std::chrono::milliseconds budget) { deadline_ = clock_type::now() + budget; }
+
   // Rules a and b in prefix; origin, when given, says who named it.
   void look_in_prefix(const std::string& prefix, const std::string& origin) {
     const std::string real = real_folder_path(prefix);
@@ -74,22 +83,25 @@ class discovery_run {
     look_for_gog_games(shown, "GOG key in prefix " + shown + from);
   }
 
-  // Rule d: the savegame folders below folder; true when there was one.
-  bool look_in_game_folder(const std::string& folder, const std::string& source) {
+  // Rule d: the savegame folders below folder.
+  folder_walk look_in_game_folder(const std::string& folder, const std::string& source) {
+    folder_walk walk;
     const std::string real = real_folder_path(folder);
-    if (real.empty()) return false;
-    bool found = false;
+    if (real.empty()) return walk;
     std::vector<std::string> level = {real};
     for (int depth = 1; depth <= SAVEGAME_FOLDER_DEPTH && !level.empty(); ++depth) {
       std::vector<std::string> next;
       for (const std::string& parent : level) {
-        if (!in_time()) return found;
+        if (!in_time()) {
+          walk.whole = false;
+          return walk;
+        }
         for (const std::string& child : subfolders(parent)) {
           const std::string name = child.substr(parent.size());
           if (strnicmp(name.c_str(), SAVEGAME_FOLDER_NAME, sizeof SAVEGAME_FOLDER_NAME) == 0) {
             if (!savegame_slots(child + "/").empty()) {
               add(child, source);
-              found = true;
+              walk.found = true;
               continue;
             }
           }
@@ -98,7 +110,7 @@ class discovery_run {
       }
       level = std::move(next);
     }
-    return found;
+    return walk;
   }
 
   // Rule e.
@@ -108,13 +120,16 @@ class discovery_run {
       result.passed_over.push_back({absolute, "named by " + source + ", is no folder"});
       return;
     }
-    if (!look_in_game_folder(absolute, source)) add(absolute, source);
+    // A walk cut short may have missed the savegame folder below.
+    const folder_walk walk = look_in_game_folder(absolute, source);
+    if (!walk.found && walk.whole) add(absolute, source);
   }
 
  private:
   bool in_time() {
-    if (clock_type::now() > deadline_) result.out_of_time = true;
-    return !result.out_of_time;
+    if (clock_type::now() <= deadline_) return true;
+    result.out_of_time = true;
+    return false;
   }
 
   // Keeps an install the first time its real folder is met.
@@ -171,6 +186,7 @@ game_discovery discover_game_installs(const discovery_options& options) {
   }
   for (passed_over_file& file : launchers.passed_over) run.result.passed_over.push_back(std::move(file));
 
+  run.allow(options.named_folders_budget);
   const char* named = std::getenv(SAVEGAME_DIR_VARIABLE);
   if (named != nullptr && *named != '\0') run.look_in_user_folder(named, SAVEGAME_DIR_VARIABLE);
   for (const std::string& folder : options.user_folders)

@@ -458,10 +458,30 @@ TEST_F(Discovery, TheWalkStopsWhenItsTimeIsUp) {
   saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
   discovery_options options;
   options.budget = std::chrono::milliseconds(-1);
+  options.named_folders_budget = std::chrono::milliseconds(-1);
   game_discovery discovery = discover_game_installs(options);
   EXPECT_TRUE(discovery.out_of_time);
   EXPECT_TRUE(discovery.installs.empty());
   EXPECT_EQ(discovery.original.status, savegame_folder_status::found);
+}
+
+// A named game folder whose walk was cut short is not taken for the
+// savegame folder; with time of their own, the named folders are looked in
+// however long the launchers took.
+TEST_F(Discovery, NamedFoldersHaveTimeOfTheirOwn) {
+  saves("game/Redguard/SAVEGAME");
+  ScopedEnv named(SAVEGAME_DIR_VARIABLE, at("game").c_str());
+  discovery_options options;
+  options.budget = std::chrono::milliseconds(-1);
+  options.named_folders_budget = std::chrono::milliseconds(-1);
+  game_discovery none = discover_game_installs(options);
+  EXPECT_TRUE(none.out_of_time);
+  EXPECT_EQ(found(none), std::vector<std::string>{});
+
+  options.named_folders_budget = std::chrono::milliseconds(3000);
+  game_discovery discovery = discover_game_installs(options);
+  EXPECT_TRUE(discovery.out_of_time);
+  EXPECT_EQ(found(discovery), std::vector<std::string>{"game/Redguard/SAVEGAME/|KESTREL_SAVEGAME_DIR"});
 }
 
 // ---- The savegames of every install ----------------------------------------
