@@ -19,6 +19,11 @@ constexpr char GAME_NAME_VALUE[] = "gameName";
 constexpr char GAME_PATH_VALUE[] = "path";
 constexpr char GAME_TITLE[] = "redguard";
 
+// A prefix's registry file is read whole, at one go, however long it takes:
+// a larger one than any Wine writes is left out, so that the time allowed
+// holds.
+constexpr long long REGISTRY_FILE_LIMIT = 64ll << 20;
+
 // The real path of a folder ending in '/', or empty when it is no folder.
 std::string real_folder_path(const std::string& folder) {
   std::string real = real_folder(folder);
@@ -67,11 +72,17 @@ class discovery_run {
     if (real.empty() || !prefixes_.insert(real).second || !in_time()) return;
     const std::string shown = real.substr(0, real.size() - 1);
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
-    // The registry file is read line by line to its end.
     const std::string registry_file = real + "system.reg";
     const file_presence registry = probe_file(registry_file.c_str());
     if (registry.exists && registry.size < 0) {
       result.passed_over.push_back({registry_file, NO_REGULAR_FILE});
+      return;
+    }
+    if (registry.size > REGISTRY_FILE_LIMIT) {
+      result.passed_over.push_back({registry_file, "holds " + std::to_string(registry.size) +
+                                                       " bytes, more than the " +
+                                                       std::to_string(REGISTRY_FILE_LIMIT) +
+                                                       " that are read"});
       return;
     }
     // An empty value names "savegame" below the current folder; that is the

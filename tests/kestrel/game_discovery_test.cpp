@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
              "of app 4242)"},
             {}},
         launcher_case{
-            "ProtonPrefixWithAPipeForItsRegistryIsPassedOver",
+            "ProtonPrefixesWithAPipeOrAHugeFileForTheirRegistryArePassedOver",
             [](const Discovery& t) {
               const std::string apps = "home/.local/share/Steam/steamapps/compatdata/";
               t.prefix_at(apps + "1/pfx", "");
@@ -234,11 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
               t.pipe(apps + "1/pfx/system.reg");
               t.prefix_at(apps + "2/pfx", REDGUARD_KEY_TEXT);
               t.saves(apps + "2/pfx/" + REDGUARD_SAVES);
+              // Larger than any registry Wine writes, all but its start a hole.
+              t.prefix_at(apps + "3/pfx", REDGUARD_KEY_TEXT);
+              t.saves(apps + "3/pfx/" + REDGUARD_SAVES);
+              fs::resize_file(t.at(apps + "3/pfx/system.reg"), (64u << 20) + 1);
             },
             {"home/.local/share/Steam/steamapps/compatdata/2/pfx/drive_c/Games/Redguard/SAVEGAME/|Redguard "
              "key in prefix @/home/.local/share/Steam/steamapps/compatdata/2/pfx (Steam library "
              "@/home/.local/share/Steam, Proton prefix of app 2)"},
-            {"home/.local/share/Steam/steamapps/compatdata/1/pfx/system.reg"}},
+            {"home/.local/share/Steam/steamapps/compatdata/1/pfx/system.reg",
+             "home/.local/share/Steam/steamapps/compatdata/3/pfx/system.reg"}},
         // The test runs in @/start.
         launcher_case{
             "RelativeAndEmptyLibraryPathsAreNoLibrary",
