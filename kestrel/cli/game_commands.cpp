@@ -21,13 +21,26 @@ namespace {
 
 constexpr char PROGRAM[] = "kestrel-cli";
 
-// Messages and the listing are for people: the folders and names in them,
-// which come from the registry, the environment or the disk, are shown with
-// their control characters escaped. The folder that where prints is the
-// path itself, for scripts, and stays as it is.
+// Messages and the listings are for people: the folders and names in them,
+// which come from the registry, the environment, launchers' files or the
+// names of folders on disk, are shown with their control characters
+// escaped.
 int failed(std::ostream& err, const std::string& message) {
   err << PROGRAM << ": " << escape_controls(message) << "\n";
   return CLI_FAILED;
+}
+
+// A name in a listing of one entry a line: the line end is escaped too, so
+// that a folder named with one stays one line and cannot pass for two.
+std::string one_line(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == '\n')
+      append_hex_escape(shown, static_cast<unsigned char>(c));
+    else
+      shown += c;
+  }
+  return escape_controls(shown);
 }
 
 std::string local_time_text(std::time_t time) {
@@ -68,10 +81,9 @@ json install_json(const game_install& install) {
 // time.
 void print_notes(const game_discovery& found, std::ostream& out) {
   if (!found.installs.empty() && found.original.status != savegame_folder_status::found)
-    out << "original's key: " << escape_controls(savegame_folder_problem(found.original)) << "\n";
+    out << "original's key: " << one_line(savegame_folder_problem(found.original)) << "\n";
   for (const passed_over_file& file : found.passed_over)
-    out << "passed over: " << escape_controls(file.file) << ": " << escape_controls(file.problem)
-        << "\n";
+    out << "passed over: " << one_line(file.file) << ": " << one_line(file.problem) << "\n";
   if (found.out_of_time)
     out << "stopped looking: the folders took longer than the time allowed; some may be missing\n";
 }
@@ -91,10 +103,10 @@ int print_savegame_folders(const install_listing& how, std::ostream& out, std::o
     if (!problem.empty()) report["problem"] = problem;
     out << json_text(report) << "\n";
   } else {
+    // --json gives the folders whole.
     for (const game_install& install : found.installs) {
-      // The folder as it is, for scripts; the source is for people.
-      out << install.savegame_folder;
-      if (how.verbose) out << "  (" << escape_controls(install.source) << ")";
+      out << one_line(install.savegame_folder);
+      if (how.verbose) out << "  (" << one_line(install.source) << ")";
       out << "\n";
     }
     if (how.verbose) print_notes(found, out);
@@ -131,11 +143,11 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
 
   std::size_t path_width = 4;
   for (const install_savegame& save : savegames)
-    path_width = std::max(path_width, escape_controls(save.slot.path).size());
+    path_width = std::max(path_width, one_line(save.slot.path).size());
   for (std::size_t install = 0; install < found.installs.size(); ++install) {
     if (install > 0) out << "\n";
-    out << escape_controls(found.installs[install].savegame_folder) << "  ("
-        << escape_controls(found.installs[install].source) << ")\n";
+    out << one_line(found.installs[install].savegame_folder) << "  ("
+        << one_line(found.installs[install].source) << ")\n";
     out << std::left << "slot  " << std::setw(static_cast<int>(path_width)) << "file"
         << "  " << std::right << std::setw(10) << "size" << "  modified\n";
     for (const install_savegame& save : savegames) {
@@ -143,7 +155,7 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
       const savegame_slot& slot = save.slot;
       out << std::right << std::setfill('0') << std::setw(3) << slot.slot << std::setfill(' ')
           << "   " << std::left << std::setw(static_cast<int>(path_width))
-          << escape_controls(slot.path) << "  " << std::right << std::setw(10) << slot.size << "  "
+          << one_line(slot.path) << "  " << std::right << std::setw(10) << slot.size << "  "
           << local_time_text(slot.modified);
       // A save that does not load is still listed, with the reason.
       if (!save.loads) out << "  " << save.problem;

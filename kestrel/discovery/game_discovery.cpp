@@ -6,6 +6,7 @@
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/dirsearch.h"
+#include "platform/file_size.h"
 #include "platform/registry.h"
 #include "platform/wine_prefix.h"
 
@@ -17,6 +18,11 @@ constexpr char SAVEGAME_FOLDER_NAME[] = "savegame";
 constexpr char GAME_NAME_VALUE[] = "gameName";
 constexpr char GAME_PATH_VALUE[] = "path";
 constexpr char GAME_TITLE[] = "redguard";
+
+// A prefix's registry file is read whole, at one go, however long it takes:
+// a larger one than any Wine writes is left out, so that the time allowed
+// holds.
+constexpr long long REGISTRY_FILE_LIMIT = 64ll << 20;
 
 // The real path of a folder ending in '/', or empty when it is no folder.
 std::string real_folder_path(const std::string& folder) {
@@ -51,12 +57,34 @@ class discovery_run {
 
   game_discovery result;
 
+  // What rule d found below a folder, and whether it walked all of it.
+  struct folder_walk {
+    bool found = false;
+    bool whole = true;
+  };
+
+  // From now on, for budget at most.
+  void allow(std::chrono::milliseconds budget) { deadline_ = clock_type::now() + budget; }
+
   // Rules a and b in prefix; origin, when given, says who named it.
   void look_in_prefix(const std::string& prefix, const std::string& origin) {
     const std::string real = real_folder_path(prefix);
     if (real.empty() || !prefixes_.insert(real).second || !in_time()) return;
     const std::string shown = real.substr(0, real.size() - 1);
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
+    const std::string registry_file = real + "system.reg";
+    const file_presence registry = probe_file(registry_file.c_str());
+    if (registry.exists && registry.size < 0) {
+      result.passed_over.push_back({registry_file, NO_REGULAR_FILE});
+      return;
+    }
+    if (registry.size > REGISTRY_FILE_LIMIT) {
+      result.passed_over.push_back({registry_file, "holds " + std::to_string(registry.size) +
+                                                       " bytes, more than the " +
+                                                       std::to_string(REGISTRY_FILE_LIMIT) +
+                                                       " that are read"});
+      return;
+    }
     // An empty value names "savegame" below the current folder; that is the
     // editor's way for the user's own prefix, not a launcher's.
     savegame_folder_lookup original = look_up_savegame_folder(shown);
@@ -66,22 +94,25 @@ class discovery_run {
     look_for_gog_games(shown, "GOG key in prefix " + shown + from);
   }
 
-  // Rule d: the savegame folders below folder; true when there was one.
-  bool look_in_game_folder(const std::string& folder, const std::string& source) {
+  // Rule d: the savegame folders below folder.
+  folder_walk look_in_game_folder(const std::string& folder, const std::string& source) {
+    folder_walk walk;
     const std::string real = real_folder_path(folder);
-    if (real.empty()) return false;
-    bool found = false;
+    if (real.empty()) return walk;
     std::vector<std::string> level = {real};
     for (int depth = 1; depth <= SAVEGAME_FOLDER_DEPTH && !level.empty(); ++depth) {
       std::vector<std::string> next;
       for (const std::string& parent : level) {
-        if (!in_time()) return found;
+        if (!in_time()) {
+          walk.whole = false;
+          return walk;
+        }
         for (const std::string& child : subfolders(parent)) {
           const std::string name = child.substr(parent.size());
           if (strnicmp(name.c_str(), SAVEGAME_FOLDER_NAME, sizeof SAVEGAME_FOLDER_NAME) == 0) {
             if (!savegame_slots(child + "/").empty()) {
               add(child, source);
-              found = true;
+              walk.found = true;
               continue;
             }
           }
@@ -90,7 +121,7 @@ class discovery_run {
       }
       level = std::move(next);
     }
-    return found;
+    return walk;
   }
 
   // Rule e.
@@ -100,13 +131,16 @@ class discovery_run {
       result.passed_over.push_back({absolute, "named by " + source + ", is no folder"});
       return;
     }
-    if (!look_in_game_folder(absolute, source)) add(absolute, source);
+    // A walk cut short may have missed the savegame folder below.
+    const folder_walk walk = look_in_game_folder(absolute, source);
+    if (!walk.found && walk.whole) add(absolute, source);
   }
 
  private:
   bool in_time() {
-    if (clock_type::now() > deadline_) result.out_of_time = true;
-    return !result.out_of_time;
+    if (clock_type::now() <= deadline_) return true;
+    result.out_of_time = true;
+    return false;
   }
 
   // Keeps an install the first time its real folder is met.
@@ -163,6 +197,7 @@ game_discovery discover_game_installs(const discovery_options& options) {
   }
   for (passed_over_file& file : launchers.passed_over) run.result.passed_over.push_back(std::move(file));
 
+  run.allow(options.named_folders_budget);
   const char* named = std::getenv(SAVEGAME_DIR_VARIABLE);
   if (named != nullptr && *named != '\0') run.look_in_user_folder(named, SAVEGAME_DIR_VARIABLE);
   for (const std::string& folder : options.user_folders)

@@ -29,8 +29,12 @@ struct game_install {
 struct discovery_options {
   // Folders the editor's settings name, after KESTREL_SAVEGAME_DIR.
   std::vector<std::string> user_folders;
-  // The folders are walked for this long at most; the rest is left out.
+  // The prefixes and game folders of rules a to d are looked in for this
+  // long at most; the rest is left out.
   std::chrono::milliseconds budget{3000};
+  // Then the named folders of rule e, for this long at most, so that a
+  // folder the user names is looked in however long the launchers took.
+  std::chrono::milliseconds named_folders_budget{3000};
 };
 
 struct game_discovery {
@@ -56,6 +60,7 @@ struct game_discovery {
 //    case, at most SAVEGAME_FOLDER_DEPTH levels below, holding a slot
 //    SAVEGAME.NNN with its SAVEGAME.SAV;
 // e. KESTREL_SAVEGAME_DIR and the user's folders: the savegame folders
-//    below one (as in d), or the folder itself.
+//    below one (as in d), or, when the walk below it found none and got to
+//    its end, the folder itself.
 // An install reached twice (by the same real path) keeps its first source.
 game_discovery discover_game_installs(const discovery_options& options = {});

@@ -2,12 +2,19 @@
 
 #include "kestrel/rgsavegame.h"
 #include "platform/dirs.h"
+#include "platform/file_size.h"
 
 std::vector<install_savegame> list_install_savegames(const std::vector<game_install>& installs) {
   std::vector<install_savegame> listed;
   for (std::size_t install = 0; install < installs.size(); ++install)
     for (savegame_slot& slot : savegame_slots(installs[install].savegame_folder)) {
       install_savegame entry{install, std::move(slot), false, ""};
+      // Listing every slot must not wait on a pipe left where a save was.
+      if (probe_file(entry.slot.path.c_str()).size < 0) {
+        entry.problem = std::string("File ") + NO_REGULAR_FILE;
+        listed.push_back(std::move(entry));
+        continue;
+      }
       CRGSaveGame savegame;
       entry.loads = savegame.load(entry.slot.path.c_str());
       if (!entry.loads) entry.problem = savegame_failure_text(savegame);

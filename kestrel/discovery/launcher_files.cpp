@@ -1,38 +1,51 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "kestrel/discovery/launcher_places.h"
+#include "platform/dirs.h"
 #include "platform/dirsearch.h"
+#include "platform/file_size.h"
 #include "platform/special_dirs.h"
 
 bool read_small_file(const std::string& path, std::string& text, std::string& problem) {
-  find_record entry{};
-  find_search_handle one = start_find(path.c_str(), &entry);
-  if (one == NO_FIND_SEARCH) {
-    problem = "cannot be found";
+  const file_presence presence = probe_file(path.c_str());
+  if (!presence.exists) {
+    problem = is_directory(path.c_str()) ? "is a folder" : "cannot be found";
     return false;
   }
-  end_find(one);
-  if ((entry.attrib & FIND_ATTR_DIRECTORY) != 0) {
-    problem = "is a folder";
+  if (presence.size < 0) {
+    problem = NO_REGULAR_FILE;
     return false;
   }
-  if (entry.size > LAUNCHER_FILE_LIMIT) {
-    problem = "holds " + std::to_string(entry.size) + " bytes, more than the " +
+  const std::string too_large = "holds more than the " + std::to_string(LAUNCHER_FILE_LIMIT) +
+                                " bytes that are read";
+  if (static_cast<unsigned long long>(presence.size) > LAUNCHER_FILE_LIMIT) {
+    problem = "holds " + std::to_string(presence.size) + " bytes, more than the " +
               std::to_string(LAUNCHER_FILE_LIMIT) + " that are read";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream whole;
-  if (in) whole << in.rdbuf();
-  if (!in || in.bad()) {
+  if (!in) {
     problem = "cannot be read";
     return false;
   }
-  text = whole.str();
+  // The limit holds while reading too, for a file that grows meanwhile.
+  std::string whole;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    whole.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (whole.size() > LAUNCHER_FILE_LIMIT) {
+      problem = too_large;
+      return false;
+    }
+  }
+  if (in.bad()) {
+    problem = "cannot be read";
+    return false;
+  }
+  text = std::move(whole);
   return true;
 }
 

@@ -49,6 +49,10 @@ void add_bottles_places(launcher_places& found);
 // Files larger than this are no launcher's settings and are not read.
 constexpr unsigned long long LAUNCHER_FILE_LIMIT = 4u << 20;
 
+// Why a file that should hold text is not read: a pipe would hold the
+// look-up up until something writes to it, a device may never end.
+constexpr char NO_REGULAR_FILE[] = "is no regular file (a pipe or a device)";
+
 // The whole of a small file; false with the reason otherwise.
 bool read_small_file(const std::string& path, std::string& text, std::string& problem);
 

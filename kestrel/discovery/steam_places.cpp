@@ -16,7 +16,8 @@ bool is_number(const std::string& text) {
   return true;
 }
 
-// The libraries that root's libraryfolders.vdf lists, as written.
+// The libraries that root's libraryfolders.vdf lists; empty for a path
+// that is not absolute.
 std::vector<std::string> listed_libraries(const std::string& steamapps, launcher_places& found) {
   std::vector<std::string> libraries;
   const std::string name = find_name_any_case(steamapps, "libraryfolders.vdf");
@@ -36,10 +37,12 @@ std::vector<std::string> listed_libraries(const std::string& steamapps, launcher
   }
   for (const keyvalues_node& entry : top->children) {
     if (!is_number(entry.key)) continue;
+    // Steam writes its libraries' paths whole; one that is not would be
+    // taken from the current folder.
     if (!entry.section) {
-      libraries.push_back(entry.value);
+      libraries.push_back(launcher_path(entry.value));
     } else if (const keyvalues_node* path = find_keyvalue(entry.children, "path")) {
-      if (!path->section) libraries.push_back(path->value);
+      if (!path->section) libraries.push_back(launcher_path(path->value));
     }
   }
   return libraries;

@@ -154,6 +154,33 @@ TEST_F(EveryInstall, SavesListsEachInstallWithItsSlots) {
   EXPECT_EQ(shown[5].rfind("004   " + steam_saves + "SAVEGAME.004/SAVEGAME.SAV ", 0), 0u) << shown[5];
 }
 
+// A line end in a folder's or a launcher file's name is escaped like the
+// other control characters: each folder stays one line and no line passes
+// for a folder of its own.
+TEST_F(EveryInstall, ALineEndInANameKeepsItOnItsLine) {
+  const std::string odd = home + "/.local/share/Steam/steamapps/common/Red\n/etc/SAVEGAME/";
+  fs::create_directories(odd + "SAVEGAME.001");
+  write_whole_file(odd + "SAVEGAME.001/SAVEGAME.SAV", read_whole_file(EXAMPLE_SAVEGAME));
+  write_whole_file(home + "/.config/lutris/games/x\ny.yml", "game: [\n");
+  const std::string shown_odd = home + "/.local/share/Steam/steamapps/common/Red\\x0a/etc/SAVEGAME/";
+
+  cli_run where = run({"where"});
+  EXPECT_EQ(where.status, CLI_OK) << where.err;
+  EXPECT_EQ(where.out, saves + "\n" + shown_odd + "\n" + steam_saves + "\n");
+
+  cli_run verbose = run({"where", "--verbose"});
+  const lines noted = split_lines(verbose.out);
+  ASSERT_EQ(noted.size(), 5u) << verbose.out;
+  EXPECT_EQ(noted[4].rfind("passed over: " + home + "/.config/lutris/games/x\\x0ay.yml: ", 0), 0u)
+      << noted[4];
+
+  cli_run listed = run({"saves"});
+  const lines rows = split_lines(listed.out);
+  ASSERT_EQ(rows.size(), 10u) << listed.out;
+  EXPECT_EQ(rows[3].rfind(shown_odd + "  (Steam library ", 0), 0u) << rows[3];
+  EXPECT_EQ(rows[5].rfind("001   " + shown_odd + "SAVEGAME.001/SAVEGAME.SAV ", 0), 0u) << rows[5];
+}
+
 // With no install at all, the reason of the original's key, as before; the
 // JSON says the same for scripts.
 TEST_F(GameCommandsTest, WhereInJsonWithoutAnInstallFails) {
@@ -220,10 +247,9 @@ TEST_F(GameCommandsTest, SavesWithoutTheFolderFails) {
   EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
 }
 
-// A folder name with an escape sequence in it: shown to people with its
-// control characters as escapes, printed as it is by where, whose output is
-// the path itself for scripts.
-TEST_F(GameCommandsTest, ControlsInTheFolderAreShownEscapedAndWherePrintsThePath) {
+// A folder name with an escape sequence in it: shown with its control
+// characters as escapes by where too; --json gives it whole.
+TEST_F(GameCommandsTest, ControlsInTheFolderAreShownEscaped) {
   const std::string folder = prefix + "/drive_c/Games/Red\x1b[31m/SAVEGAME/";
   const std::string game = folder + "SAVEGAME.001/SAVEGAME.SAV";
   fs::create_directories(folder + "SAVEGAME.001");
@@ -232,7 +258,9 @@ TEST_F(GameCommandsTest, ControlsInTheFolderAreShownEscapedAndWherePrintsThePath
 
   cli_run where = run({"where"});
   EXPECT_EQ(where.status, CLI_OK) << where.err;
-  EXPECT_EQ(where.out, folder + "\n");
+  EXPECT_EQ(where.out, prefix + "/drive_c/Games/Red\\x1b[31m/SAVEGAME/\n");
+  cli_run json = run({"where", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(json.out)["installs"][0]["savegame_folder"], folder);
 
   cli_run saves = run({"saves"});
   EXPECT_EQ(saves.status, CLI_OK) << saves.err;

@@ -1,6 +1,7 @@
 #include "kestrel/discovery/game_discovery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,12 @@ class Discovery : public WinePrefixTest {
   void link(const std::string& target, const std::string& below_root) const {
     fs::create_directories(fs::path(at(below_root)).parent_path());
     fs::create_directory_symlink(target, at(below_root));
+  }
+
+  // A named pipe, which blocks whoever opens it for reading.
+  void pipe(const std::string& below_root) const {
+    fs::create_directories(fs::path(at(below_root)).parent_path());
+    ASSERT_EQ(mkfifo(at(below_root).c_str(), 0600), 0) << below_root;
   }
 
   // The installs found, as "folder below root|source".
@@ -219,6 +226,38 @@ INSTANTIATE_TEST_SUITE_P(
              "of app 4242)"},
             {}},
         launcher_case{
+            "ProtonPrefixesWithAPipeOrAHugeFileForTheirRegistryArePassedOver",
+            [](const Discovery& t) {
+              const std::string apps = "home/.local/share/Steam/steamapps/compatdata/";
+              t.prefix_at(apps + "1/pfx", "");
+              fs::remove(t.at(apps + "1/pfx/system.reg"));
+              t.pipe(apps + "1/pfx/system.reg");
+              t.prefix_at(apps + "2/pfx", REDGUARD_KEY_TEXT);
+              t.saves(apps + "2/pfx/" + REDGUARD_SAVES);
+              // Larger than any registry Wine writes, all but its start a hole.
+              t.prefix_at(apps + "3/pfx", REDGUARD_KEY_TEXT);
+              t.saves(apps + "3/pfx/" + REDGUARD_SAVES);
+              fs::resize_file(t.at(apps + "3/pfx/system.reg"), (64u << 20) + 1);
+            },
+            {"home/.local/share/Steam/steamapps/compatdata/2/pfx/drive_c/Games/Redguard/SAVEGAME/|Redguard "
+             "key in prefix @/home/.local/share/Steam/steamapps/compatdata/2/pfx (Steam library "
+             "@/home/.local/share/Steam, Proton prefix of app 2)"},
+            {"home/.local/share/Steam/steamapps/compatdata/1/pfx/system.reg",
+             "home/.local/share/Steam/steamapps/compatdata/3/pfx/system.reg"}},
+        // The test runs in @/start.
+        launcher_case{
+            "RelativeAndEmptyLibraryPathsAreNoLibrary",
+            [](const Discovery& t) {
+              t.file("home/.local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\"\n{\n\t\"1\"\t{ \"path\" \"relative/lib\" }\n\t\"2\"\t{ \"path\" \".\" }\n"
+                     "\t\"3\"\t{ \"path\" \"\" }\n\t\"4\"\t\"start\"\n}\n");
+              t.saves("start/relative/lib/steamapps/common/Redguard/SAVEGAME");
+              t.saves("start/steamapps/common/Redguard/SAVEGAME");
+              t.saves("start/start/steamapps/common/Redguard/SAVEGAME");
+            },
+            {},
+            {}},
+        launcher_case{
             "BrokenLibraryListIsPassedOverAndTheRootStillRead",
             [](const Discovery& t) {
               t.file("home/.local/share/Steam/steamapps/libraryfolders.vdf",
@@ -284,7 +323,22 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"home/Games/redguard/SAVEGAME/|Lutris game "
              "@/home/.var/app/net.lutris.Lutris/data/lutris/games/redguard.yml"},
-            {"home/.config/lutris/games/broken.yml", "home/.config/lutris/games/list.yml"}}),
+            {"home/.config/lutris/games/broken.yml", "home/.config/lutris/games/list.yml"}},
+        // Neither a pipe (which would hold the look-up) nor an endless
+        // device is read; the game file beside them still is.
+        launcher_case{
+            "PipesAndDevicesArePassedOver",
+            [](const Discovery& t) {
+              t.pipe("home/.local/share/lutris/games/a-pipe.yml");
+              fs::create_symlink("/dev/zero", t.at("home/.local/share/lutris/games/b-zero.yml"));
+              t.pipe("home/.local/share/Steam/steamapps/libraryfolders.vdf");
+              t.pipe("home/.config/heroic/GamesConfig/1.json");
+              t.saves("rg/SAVEGAME");
+              t.file("home/.local/share/lutris/games/c-redguard.yml", "game:\n  working_dir: " + t.at("rg") + "\n");
+            },
+            {"rg/SAVEGAME/|Lutris game @/home/.local/share/lutris/games/c-redguard.yml"},
+            {"home/.local/share/Steam/steamapps/libraryfolders.vdf", "home/.local/share/lutris/games/a-pipe.yml",
+             "home/.local/share/lutris/games/b-zero.yml", "home/.config/heroic/GamesConfig/1.json"}}),
     case_name());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,10 +463,30 @@ TEST_F(Discovery, TheWalkStopsWhenItsTimeIsUp) {
   saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
   discovery_options options;
   options.budget = std::chrono::milliseconds(-1);
+  options.named_folders_budget = std::chrono::milliseconds(-1);
   game_discovery discovery = discover_game_installs(options);
   EXPECT_TRUE(discovery.out_of_time);
   EXPECT_TRUE(discovery.installs.empty());
   EXPECT_EQ(discovery.original.status, savegame_folder_status::found);
+}
+
+// A named game folder whose walk was cut short is not taken for the
+// savegame folder; with time of their own, the named folders are looked in
+// however long the launchers took.
+TEST_F(Discovery, NamedFoldersHaveTimeOfTheirOwn) {
+  saves("game/Redguard/SAVEGAME");
+  ScopedEnv named(SAVEGAME_DIR_VARIABLE, at("game").c_str());
+  discovery_options options;
+  options.budget = std::chrono::milliseconds(-1);
+  options.named_folders_budget = std::chrono::milliseconds(-1);
+  game_discovery none = discover_game_installs(options);
+  EXPECT_TRUE(none.out_of_time);
+  EXPECT_EQ(found(none), std::vector<std::string>{});
+
+  options.named_folders_budget = std::chrono::milliseconds(3000);
+  game_discovery discovery = discover_game_installs(options);
+  EXPECT_TRUE(discovery.out_of_time);
+  EXPECT_EQ(found(discovery), std::vector<std::string>{"game/Redguard/SAVEGAME/|KESTREL_SAVEGAME_DIR"});
 }
 
 // ---- The savegames of every install ----------------------------------------
@@ -437,6 +511,17 @@ TEST_F(Discovery, SavegamesAreListedUnderTheirInstallWithWhetherTheyLoad) {
   EXPECT_EQ(listed[2].install, 1u);
   EXPECT_EQ(listed[2].slot.path,
             root + "/home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/SAVEGAME.000/savegame.sav");
+}
+
+TEST_F(Discovery, ASlotHoldingAPipeIsListedAsNotLoadingWithoutWaitingOnIt) {
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME", "SAVEGAME.000/SAVEGAME.SAV");
+  pipe("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/SAVEGAME.001/SAVEGAME.SAV");
+  game_discovery discovery = discover_game_installs();
+  std::vector<install_savegame> listed = list_install_savegames(discovery.installs);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1].slot.slot, 1);
+  EXPECT_FALSE(listed[1].loads);
+  EXPECT_EQ(listed[1].problem, "File is no regular file (a pipe or a device)");
 }
 
 TEST_F(Discovery, TheEditorStartsInTheFirstInstallOrWhereTheKeyPoints) {
