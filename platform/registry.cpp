@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/dirs.h"
+#include "platform/file_size.h"
 #include "platform/wine_prefix.h"
 
 namespace {
@@ -275,7 +276,12 @@ std::string wow64_name(const std::string& subkey) {
 // Opens the prefix's HKEY_LOCAL_MACHINE file.
 registry_status open_system_reg(const std::string& prefix, std::ifstream& file) {
   if (prefix.empty() || !is_directory(prefix.c_str())) return registry_status::no_prefix;
-  file.open(prefix + "/system.reg", std::ios::binary);
+  // A pipe or a device in the registry's place would hold the reader up, or
+  // never end: only a regular file is read.
+  const std::string path = prefix + "/system.reg";
+  const file_presence registry = probe_file(path.c_str());
+  if (registry.exists && registry.size < 0) return registry_status::no_key;
+  file.open(path, std::ios::binary);
   return file ? registry_status::ok : registry_status::no_key;
 }
 

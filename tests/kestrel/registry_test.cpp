@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -342,6 +343,10 @@ TEST(RegistryPrefix, MissingPrefixFileOrFolderInItsPlace) {
   std::filesystem::create_directories(prefix);
   EXPECT_EQ(key.open_machine_key(KEY), registry_status::no_key);
   std::filesystem::create_directories(prefix + "/system.reg");
+  EXPECT_EQ(key.open_machine_key(KEY), registry_status::no_key);
+  std::filesystem::remove(prefix + "/system.reg");
+  // A pipe there is not waited on (nothing will ever write to it).
+  ASSERT_EQ(mkfifo((prefix + "/system.reg").c_str(), 0600), 0);
   EXPECT_EQ(key.open_machine_key(KEY), registry_status::no_key);
   std::filesystem::remove(prefix + "/system.reg");
   write_whole_file(prefix + "/system.reg", HEADER + std::string(KEY_LINE) + VALUE);
