@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -85,7 +86,11 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   // The list's frame, indent and the dialog's margins beside the widest row.
   const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * list_->frameWidth() +
                       4 * fontMetrics().averageCharWidth();
-  resize(std::max(760, widest_ + margins), 340);
+  // Never wider than the screen, so that the buttons stay in reach: a
+  // longer install's row is cut, its whole path in its tool tip.
+  const QScreen* screen = parent != nullptr ? parent->screen() : this->screen();
+  const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 760;
+  resize(std::min(std::max(760, widest_ + margins), std::max(room, 400)), 340);
 }
 
 QString COpenSavegameDialog::chosen_file() const {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@ class OpenSavegameTest : public QObject {
 
   void lists_every_install_with_its_savegames();
   void open_takes_savegame_rows_only();
+  void a_long_install_path_keeps_the_dialog_on_the_screen();
   void add_folder_keeps_it_and_lists_what_is_there();
   void without_an_install_it_says_why();
   void the_editor_starts_in_the_first_install_and_opens_the_chosen_one();
@@ -149,6 +151,28 @@ void OpenSavegameTest::open_takes_savegame_rows_only() {
   list.setCurrentItem(list.topLevelItem(1)->child(0));
   QVERIFY(dialog.open_button()->isEnabled());
   QCOMPARE(dialog.chosen_file(), steam_ + QStringLiteral("SAVEGAME.000/savegame.sav"));
+}
+
+void OpenSavegameTest::a_long_install_path_keeps_the_dialog_on_the_screen() {
+  const QString deep = QFileInfo(home_->path()).canonicalFilePath() + QLatin1Char('/') +
+                       QString(60, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('e')) +
+                       QLatin1Char('/') + QString(60, QLatin1Char('f'));
+  QVERIFY(write_file(deep + QStringLiteral("/SAVEGAME/SAVEGAME.001/SAVEGAME.SAV"), savegame_bytes()));
+  COpenSavegameDialog dialog([&deep] {
+    discovery_options options;
+    options.user_folders.push_back(deep.toStdString());
+    return discover_game_installs(options);
+  });
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  const QRect room = dialog.screen()->availableGeometry();
+  const QTreeWidgetItem* install = dialog.list()->topLevelItem(0);
+  QVERIFY(install != nullptr);
+  // The row is wider than the screen, the dialog is not.
+  QVERIFY2(QFontMetrics(install->font(0)).horizontalAdvance(install->text(0)) > room.width(),
+           qPrintable(install->text(0)));
+  QVERIFY2(dialog.frameGeometry().width() <= room.width(), qPrintable(QString::number(dialog.width())));
+  QVERIFY(install->toolTip(0).contains(QString(60, QLatin1Char('f'))));
 }
 
 void OpenSavegameTest::add_folder_keeps_it_and_lists_what_is_there() {
