@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -19,6 +22,29 @@ DropList::DropList(QWidget* parent) : QComboBox(parent) {
 void DropList::resizeEvent(QResizeEvent* event) {
   QComboBox::resizeEvent(event);
   update_tool_tip();
+}
+
+void DropList::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!typed || (text == QLatin1String(" ") && search_.isEmpty())) {
+    QComboBox::keyPressEvent(event);
+    return;
+  }
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - last_key_ms_ > QApplication::keyboardInputInterval()) search_.clear();
+  last_key_ms_ = now;
+  search_ += text;
+  for (int entry = 0; entry < count(); ++entry)
+    if (itemText(entry).contains(search_, Qt::CaseInsensitive)) {
+      if (entry != currentIndex()) {
+        setCurrentIndex(entry);
+        emit activated(entry);
+      }
+      break;
+    }
+  event->accept();
 }
 
 void DropList::update_tool_tip() {

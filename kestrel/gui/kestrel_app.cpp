@@ -11,6 +11,7 @@
 #include "framework/form_view.h"
 #include "framework/messages.h"
 #include "kestrel/gui/about_dialog.h"
+#include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
@@ -72,6 +73,7 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                          [](fw::FrameWindow& frame) { return new CKestrelView(&frame); }});
   register_shell_file_types();
   if (!process_shell_command(files)) return false;
+  connect_all_items();
   show_main_window();
   return true;
 }
@@ -85,6 +87,16 @@ CKestrelView* CKestrelApp::kestrel_view() const {
 void CKestrelApp::on_app_about() {
   CAboutDialog about(frame());
   about.exec();
+}
+
+void CKestrelApp::connect_all_items() {
+  auto* main_frame = qobject_cast<CMainFrame*>(frame());
+  CKestrelView* form = kestrel_view();
+  if (main_frame == nullptr || form == nullptr || main_frame->all_items() == nullptr) return;
+  CAllItemsView* table = main_frame->all_items();
+  table->attach(kestrel_document());
+  table->item_chosen = [form](int index) { form->go_to_item(index); };
+  form->item_shown = [table](int index) { table->select_item(index); };
 }
 
 void CKestrelApp::on_restore_backup() {

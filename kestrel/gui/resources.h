@@ -31,6 +31,7 @@ enum kestrel_resource_id : int {
   IDC_UNKNOWN = 1013,
   IDC_ABOUT_ICON = 1014,
   ID_FILE_RESTORE_BACKUP = 32771,
+  ID_VIEW_ALL_ITEMS = 32772,
 };
 
 // The number boxes and their labels of the item fields, in the order of

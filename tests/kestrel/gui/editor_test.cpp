@@ -894,8 +894,11 @@ void EditorTest::accelerators_reach_their_commands_data() {
   QTest::newRow("Shift+Insert") << "Shift+Ins" << int(fw::ID_EDIT_PASTE) << true;
   QTest::newRow("F1") << "F1" << int(fw::ID_HELP) << true;
   QTest::newRow("Shift+F1") << "Shift+F1" << int(fw::ID_CONTEXT_HELP) << true;
+  // Nothing to undo or redo at the start: disabled.
   QTest::newRow("Ctrl+Z") << "Ctrl+Z" << int(fw::ID_EDIT_UNDO) << false;
   QTest::newRow("Alt+Backspace") << "Alt+Backspace" << int(fw::ID_EDIT_UNDO) << false;
+  QTest::newRow("Ctrl+Y") << "Ctrl+Y" << int(fw::ID_EDIT_REDO) << false;
+  QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z" << int(fw::ID_EDIT_REDO) << false;
   QTest::newRow("F6") << "F6" << int(fw::ID_NEXT_PANE) << false;
   QTest::newRow("Shift+F6") << "Shift+F6" << int(fw::ID_PREV_PANE) << false;
 }
@@ -917,10 +920,11 @@ void EditorTest::accelerators_reach_their_commands() {
     QVERIFY(icons_[0] == fw::box_icon::information);
   }
   if (!handled) {
-    // Nor does the key reach the box: its own undo stays unused.
+    // Nor does the key reach the box: its own undo stays unused. Once
+    // there is something to undo, the undo keys undo the document's edit.
     type_into(IDC_TOTAL, "5");
     QTest::keyClick(box(IDC_TOTAL), key.key(), key.keyboardModifiers());
-    QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("5"));
+    QCOMPARE(box(IDC_TOTAL)->text(), command == fw::ID_EDIT_UNDO ? QStringLiteral("1") : QStringLiteral("5"));
   }
 }
 
