@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QAction>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -102,9 +103,14 @@ void NumberBox::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   // The box's own undo history is never used: Undo and Redo are the
   // window's, which act on the document.
+  // The line edit names its entries only by their texts, in its own
+  // translation context.
+  const QString undo_text = QCoreApplication::translate("QLineEdit", "&Undo");
+  const QString redo_text = QCoreApplication::translate("QLineEdit", "&Redo");
   for (QAction* entry : menu->actions()) {
-    const bool undo = entry->objectName() == QLatin1String("edit-undo");
-    if (!undo && entry->objectName() != QLatin1String("edit-redo")) continue;
+    const QString text = entry->text().section(QLatin1Char('\t'), 0, 0);
+    const bool undo = text == undo_text;
+    if (!undo && text != redo_text) continue;
     QAction* command = window_action(this, undo ? QKeySequence::Undo : QKeySequence::Redo);
     entry->disconnect();
     entry->setEnabled(command != nullptr && command->isEnabled());

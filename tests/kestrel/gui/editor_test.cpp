@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QAbstractItemView>
@@ -118,6 +120,7 @@ class EditorTest : public QObject {
   void recent_file_that_is_gone_leaves_the_list();
   void dropped_file_is_opened();
   void undo_and_redo_across_items_and_the_clean_state();
+  void box_context_menu_undo_is_the_documents();
   void negative_numbers_and_the_32_bit_range_data();
   void negative_numbers_and_the_32_bit_range();
   void typing_a_word_finds_the_item_data();
@@ -938,6 +941,32 @@ void EditorTest::undo_and_redo_across_items_and_the_clean_state() {
   answers_ = {fw::save_answer::no};
   QVERIFY(app_->open_file(path) == fw::open_result::opened);
   QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+  QVERIFY(!document().is_modified());
+}
+
+// The box's context menu offers the document's Undo, not the box's own.
+void EditorTest::box_context_menu_undo_is_the_documents() {
+  QVERIFY(start({example_file()}));
+  choose(2);
+  type_into(IDC_TOTAL, "31");
+  bool offered = false, enabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* entry : menu->actions())
+      if (entry->text().section(QLatin1Char('\t'), 0, 0) == QLatin1String("&Undo")) {
+        offered = true;
+        enabled = entry->isEnabled();
+        entry->trigger();
+      }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box(IDC_TOTAL)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(box(IDC_TOTAL), &event);
+  QVERIFY(offered);
+  QVERIFY(enabled);
+  QCOMPARE(document().savegame.get_item(2)->total, 250);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
   QVERIFY(!document().is_modified());
 }
 
