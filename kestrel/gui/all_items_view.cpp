@@ -123,9 +123,11 @@ Qt::ItemFlags item_table_model::flags(const QModelIndex& index) const {
 bool item_table_model::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || document_ == nullptr || index.column() < FIRST_FIELD_COLUMN) return false;
   // The cell's text converts as a box's does; the edit is one step.
-  document_->change_value(index.row(), item_fields[index.column() - FIRST_FIELD_COLUMN],
-                          box_value(value.toString().toStdString()));
+  bool beyond = false;
+  const std::int32_t number = box_value(value.toString().toStdString(), &beyond);
+  document_->change_value(index.row(), item_fields[index.column() - FIRST_FIELD_COLUMN], number);
   document_->seal_edit();
+  if (beyond) emit clamped(number);
   return true;
 }
 
@@ -180,6 +182,7 @@ CAllItemsView::CAllItemsView(QWidget* parent)
                          table_->horizontalHeader()->sizeHint().height() + 12 * (metrics.height() + 6) +
                              2 * table_->frameWidth());
 
+  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_clamped_note(this, kept); });
   auto refilter = [this] {
     static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
   };

@@ -40,6 +40,10 @@ class item_table_model : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+ signals:
+  // A cell's number was beyond the 32-bit range; kept is what it holds.
+  void clamped(int kept);
+
  private:
   CKestrelDoc* document_ = nullptr;
 };

@@ -38,10 +38,14 @@ QString clamped_text(std::int32_t kept) {
   return QStringLiteral("The number is beyond the 32-bit range; %1 is kept.").arg(kept);
 }
 
-namespace {
+void show_clamped_note(QWidget* widget, std::int32_t kept) {
+  // Long enough to be read, and gone once the user goes on.
+  constexpr int NOTE_MS = 5000;
+  if (auto* frame = qobject_cast<QMainWindow*>(widget->window()))
+    if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(clamped_text(kept), NOTE_MS);
+}
 
-// How long the note about a clamped number stays in the status bar.
-constexpr int STATUS_NOTE_MS = 5000;
+namespace {
 
 template <typename Widget>
 Widget* control_as(const fw::FormView* view, int id) {
@@ -162,9 +166,7 @@ void CKestrelView::on_value_changed(int field) {
   bool clamped = false;
   const std::int32_t value = box_value(boxes_[field]->text().toStdString(), &clamped);
   shown->change_value(current_item_, item_fields[field], value);
-  if (clamped)
-    if (auto* frame = qobject_cast<QMainWindow*>(window()))
-      if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(clamped_text(value), STATUS_NOTE_MS);
+  if (clamped) show_clamped_note(this, value);
 }
 
 void CKestrelView::on_button_clicked(int id) {

@@ -24,8 +24,10 @@ struct CRGItem;
 // (clamped, when given, then tells so).
 std::int32_t box_value(const std::string& text, bool* clamped = nullptr);
 
-// The status bar's note when a box's number was beyond the 32-bit range.
+// The status bar's note when a box's number was beyond the 32-bit range,
+// and showing it for a while in the status bar of the window of widget.
 QString clamped_text(std::int32_t kept);
+void show_clamped_note(QWidget* widget, std::int32_t kept);
 
 class CKestrelView : public fw::FormView, public item_display {
   Q_OBJECT

@@ -1034,6 +1034,12 @@ void EditorTest::all_items_table_edits_and_follows_the_form() {
   QVERIFY(model->setData(gold_max, QStringLiteral("-12"), Qt::EditRole));
   QCOMPARE(document().savegame.get_item(2)->max, -12);
   QVERIFY(document().is_modified());
+  // Beyond 32 bits a cell keeps the nearest value, and the status bar says so.
+  QVERIFY(model->setData(model->index(3, item_table_model::FIRST_FIELD_COLUMN), QStringLiteral("-99999999999"),
+                         Qt::EditRole));
+  QCOMPARE(document().savegame.get_item(3)->total, std::numeric_limits<std::int32_t>::min());
+  QVERIFY(frame().statusBar()->currentMessage().contains("beyond the 32-bit range"));
+  frame().route(fw::ID_EDIT_UNDO);
   choose(2);
   QCOMPARE(box(IDC_MAX)->text(), QStringLiteral("-12"));
   // The form's edit shows in the table at once.
