@@ -1014,6 +1014,15 @@ void EditorTest::typing_a_word_finds_the_item() {
   QCOMPARE(list()->currentIndex(), found);
   QCOMPARE(view().current_item(), found);
   QVERIFY(list()->currentText().contains(typed, Qt::CaseInsensitive));
+  // The same in the open list: the highlight moves there, Enter chooses.
+  choose(0);
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  list()->showPopup();
+  QTRY_VERIFY(list()->view()->isVisible());
+  QTest::keyClicks(list()->view(), typed);
+  QCOMPARE(list()->view()->currentIndex().row(), found);
+  QTest::keyClick(list()->view(), Qt::Key_Return);
+  QTRY_COMPARE(view().current_item(), found);
 }
 
 // The table: a cell edited under the boxes' rules is one step and shows in
