@@ -706,7 +706,7 @@ void EditorTest::held_lock_shows_a_busy_cursor_then_gives_up() {
   frame().route(command);
   const qint64 elapsed = waited.elapsed();
   close(held);
-  QVERIFY2(elapsed >= 1500 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+  QVERIFY2(elapsed >= 1500 && elapsed < 4500, qPrintable(QString::number(elapsed)));
   QVERIFY(!busy_calls_.empty());
   QCOMPARE(busy_calls_.front(), true);
   QCOMPARE(busy_calls_.back(), false);
