@@ -116,6 +116,9 @@ bool Application::create_document_window() {
   };
   document_->on_caption_changed = [this] { update_caption(); };
   document_->on_path_recorded = [this](const std::string& path) { recent_.add(path); };
+  document_->on_commands_changed = [this] {
+    if (frame_) frame_->update_commands();
+  };
   frame_ = std::move(frame);
   update_caption();
   return true;

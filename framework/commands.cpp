@@ -30,6 +30,11 @@ bool CommandTarget::is_checked(int id) const {
   return found != handlers_.end() && found->second.checked && found->second.checked();
 }
 
+bool CommandTarget::has_check(int id) const {
+  auto found = handlers_.find(id);
+  return found != handlers_.end() && static_cast<bool>(found->second.checked);
+}
+
 bool CommandTarget::is_enabled(int id) const {
   auto found = handlers_.find(id);
   return found != handlers_.end() && (!found->second.enabled || found->second.enabled());

@@ -23,6 +23,7 @@ enum command_id : int {
   ID_EDIT_CUT = 57635,
   ID_EDIT_PASTE = 57637,
   ID_EDIT_UNDO = 57643,
+  ID_EDIT_REDO = 57644,
   ID_APP_ABOUT = 57664,
   ID_APP_EXIT = 57665,
   ID_HELP_INDEX = 57666,
@@ -58,6 +59,8 @@ class CommandTarget {
   // False when this target has no handler for id.
   bool run_command(int id);
   bool is_checked(int id) const;
+  // True when command id shows a check mark at all (it has a check).
+  bool has_check(int id) const;
   bool is_enabled(int id) const;
 
  private:

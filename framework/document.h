@@ -99,6 +99,9 @@ class Document : public CommandTarget {
   // when a file was opened or saved under a path (the recent-file list).
   std::function<void()> on_caption_changed;
   std::function<void(const std::string& path)> on_path_recorded;
+  // Told when what the document's commands can do changed (something to
+  // undo now), so that menus, buttons and keys follow.
+  std::function<void()> on_commands_changed;
 
  private:
   bool save_to(const std::string& path);

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -21,6 +24,53 @@ void DropList::resizeEvent(QResizeEvent* event) {
   update_tool_tip();
 }
 
+namespace {
+
+bool types_search(const QKeyEvent* event) {
+  const QString text = event->text();
+  return !text.isEmpty() && text.at(0).isPrint() &&
+         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
+int DropList::search(const QString& typed) {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - last_key_ms_ > QApplication::keyboardInputInterval()) search_.clear();
+  last_key_ms_ = now;
+  search_ += typed;
+  for (int entry = 0; entry < count(); ++entry)
+    if (itemText(entry).contains(search_, Qt::CaseInsensitive)) return entry;
+  return -1;
+}
+
+void DropList::keyPressEvent(QKeyEvent* event) {
+  // A blank that starts no search opens the list, as in any drop-down list.
+  if (!types_search(event) || (event->text() == QLatin1String(" ") && search_.isEmpty())) {
+    QComboBox::keyPressEvent(event);
+    return;
+  }
+  const int entry = search(event->text());
+  if (entry >= 0 && entry != currentIndex()) {
+    setCurrentIndex(entry);
+    emit activated(entry);
+  }
+  event->accept();
+}
+
+bool DropList::eventFilter(QObject* watched, QEvent* event) {
+  // In the open list, the same search moves the highlight; Enter chooses.
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (types_search(key) && !(key->text() == QLatin1String(" ") && search_.isEmpty())) {
+      const int entry = search(key->text());
+      if (entry >= 0) view()->setCurrentIndex(model()->index(entry, modelColumn(), rootModelIndex()));
+      return true;
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
 void DropList::update_tool_tip() {
   QStyleOptionComboBox option;
   initStyleOption(&option);
@@ -31,6 +81,10 @@ void DropList::update_tool_tip() {
 
 void DropList::showPopup() {
   QAbstractItemView* list = view();
+  // Made only now, with the list: the search in the open list (installing
+  // again changes nothing).
+  list->removeEventFilter(this);
+  list->installEventFilter(this);
   const QFontMetrics metrics = list->fontMetrics();
   int widest = 0;
   for (int entry = 0; entry < count(); ++entry) widest = std::max(widest, metrics.horizontalAdvance(itemText(entry)));

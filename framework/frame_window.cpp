@@ -107,6 +107,7 @@ void FrameWindow::update_commands() {
   for (auto& [id, action] : actions_) {
     CommandTarget* target = target_for(id);
     action->setEnabled(target != nullptr && target->is_enabled(id));
+    if (target != nullptr && target->has_check(id)) action->setCheckable(true);
     if (action->isCheckable()) action->setChecked(target != nullptr && target->is_checked(id));
   }
   // "Recent File" stands in the menu while the list is empty: it has

@@ -19,3 +19,14 @@ extern const item_field item_fields[NUM_ITEM_FIELDS];
 
 // The field called name, or null when no field has that name.
 const item_field* find_item_field(const char* name);
+
+class CRGSaveGame;
+
+// Sets field of item index of the savegame to value: the one change that
+// the editor's form, its table, its undo and kestrel-cli all make. False,
+// changing nothing, when the savegame has no such item (no item record, an
+// index outside 0 to NUM_ITEMS - 1).
+bool set_item_field(CRGSaveGame& savegame, int index, const item_field& field, std::int32_t value);
+
+// The value of field of item index, or 0 when there is no such item.
+std::int32_t item_field_value(const CRGSaveGame& savegame, int index, const item_field& field);

@@ -10,6 +10,7 @@
 
 #include "kestrel/cli/cli_messages.h"
 #include "kestrel/cli/game_commands.h"
+#include "kestrel/cli/json_commands.h"
 #include "kestrel/cli/save_commands.h"
 #include "kestrel/backups.h"
 #include "kestrel/itemfields.h"
@@ -38,6 +39,8 @@ std::string usage() {
   return "Usage: kestrel-cli list FILE\n"
          "       kestrel-cli records FILE\n"
          "       kestrel-cli set [--wait SECONDS] [--no-backup] FILE INDEX " + field_changes() + "\n"
+         "       kestrel-cli export FILE | import [--wait SECONDS] [--no-backup] FILE JSON\n"
+         "       kestrel-cli diff A B\n"
          "       kestrel-cli backups FILE\n"
          "       kestrel-cli restore [--wait SECONDS] [--no-backup] FILE [N]\n"
          "       kestrel-cli where [--verbose] [--json] | saves [--json]\n"
@@ -78,6 +81,15 @@ std::string help() {
          "  set FILE INDEX " + field_changes() + "\n"
          "                 changes the fields named for item INDEX (0 to 85) and saves\n"
          "                 the file in place; the old file stays whole if that fails\n"
+         "                 INDEX may be a range such as 10-20, or all\n"
+         "  export FILE    the items as JSON: {\"file\": ..., \"items\": [{\"index\": 0,\n"
+         "                 \"label\": ..., \"total\": N, \"max\": N, \"count\": N,\n"
+         "                 \"unknown\": N}, ...]}\n"
+         "  import FILE JSON\n"
+         "                 sets the fields that JSON (a file, or - for standard input)\n"
+         "                 names for each index, in export's form, and saves as set does\n"
+         "  diff A B       one line per field that differs: index, label, field,\n"
+         "                 old -> new; exit status 0 same, 1 different, 2 trouble\n"
          "  backups FILE   the backups of FILE that saves made, newest first: number,\n"
          "                 time and size, below $XDG_DATA_HOME/kestrel/backups\n"
          "  restore FILE [N]\n"
@@ -186,6 +198,27 @@ struct item_change {
   std::int32_t value = 0;
 };
 
+// The items that set's INDEX names: one index, a range "10-20" or "all".
+bool parse_items(const std::string& text, int& first, int& last) {
+  if (text == "all") {
+    first = 0;
+    last = NUM_ITEMS - 1;
+    return true;
+  }
+  std::int32_t low = 0, high = 0;
+  const std::string::size_type dash = text.find('-', 1);
+  if (dash == std::string::npos) {
+    if (!parse_number(text, low)) return false;
+    high = low;
+  } else if (!parse_number(text.substr(0, dash), low) || !parse_number(text.substr(dash + 1), high)) {
+    return false;
+  }
+  if (low < 0 || high >= NUM_ITEMS || low > high) return false;
+  first = low;
+  last = high;
+  return true;
+}
+
 int set_item(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   std::vector<std::string> arguments = given;
   save_flags flags;
@@ -193,9 +226,9 @@ int set_item(const std::vector<std::string>& given, std::ostream& out, std::ostr
   if (!take_save_flags(arguments, flags, problem)) return usage_error(err, problem);
   if (arguments.size() < 4) return usage_error(err, "set needs a file, an index and a field");
   const std::string& path = arguments[1];
-  std::int32_t index = 0;
-  if (!parse_number(arguments[2], index) || index < 0 || index >= NUM_ITEMS)
-    return usage_error(err, "the index must be a number from 0 to 85: " + arguments[2]);
+  int first = 0, last = 0;
+  if (!parse_items(arguments[2], first, last))
+    return usage_error(err, "the index must be a number from 0 to 85, a range such as 10-20, or all: " + arguments[2]);
 
   item_change changes[NUM_ITEM_FIELDS];
   for (std::size_t i = 3; i < arguments.size(); ++i) {
@@ -212,17 +245,19 @@ int set_item(const std::vector<std::string>& given, std::ostream& out, std::ostr
     change->given = true;
   }
 
-  CRGItem changed;
+  std::vector<CRGItem> changed;
   const int status = edit_savegame(path, flags, err, [&](CRGSaveGame& savegame) {
-    CRGItem* item = savegame.get_item(index);
-    if (item == nullptr) return file_error(err, path, NO_ITEM_RECORD_MESSAGE);
-    for (int i = 0; i < NUM_ITEM_FIELDS; ++i)
-      if (changes[i].given) (*item).*item_fields[i].member = changes[i].value;
-    changed = *item;
+    if (savegame.get_item(0) == nullptr) return file_error(err, path, NO_ITEM_RECORD_MESSAGE);
+    for (int index = first; index <= last; ++index) {
+      for (int i = 0; i < NUM_ITEM_FIELDS; ++i)
+        if (changes[i].given) set_item_field(savegame, index, item_fields[i], changes[i].value);
+      changed.push_back(*savegame.get_item(index));
+    }
     return int{CLI_OK};
   });
   // The report follows the save: it tells what is on disk.
-  if (status == CLI_OK) print_item(out, index, changed);
+  if (status == CLI_OK)
+    for (int index = first; index <= last; ++index) print_item(out, index, changed[static_cast<std::size_t>(index - first)]);
   return status;
 }
 
@@ -239,6 +274,9 @@ int run_command(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   if (command == "set") return set_item(arguments, out, err);
   if (command == "backups") return list_backups_command(arguments, out, err);
+  if (command == "export") return export_items_command(arguments, out, err);
+  if (command == "import") return import_items_command(arguments, out, err);
+  if (command == "diff") return diff_items_command(arguments, out, err);
   if (command == "restore") return restore_backup_command(arguments, out, err);
   if (command == "register") {
     if (arguments.size() > 2) return usage_error(err, "register takes one editor at most");
@@ -285,7 +323,7 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
   file_error(err, "standard output", message.c_str());
   // A command that changes files has done its job once they are written;
   // its report is extra.
-  bool report_only = !arguments.empty() && (arguments[0] == "set" || arguments[0] == "restore" ||
+  bool report_only = !arguments.empty() && (arguments[0] == "set" || arguments[0] == "restore" || arguments[0] == "import" ||
                                             arguments[0] == "register" || arguments[0] == "unregister");
   return status == CLI_OK && !report_only ? CLI_FAILED : status;
 }

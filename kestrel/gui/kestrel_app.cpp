@@ -13,6 +13,7 @@
 #include "framework/form_view.h"
 #include "framework/messages.h"
 #include "kestrel/gui/about_dialog.h"
+#include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
@@ -83,6 +84,7 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                          [](fw::FrameWindow& frame) { return new CKestrelView(&frame); }});
   register_shell_file_types();
   if (!process_shell_command(files)) return false;
+  connect_all_items();
   show_main_window();
   return true;
 }
@@ -123,6 +125,16 @@ discovery_options CKestrelApp::savegame_search() {
 
 void CKestrelApp::find_savegame_folder() {
   savegame_folder = enter_first_savegame_folder(discover_game_installs(savegame_search()));
+}
+
+void CKestrelApp::connect_all_items() {
+  auto* main_frame = qobject_cast<CMainFrame*>(frame());
+  CKestrelView* form = kestrel_view();
+  if (main_frame == nullptr || form == nullptr || main_frame->all_items() == nullptr) return;
+  CAllItemsView* table = main_frame->all_items();
+  table->attach(kestrel_document());
+  table->item_chosen = [form](int index) { form->go_to_item(index); };
+  form->item_shown = [table](int index) { table->select_item(index); };
 }
 
 void CKestrelApp::on_restore_backup() {

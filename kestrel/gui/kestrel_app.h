@@ -67,6 +67,9 @@ class CKestrelApp : public fw::Application {
   // The program's icon in the user's icon theme, under the name that the
   // desktop entry gives.
   void install_icon();
+  // The table of all items shows the document, and a row chosen there
+  // shows in the form and the other way round.
+  void connect_all_items();
 
   int backups_kept_ = DEFAULT_BACKUPS_KEPT;
 };

@@ -1,5 +1,8 @@
 #include "kestrel/gui/kestrel_doc.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "framework/messages.h"
 #include "kestrel/rgerrors.h"
 #include "kestrel/savegame_edit.h"
@@ -43,10 +46,73 @@ std::string save_without_backup_text(const std::string& problem) {
   return problem + ".\n\nSave without a backup?";
 }
 
+// One edit of one field: its value before and after. Consecutive edits of
+// the same field of the same item (the keystrokes of one box) are one.
+class value_change : public fw::undo_command {
+ public:
+  value_change(CKestrelDoc& document, int index, const item_field& field, std::int32_t before, std::int32_t after)
+      : document_(document), index_(index), field_(field), before_(before), after_(after) {}
+  void undo() override { set(before_); }
+  void redo() override { set(after_); }
+  bool merge_with(const fw::undo_command& next) override {
+    auto* change = dynamic_cast<const value_change*>(&next);
+    if (change == nullptr || change->index_ != index_ || &change->field_ != &field_) return false;
+    after_ = change->after_;
+    return true;
+  }
+
+ private:
+  void set(std::int32_t value) {
+    set_item_field(document_.savegame, index_, field_, value);
+    document_.value_changed(index_, true);
+  }
+
+  CKestrelDoc& document_;
+  int index_;
+  const item_field& field_;
+  std::int32_t before_;
+  std::int32_t after_;
+};
+
 CKestrelDoc::CKestrelDoc() {
   enable_command_when(fw::ID_FILE_SAVE, [this] { return has_items(); });
   enable_command_when(fw::ID_FILE_SAVE_AS, [this] { return savegame.num_records != 0; });
+  on_command(fw::ID_EDIT_UNDO, [this] { undo(); });
+  enable_command_when(fw::ID_EDIT_UNDO, [this] { return history_.can_undo(); });
+  on_command(fw::ID_EDIT_REDO, [this] { redo(); });
+  enable_command_when(fw::ID_EDIT_REDO, [this] { return history_.can_redo(); });
+  // The modified mark is whether the items are other than on disk.
+  history_.on_changed = [this] {
+    set_modified(!history_.is_clean());
+    if (on_commands_changed) on_commands_changed();
+  };
 }
+
+void CKestrelDoc::add_display(item_display* display) {
+  if (display != nullptr && std::find(displays_.begin(), displays_.end(), display) == displays_.end())
+    displays_.push_back(display);
+}
+
+void CKestrelDoc::remove_display(item_display* display) {
+  displays_.erase(std::remove(displays_.begin(), displays_.end(), display), displays_.end());
+}
+
+void CKestrelDoc::value_changed(int index, bool show) {
+  for (item_display* display : std::vector<item_display*>(displays_)) display->item_changed(index, show);
+}
+
+void CKestrelDoc::change_value(int index, const item_field& field, std::int32_t value) {
+  if (savegame.get_item(index) == nullptr) return;
+  const std::int32_t before = item_field_value(savegame, index, field);
+  if (before == value) return;
+  history_.push(std::make_unique<value_change>(*this, index, field, before, value));
+}
+
+void CKestrelDoc::undo() { history_.undo(); }
+
+void CKestrelDoc::redo() { history_.redo(); }
+
+void CKestrelDoc::history_at_file() { history_.clear(true); }
 
 CKestrelDoc::~CKestrelDoc() { savegame.clear(); }
 
@@ -62,7 +128,7 @@ bool CKestrelDoc::lock_waiting(const std::string& path) {
 }
 
 bool CKestrelDoc::open_document(const std::string& path) {
-  if (display_ != nullptr) display_->show_item();
+  for (item_display* display : displays_) display->show_item();
   // A file that cannot be opened cannot be locked either; the load then
   // fails with the reason.
   bool loaded = false;
@@ -70,6 +136,7 @@ bool CKestrelDoc::open_document(const std::string& path) {
   savegame.unlock();
   if (loaded) {
     answered_ = {};
+    history_at_file();
     return true;
   }
   fw::message_box(load_error_text(path, savegame));
@@ -91,9 +158,6 @@ CKestrelDoc::overwrite_answer CKestrelDoc::ask_overwrite(const std::string& path
 }
 
 bool CKestrelDoc::save_document(const std::string& path) {
-  // What the user typed into the boxes of the item on display is part of
-  // the save.
-  if (display_ != nullptr) display_->store_item();
   if (savegame.num_records == 0) {
     fw::message_box(NOTHING_TO_SAVE_TEXT);
     return false;
@@ -128,6 +192,9 @@ bool CKestrelDoc::save_document(const std::string& path) {
     savegame.unlock();
     if (outcome.status == save_status::saved) {
       answered_ = {};
+      // What is on disk now is what the items hold: the clean point. A
+      // save to another file leaves the history to undo, as it was.
+      history_.set_clean();
       return true;
     }
     if (outcome.status == save_status::backup_failed &&
@@ -143,6 +210,7 @@ bool CKestrelDoc::save_document(const std::string& path) {
 void CKestrelDoc::clear_document() {
   savegame.clear();
   answered_ = {};
+  history_at_file();
   fw::Document::clear_document();
 }
 
@@ -159,7 +227,6 @@ void CKestrelDoc::on_activated() {
 }
 
 bool CKestrelDoc::restore_backup(const std::string& backup_path) {
-  if (display_ != nullptr) display_->store_item();
   // A load that fails leaves the table as it was.
   if (!savegame.load(backup_path.c_str())) {
     fw::message_box(load_error_text(backup_path, savegame));
@@ -168,7 +235,8 @@ bool CKestrelDoc::restore_backup(const std::string& backup_path) {
   // Saved over the file as it is now, which the user chose to replace.
   savegame.take_on_disk_state(path().c_str());
   answered_ = {};
-  set_modified(true);
+  // Content from elsewhere: no state of the history is the file on disk.
+  history_.clear(false);
   refresh_views();
   return true;
 }

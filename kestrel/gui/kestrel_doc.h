@@ -11,19 +11,25 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/document.h"
+#include "framework/undo_stack.h"
 #include "kestrel/backups.h"
+#include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
 #include "platform/file_identity.h"
 
-// What the document needs of the view: the item on display written into
-// its boxes (show_item) and the boxes read back into the item (store_item).
+// What the document tells the views: the item on display is to be shown
+// again (show_item), and a value of item index changed (an edit, an undo, a
+// redo), which a view shows, moving to that item when show is set. The
+// views commit every edit as it is made (change_value), so the document
+// never asks them for values.
 class item_display {
  public:
   virtual ~item_display() = default;
   virtual void show_item() = 0;
-  virtual void store_item() = 0;
+  virtual void item_changed(int index, bool show) = 0;
 };
 
 // How long a load or a save waits for another program's edit of the file:
@@ -57,7 +63,20 @@ class CKestrelDoc : public fw::Document {
   // (the user has been told).
   bool restore_backup(const std::string& backup_path);
 
-  void set_display(item_display* display) { display_ = display; }
+  // Sets field of item index to value as one step of the undo history; the
+  // next change of the same field of the same item joins it until the step
+  // is sealed (the box left, an undo, a save). No step when nothing changes.
+  void change_value(int index, const item_field& field, std::int32_t value);
+  void undo();
+  void redo();
+  // Ends the current step: the next change starts one of its own.
+  void seal_edit() { history_.seal(); }
+  const fw::UndoStack& history() const { return history_; }
+
+  // The views told of changes; a view adds itself when it shows the
+  // document and removes itself before it goes.
+  void add_display(item_display* display);
+  void remove_display(item_display* display);
 
  private:
   enum class overwrite_answer { overwrite, reload, cancel };
@@ -70,7 +89,14 @@ class CKestrelDoc : public fw::Document {
   // or save left it, nor as the user agreed to overwrite it.
   bool changed_unseen(const std::string& path) const;
 
-  item_display* display_ = nullptr;
+  friend class value_change;
+  // Tells the views that a value of item index changed.
+  void value_changed(int index, bool show);
+  // The history starts again from the file as loaded or saved.
+  void history_at_file();
+
+  std::vector<item_display*> displays_;
+  fw::UndoStack history_;
   // The file's state that the user has answered for (overwrite, keep the
   // edits): no second question for the same change.
   file_identity answered_;

@@ -7,12 +7,15 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "kestrel/gui/resources.h"
 #include "kestrel/itemlabels.h"
 #include "kestrel/rgitemrecord.h"
 
-std::int32_t box_value(const std::string& text) {
+std::int32_t box_value(const std::string& text, bool* clamped) {
+  if (clamped != nullptr) *clamped = false;
   std::size_t at = 0;
   while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
   bool negative = false;
@@ -23,9 +26,23 @@ std::int32_t box_value(const std::string& text) {
   for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
     if (value < beyond) value = value * 10 + (text[at] - '0');
   if (negative) value = -value;
+  const bool out_of_range =
+      value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min();
+  if (clamped != nullptr) *clamped = out_of_range;
   if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(value);
+}
+
+QString clamped_text(std::int32_t kept) {
+  return QStringLiteral("The number is beyond the 32-bit range; %1 is kept.").arg(kept);
+}
+
+void show_clamped_note(QWidget* widget, std::int32_t kept) {
+  // Long enough to be read, and gone once the user goes on.
+  constexpr int NOTE_MS = 5000;
+  if (auto* frame = qobject_cast<QMainWindow*>(widget->window()))
+    if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(clamped_text(kept), NOTE_MS);
 }
 
 namespace {
@@ -48,15 +65,20 @@ CKestrelView::CKestrelView(QWidget* parent)
   item_list_->setCurrentIndex(0);
   for (const auto& [id, text] : form_whats_this())
     if (QWidget* widget = control(id)) widget->setWhatsThis(QString::fromLatin1(text));
+  // Leaving a box ends its edit: the next one is a step of its own to undo.
+  for (QLineEdit* box : boxes_)
+    connect(box, &QLineEdit::editingFinished, this, [this] {
+      if (CKestrelDoc* shown = kestrel_document()) shown->seal_edit();
+    });
 }
 
 CKestrelView::~CKestrelView() { attach(nullptr); }
 
 void CKestrelView::attach(fw::Document* document) {
-  if (CKestrelDoc* shown = kestrel_document()) shown->set_display(nullptr);
+  if (CKestrelDoc* shown = kestrel_document()) shown->remove_display(this);
   CKestrelDoc* savegame_document = dynamic_cast<CKestrelDoc*>(document);
   fw::FormView::attach(savegame_document);
-  if (savegame_document != nullptr) savegame_document->set_display(this);
+  if (savegame_document != nullptr) savegame_document->add_display(this);
 }
 
 CRGItem* CKestrelView::item() const {
@@ -91,11 +113,31 @@ void CKestrelView::show_item() {
   updating_ = false;
 }
 
-void CKestrelView::store_item() {
-  CRGItem* stored = item();
-  if (stored == nullptr) return;
-  for (int field = 0; field < NUM_ITEM_FIELDS; ++field)
-    stored->*item_fields[field].member = box_value(boxes_[field]->text().toStdString());
+void CKestrelView::item_changed(int index, bool show) {
+  if (index != current_item_) {
+    if (!show) return;
+    go_to_item(index);
+    return;
+  }
+  CRGItem* shown = item();
+  if (shown == nullptr) return;
+  // A box whose text already means the value (the one being typed into,
+  // "007" for 7) keeps its text and its cursor.
+  updating_ = true;
+  for (int field = 0; field < NUM_ITEM_FIELDS; ++field) {
+    const std::int32_t value = shown->*item_fields[field].member;
+    if (box_value(boxes_[field]->text().toStdString()) != value) boxes_[field]->setText(QString::number(value));
+  }
+  updating_ = false;
+}
+
+void CKestrelView::go_to_item(int index) {
+  if (index < 0 || index >= NUM_ITEMS) return;
+  if (CKestrelDoc* shown = kestrel_document()) shown->seal_edit();
+  current_item_ = index;
+  item_list_->setCurrentIndex(current_item_);
+  show_item();
+  if (item_shown) item_shown(index);
 }
 
 void CKestrelView::on_initial_show() {
@@ -109,24 +151,22 @@ void CKestrelView::on_refresh() { show_item(); }
 
 void CKestrelView::step(int by) {
   if (!savegame_loaded()) return;
-  store_item();
-  current_item_ = (current_item_ + by + NUM_ITEMS) % NUM_ITEMS;
-  item_list_->setCurrentIndex(current_item_);
-  show_item();
+  go_to_item((current_item_ + by + NUM_ITEMS) % NUM_ITEMS);
 }
 
 void CKestrelView::on_previous() { step(-1); }
 
 void CKestrelView::on_next() { step(+1); }
 
-void CKestrelView::on_item_selected() {
-  store_item();
-  current_item_ = item_list_->currentIndex();
-  show_item();
-}
+void CKestrelView::on_item_selected() { go_to_item(item_list_->currentIndex()); }
 
-void CKestrelView::on_value_changed() {
-  if (!updating_ && document() != nullptr) document()->set_modified(true);
+void CKestrelView::on_value_changed(int field) {
+  CKestrelDoc* shown = kestrel_document();
+  if (updating_ || shown == nullptr || item() == nullptr) return;
+  bool clamped = false;
+  const std::int32_t value = box_value(boxes_[field]->text().toStdString(), &clamped);
+  shown->change_value(current_item_, item_fields[field], value);
+  if (clamped) show_clamped_note(this, value);
 }
 
 void CKestrelView::on_button_clicked(int id) {
@@ -139,6 +179,6 @@ void CKestrelView::on_selection_changed(int id) {
 }
 
 void CKestrelView::on_text_changed(int id) {
-  if (std::find(std::begin(ITEM_FIELD_BOXES), std::end(ITEM_FIELD_BOXES), id) != std::end(ITEM_FIELD_BOXES))
-    on_value_changed();
+  const int* box = std::find(std::begin(ITEM_FIELD_BOXES), std::end(ITEM_FIELD_BOXES), id);
+  if (box != std::end(ITEM_FIELD_BOXES)) on_value_changed(static_cast<int>(box - std::begin(ITEM_FIELD_BOXES)));
 }

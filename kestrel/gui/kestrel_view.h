@@ -1,11 +1,14 @@
 // CKestrelView: the item form. It shows one inventory item of the loaded
 // savegame at a time, chosen from the list of the 86 item labels or with
-// Previous and Next, in four number boxes; it writes the boxes back into the
-// item when the user leaves it.
+// Previous and Next, in four number boxes; each change of a box goes to the
+// document at once, as an edit that can be undone.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include <QString>
 
 #include "framework/form_view.h"
 #include "kestrel/gui/kestrel_doc.h"
@@ -17,8 +20,14 @@ struct CRGItem;
 
 // A box's text as a signed 32-bit value: leading white space skipped, an
 // optional sign, the decimal digits up to the first other character; no
-// digits give 0, and a value beyond the 32-bit range the nearest one in it.
-std::int32_t box_value(const std::string& text);
+// digits give 0, and a value beyond the 32-bit range the nearest one in it
+// (clamped, when given, then tells so).
+std::int32_t box_value(const std::string& text, bool* clamped = nullptr);
+
+// The status bar's note when a box's number was beyond the 32-bit range,
+// and showing it for a while in the status bar of the window of widget.
+QString clamped_text(std::int32_t kept);
+void show_clamped_note(QWidget* widget, std::int32_t kept);
 
 class CKestrelView : public fw::FormView, public item_display {
   Q_OBJECT
@@ -35,7 +44,11 @@ class CKestrelView : public fw::FormView, public item_display {
   int current_item() const { return current_item_; }
 
   void show_item() override;
-  void store_item() override;
+  void item_changed(int index, bool show) override;
+  // Shows item index in the form, as a choice in the list would.
+  void go_to_item(int index);
+  // Told when the form comes to show another item (the table follows).
+  std::function<void(int index)> item_shown;
 
   void on_initial_show() override;
   void on_refresh() override;
@@ -43,7 +56,7 @@ class CKestrelView : public fw::FormView, public item_display {
   void on_previous();
   void on_next();
   void on_item_selected();
-  void on_value_changed();
+  void on_value_changed(int field);
 
  protected:
   void on_button_clicked(int id) override;

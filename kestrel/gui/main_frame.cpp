@@ -1,10 +1,13 @@
 #include "kestrel/gui/main_frame.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "framework/commands.h"
 #include "framework/messages.h"
+#include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/resources.h"
 
@@ -31,6 +34,23 @@ bool CMainFrame::on_create() {
     return false;
   }
   dock_toolbar();
+  all_items_dock_ = new QDockWidget(QString::fromLatin1(ALL_ITEMS_TITLE), this);
+  all_items_dock_->setObjectName(QString::number(ID_VIEW_ALL_ITEMS));
+  // Beside the form only: the window fits around both.
+  all_items_dock_->setFeatures(QDockWidget::DockWidgetClosable);
+  all_items_dock_->setAllowedAreas(Qt::RightDockWidgetArea);
+  all_items_ = new CAllItemsView(all_items_dock_);
+  all_items_dock_->setWidget(all_items_);
+  addDockWidget(Qt::RightDockWidgetArea, all_items_dock_);
+  all_items_dock_->hide();
+  connect(all_items_dock_, &QDockWidget::visibilityChanged, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      fit_to_view();
+      update_commands();
+    });
+  });
+  on_command(ID_VIEW_ALL_ITEMS, [this] { all_items_dock_->setVisible(!all_items_dock_->isVisible()); },
+             [this] { return all_items_dock_->isVisible(); });
   return true;
 }
 

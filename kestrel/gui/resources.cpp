@@ -25,6 +25,7 @@ const std::map<int, const char*>& string_table() {
       {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
       {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
       {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+      {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
       {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
       {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
       {ID_HELP_INDEX, "Opens Help\nHelp Topics"},
@@ -32,6 +33,7 @@ const std::map<int, const char*>& string_table() {
       {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
       {ID_HELP, "Display help for current task or command\nHelp"},
       {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+      {ID_VIEW_ALL_ITEMS, "Show or hide the table of all items beside the form\nAll Items"},
       {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
       {ID_INDICATOR_CAPS, "CAP"},
       {ID_INDICATOR_NUM, "NUM"},
@@ -47,8 +49,10 @@ constexpr char HELP_TEXT[] =
     "savegame folder, in a folder SAVEGAME.NNN that holds SAVEGAME.SAV.\n"
     "\n"
     "Choose an item from the list, or step through the 86 items with Previous "
-    "and Next. The four boxes show the item's Total, Max, Count and Unknown "
-    "values; type new numbers into them.\n"
+    "and Next, or type part of its name into the list. The four boxes show "
+    "the item's Total, Max, Count and Unknown values; type new numbers into "
+    "them. View All Items shows every item in a table beside the form. Edit "
+    "Undo (Ctrl+Z) and Redo (Ctrl+Y) step through your changes.\n"
     "\n"
     "Save the file with File Save (Ctrl+S). Every part of the savegame that "
     "Kestrel does not show is written back unchanged. Close the game before "
@@ -132,11 +136,13 @@ frame_resources main_frame_resources() {
         {ID_APP_EXIT, "E&xit"}}},
       {"&Edit",
        {{ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+        {ID_EDIT_REDO, "&Redo\tCtrl+Y"},
         {0, nullptr},
         {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
         {ID_EDIT_COPY, "&Copy\tCtrl+C"},
         {ID_EDIT_PASTE, "&Paste\tCtrl+V"}}},
-      {"&View", {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_STATUS_BAR, "&Status Bar"}}},
+      {"&View", {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_STATUS_BAR, "&Status Bar"}, {0, nullptr},
+                 {ID_VIEW_ALL_ITEMS, "&All Items"}}},
       {"&Help",
        {{ID_HELP_INDEX, "Help &Index"},
         {ID_HELP_FINDER, "&Help Contents"},
@@ -149,6 +155,7 @@ frame_resources main_frame_resources() {
       {"Ctrl+V", ID_EDIT_PASTE},      {"Alt+Backspace", ID_EDIT_UNDO}, {"Shift+Del", ID_EDIT_CUT},
       {"Ctrl+Ins", ID_EDIT_COPY},     {"Shift+Ins", ID_EDIT_PASTE}, {"F6", ID_NEXT_PANE},
       {"Shift+F6", ID_PREV_PANE},     {"Shift+F1", ID_CONTEXT_HELP}, {"F1", ID_HELP},
+      {"Ctrl+Y", ID_EDIT_REDO},       {"Ctrl+Shift+Z", ID_EDIT_REDO},
   };
   resources.toolbar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
                        0, ID_HELP_FINDER, ID_CONTEXT_HELP};

@@ -32,6 +32,7 @@ enum kestrel_resource_id : int {
   IDC_ABOUT_ICON = 1014,
   ID_FILE_OPEN_SAVEGAME = 32771,   // File > Open Savegame...
   ID_FILE_RESTORE_BACKUP = 32772,  // File > Restore Backup...
+  ID_VIEW_ALL_ITEMS = 32773,       // View > All Items
 };
 
 // The number boxes and their labels of the item fields, in the order of

@@ -1,12 +1,12 @@
 // kestrel-screenshots FOLDER SAVEGAME: pictures of the editor as a user
 // sees it, drawn offscreen: the main window with SAVEGAME loaded, the About
 // box, the main window with its File menu open, the Open Savegame dialog,
-// the Restore Backup dialog with the backups of two saves, and the question
-// asked when the file changed on disk before a save. The settings, the
-// desktop's file associations and the home folder go to a temporary folder,
-// so that the user's own stay as they are; the home folder there holds two
-// installs of the game, in a Wine prefix and in a Steam library, with copies
-// of SAVEGAME.
+// the Restore Backup dialog with the backups of two saves, the question
+// asked when the file changed on disk before a save, and the window with
+// the table of all items. The settings, the desktop's file associations and
+// the home folder go to a temporary folder, so that the user's own stay as
+// they are; the home folder there holds two installs of the game, in a Wine
+// prefix and in a Steam library, with copies of SAVEGAME.
 #include <cstdio>
 
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include "framework/message_boxes.h"
 #include "framework/messages.h"
 #include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/gui/resources.h"
 #include "kestrel/gui/restore_backup_dialog.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/icons.h"
@@ -174,5 +175,10 @@ int main(int argc, char** argv) {
   settle();
   written = save(question->grab(), folder, "changed-on-disk.png") && written;
   question->hide();
+
+  // The window with the table of all items beside the form.
+  frame.route(ID_VIEW_ALL_ITEMS);
+  settle();
+  written = save(frame.grab(), folder, "all-items.png") && written;
   return written ? 0 : 1;
 }

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/commands.h"
 #include "framework/messages.h"
+#include "framework/undo_stack.h"
 #include "tests/support/case_name.h"
 
 namespace {
@@ -270,6 +272,57 @@ TEST(Document, ReloadDropsTheChangesAndRefreshesTheViews) {
   ScriptedDocument untitled;
   EXPECT_FALSE(untitled.reload());
   EXPECT_TRUE(untitled.calls.empty());
+}
+
+// One value changed by commands that merge while the same key is edited.
+class set_value : public fw::undo_command {
+ public:
+  set_value(int& target, int key, int value) : target_(target), key_(key), before_(target), after_(value) {}
+  void undo() override { target_ = before_; }
+  void redo() override { target_ = after_; }
+  bool merge_with(const fw::undo_command& next) override {
+    auto& other = static_cast<const set_value&>(next);
+    if (other.key_ != key_) return false;
+    after_ = other.after_;
+    return true;
+  }
+
+ private:
+  int& target_;
+  int key_, before_, after_;
+};
+
+TEST(UndoStack, MergesOneEditUntilSealedAndFollowsTheCleanPoint) {
+  int value = 0;
+  fw::UndoStack stack;
+  int told = 0;
+  stack.on_changed = [&] { ++told; };
+  EXPECT_TRUE(stack.is_clean());
+  for (int typed : {1, 12, 123}) stack.push(std::make_unique<set_value>(value, 1, typed));
+  EXPECT_EQ(value, 123);
+  EXPECT_FALSE(stack.is_clean());
+  stack.undo();  // the three keystrokes are one step
+  EXPECT_EQ(value, 0);
+  EXPECT_TRUE(stack.is_clean());
+  EXPECT_FALSE(stack.can_undo());
+  stack.redo();
+  stack.seal();
+  stack.push(std::make_unique<set_value>(value, 1, 7));  // sealed: a step of its own
+  stack.undo();
+  EXPECT_EQ(value, 123);
+  stack.set_clean();
+  stack.undo();
+  EXPECT_FALSE(stack.is_clean());
+  // A new edit drops the redo, and with it the clean point that lay there.
+  stack.push(std::make_unique<set_value>(value, 2, 5));
+  EXPECT_FALSE(stack.can_redo());
+  stack.undo();
+  EXPECT_FALSE(stack.is_clean());
+  stack.clear(false);
+  EXPECT_FALSE(stack.is_clean());
+  stack.clear(true);
+  EXPECT_TRUE(stack.is_clean());
+  EXPECT_GT(told, 0);
 }
 
 }  // namespace

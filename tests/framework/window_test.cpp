@@ -204,7 +204,9 @@ void WindowTest::number_box_takes_digits_from_keys_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("digits") << "0123456789" << "0123456789";
   QTest::newRow("letters dropped") << "1a2b3" << "123";
-  QTest::newRow("sign and blanks dropped") << "-4 5+" << "45";
+  QTest::newRow("a leading minus kept, blanks and plus dropped") << "-4 5+" << "-45";
+  QTest::newRow("a minus after the start dropped") << "4-5-" << "45";
+  QTest::newRow("a second minus dropped") << "--6" << "-6";
   QTest::newRow("punctuation dropped") << "6.7,8" << "678";
 }
 

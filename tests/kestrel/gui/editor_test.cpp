@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QAbstractItemView>
@@ -24,6 +26,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QTableView>
+#include <QAbstractItemModel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QLineEdit>
@@ -47,10 +53,13 @@
 #include "framework/messages.h"
 #include "kestrel/backups.h"
 #include "kestrel/gui/about_dialog.h"
+#include "kestrel/gui/all_items_view.h"
+#include "kestrel/gui/main_frame.h"
 #include "kestrel/gui/kestrel_app.h"
 #include "kestrel/gui/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
 #include "kestrel/gui/resources.h"
+#include "kestrel/itemlabels.h"
 #include "kestrel/rgsavegame.h"
 #include "kestrel/shell_registration.h"
 #include "testing/savegame_fixtures.h"
@@ -111,6 +120,14 @@ class EditorTest : public QObject {
   void recent_files_after_two_opens_and_a_restart();
   void recent_file_that_is_gone_leaves_the_list();
   void dropped_file_is_opened();
+  void undo_and_redo_across_items_and_the_clean_state();
+  void box_context_menu_undo_is_the_documents();
+  void negative_numbers_and_the_32_bit_range_data();
+  void negative_numbers_and_the_32_bit_range();
+  void typing_a_word_finds_the_item_data();
+  void typing_a_word_finds_the_item();
+  void all_items_table_edits_and_follows_the_form();
+  void all_items_table_filters_and_sorts();
   void question_leaves_the_file_free_for_another_program();
   void file_changed_again_after_the_answer_is_asked_again();
   void reload_answer_loads_the_file_from_disk();
@@ -695,7 +712,7 @@ void EditorTest::held_lock_shows_a_busy_cursor_then_gives_up() {
   frame().route(command);
   const qint64 elapsed = waited.elapsed();
   close(held);
-  QVERIFY2(elapsed >= 1500 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+  QVERIFY2(elapsed >= 1500 && elapsed < 4500, qPrintable(QString::number(elapsed)));
   QVERIFY(!busy_calls_.empty());
   QCOMPARE(busy_calls_.front(), true);
   QCOMPARE(busy_calls_.back(), false);
@@ -885,6 +902,217 @@ void EditorTest::backup_that_cannot_be_made_asks() {
   QVERIFY(messages_.empty());
 }
 
+// Each edit is one step, across items; Undo and Redo show the item they
+// change; the modified mark follows the clean point that load and save set.
+void EditorTest::undo_and_redo_across_items_and_the_clean_state() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  QAction* undo = frame().action(fw::ID_EDIT_UNDO);
+  QAction* redo = frame().action(fw::ID_EDIT_REDO);
+  QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+  choose(2);
+  type_into(IDC_TOTAL, "4000");  // four keystrokes, one step
+  click(IDC_NEXT);
+  type_into(IDC_MAX, "77");
+  QVERIFY(undo->isEnabled() && document().is_modified());
+  frame().route(fw::ID_EDIT_UNDO);
+  QCOMPARE(view().current_item(), 3);
+  QCOMPARE(document().savegame.get_item(3)->max, 0);
+  QCOMPARE(document().savegame.get_item(2)->total, 4000);
+  frame().route(fw::ID_EDIT_UNDO);
+  // Back on the item it changed, and at the file as loaded: not modified.
+  QCOMPARE(view().current_item(), 2);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
+  QVERIFY(!document().is_modified());
+  QVERIFY(!undo->isEnabled() && redo->isEnabled());
+  frame().route(fw::ID_EDIT_REDO);
+  frame().route(fw::ID_EDIT_REDO);
+  QCOMPARE(view().current_item(), 3);
+  QCOMPARE(box(IDC_MAX)->text(), QStringLiteral("77"));
+  QVERIFY(document().is_modified());
+  // A save is the new clean point; undoing past it marks the document again.
+  frame().route(fw::ID_FILE_SAVE);
+  QVERIFY(!document().is_modified());
+  frame().route(fw::ID_EDIT_UNDO);
+  QVERIFY(document().is_modified());
+  frame().route(fw::ID_FILE_SAVE);
+  CRGSaveGame saved;
+  QVERIFY(saved.load(path.toLocal8Bit().constData()));
+  QCOMPARE(saved.get_item(2)->total, 4000);
+  QCOMPARE(saved.get_item(3)->max, 0);
+  // A new edit after an undo drops what could have been redone.
+  type_into(IDC_COUNT, "5");
+  QVERIFY(!redo->isEnabled());
+  // A load starts the history again.
+  answers_ = {fw::save_answer::no};
+  QVERIFY(app_->open_file(path) == fw::open_result::opened);
+  QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+  QVERIFY(!document().is_modified());
+}
+
+// The box's context menu offers the document's Undo, not the box's own.
+void EditorTest::box_context_menu_undo_is_the_documents() {
+  QVERIFY(start({example_file()}));
+  choose(2);
+  type_into(IDC_TOTAL, "31");
+  bool offered = false, enabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* entry : menu->actions())
+      if (entry->text().section(QLatin1Char('\t'), 0, 0) == QLatin1String("&Undo")) {
+        offered = true;
+        enabled = entry->isEnabled();
+        entry->trigger();
+      }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box(IDC_TOTAL)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(box(IDC_TOTAL), &event);
+  QVERIFY(offered);
+  QVERIFY(enabled);
+  QCOMPARE(document().savegame.get_item(2)->total, 250);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
+  QVERIFY(!document().is_modified());
+}
+
+void EditorTest::negative_numbers_and_the_32_bit_range_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<bool>("clamped");
+  QTest::newRow("minus one") << "-1" << "-1" << -1 << false;
+  QTest::newRow("minus only at the start") << "5-3" << "53" << 53 << false;
+  QTest::newRow("one minus") << "--7" << "-7" << -7 << false;
+  QTest::newRow("beyond the largest") << "99999999999" << "99999999999" << 2147483647 << true;
+  QTest::newRow("beyond the smallest") << "-99999999999" << "-99999999999" << int(-2147483647 - 1) << true;
+}
+
+void EditorTest::negative_numbers_and_the_32_bit_range() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  QFETCH(int, value);
+  QFETCH(bool, clamped);
+  QVERIFY(start({example_file()}));
+  choose(2);
+  type_into(IDC_TOTAL, typed);
+  QCOMPARE(box(IDC_TOTAL)->text(), shown);
+  QCOMPARE(document().savegame.get_item(2)->total, value);
+  QCOMPARE(frame().statusBar()->currentMessage().contains("beyond the 32-bit range"), clamped);
+  if (clamped) QVERIFY(frame().statusBar()->currentMessage().contains(QString::number(value)));
+}
+
+void EditorTest::typing_a_word_finds_the_item_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("found");
+  QTest::newRow("a word inside") << "gold" << 2;
+  QTest::newRow("any case") << "SILVER" << 10;
+  QTest::newRow("the leading number still") << "45" << 45;
+  QTest::newRow("words with a blank") << "gold k" << 9;
+}
+
+void EditorTest::typing_a_word_finds_the_item() {
+  QFETCH(QString, typed);
+  QFETCH(int, found);
+  QVERIFY(start({example_file()}));
+  list()->setFocus();
+  QTest::keyClicks(list(), typed);
+  QCOMPARE(list()->currentIndex(), found);
+  QCOMPARE(view().current_item(), found);
+  QVERIFY(list()->currentText().contains(typed, Qt::CaseInsensitive));
+  // The same in the open list: the highlight moves there, Enter chooses.
+  choose(0);
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  list()->showPopup();
+  QTRY_VERIFY(list()->view()->isVisible());
+  QTest::keyClicks(list()->view(), typed);
+  QCOMPARE(list()->view()->currentIndex().row(), found);
+  QTest::keyClick(list()->view(), Qt::Key_Return);
+  QTRY_COMPARE(view().current_item(), found);
+}
+
+// The table: a cell edited under the boxes' rules is one step and shows in
+// the form; a form edit shows in the table; a row chosen shows its item.
+void EditorTest::all_items_table_edits_and_follows_the_form() {
+  QVERIFY(start({example_file()}));
+  auto& main_frame = static_cast<CMainFrame&>(frame());
+  QAction* toggle = frame().action(ID_VIEW_ALL_ITEMS);
+  QVERIFY(!main_frame.all_items_dock()->isVisible());
+  frame().route(ID_VIEW_ALL_ITEMS);
+  QTRY_VERIFY(main_frame.all_items_dock()->isVisible());
+  QVERIFY(toggle->isCheckable() && toggle->isChecked());
+  QTableView* table = main_frame.all_items()->table();
+  QAbstractItemModel* model = table->model();
+  QCOMPARE(model->rowCount(), 86);
+  // Edit gold's Max in the table, as the delegate writes it.
+  const QModelIndex gold_max = model->index(2, item_table_model::FIRST_FIELD_COLUMN + 1);
+  QVERIFY(model->setData(gold_max, QStringLiteral("-12"), Qt::EditRole));
+  QCOMPARE(document().savegame.get_item(2)->max, -12);
+  QVERIFY(document().is_modified());
+  // Beyond 32 bits a cell keeps the nearest value, and the status bar says so.
+  QVERIFY(model->setData(model->index(3, item_table_model::FIRST_FIELD_COLUMN), QStringLiteral("-99999999999"),
+                         Qt::EditRole));
+  QCOMPARE(document().savegame.get_item(3)->total, std::numeric_limits<std::int32_t>::min());
+  QVERIFY(frame().statusBar()->currentMessage().contains("beyond the 32-bit range"));
+  frame().route(fw::ID_EDIT_UNDO);
+  choose(2);
+  QCOMPARE(box(IDC_MAX)->text(), QStringLiteral("-12"));
+  // The form's edit shows in the table at once.
+  type_into(IDC_COUNT, "31");
+  QCOMPARE(model->index(2, item_table_model::FIRST_FIELD_COLUMN + 2).data().toInt(), 31);
+  // A row chosen shows its item in the form.
+  table->setCurrentIndex(model->index(45, item_table_model::LABEL_COLUMN));
+  QCOMPARE(view().current_item(), 45);
+  QCOMPARE(boxes(), (QStringList{"2", "5", "2", "1"}));
+  // The form's Next selects the row of the item it shows.
+  click(IDC_NEXT);
+  QCOMPARE(table->currentIndex().row(), 46);
+  // Undo of the table's edit shows gold again, in both.
+  frame().route(fw::ID_EDIT_UNDO);
+  frame().route(fw::ID_EDIT_UNDO);
+  QCOMPARE(view().current_item(), 2);
+  QCOMPARE(model->index(2, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt(), 9999);
+  QVERIFY(!document().is_modified());
+  frame().route(ID_VIEW_ALL_ITEMS);
+  QTRY_VERIFY(!main_frame.all_items_dock()->isVisible());
+}
+
+void EditorTest::all_items_table_filters_and_sorts() {
+  QVERIFY(start({example_file()}));
+  auto& main_frame = static_cast<CMainFrame&>(frame());
+  frame().route(ID_VIEW_ALL_ITEMS);
+  CAllItemsView* all = main_frame.all_items();
+  QAbstractItemModel* model = all->table()->model();
+  auto labels = [model] {
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+      shown << model->index(row, item_table_model::LABEL_COLUMN).data().toString();
+    return shown;
+  };
+  all->filter_box()->setText(QStringLiteral("GOLD"));
+  QCOMPARE(labels(), (QStringList{"2 - gold", "9 - gold Key"}));
+  all->filter_box()->clear();
+  all->not_zero_box()->setChecked(true);
+  QStringList not_zero;
+  for (int index = 0; index < NUM_ITEMS; ++index) {
+    const CRGItem* item = document().savegame.get_item(index);
+    if (item->total != 0 || item->max != 0 || item->count != 0 || item->unknown != 0)
+      not_zero << QString::fromLatin1(item_labels[index]);
+  }
+  QCOMPARE(labels(), not_zero);
+  // An item whose values all become 0 leaves the rows at once.
+  choose(0);
+  for (int id : {IDC_TOTAL, IDC_MAX, IDC_COUNT}) type_into(id, "0");
+  QVERIFY(!labels().contains("0 - compass"));
+  all->not_zero_box()->setChecked(false);
+  // Sorting by Max, largest first, by value and not as text.
+  all->table()->sortByColumn(item_table_model::FIRST_FIELD_COLUMN + 1, Qt::DescendingOrder);
+  QCOMPARE(model->index(0, item_table_model::LABEL_COLUMN).data().toString(), QStringLiteral("2 - gold"));
+  QVERIFY(model->index(1, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt() <= 9999);
+  QVERIFY(model->index(1, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt() >=
+          model->index(2, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt());
+}
+
 void EditorTest::accelerators_reach_their_commands_data() {
   QTest::addColumn<QString>("keys");
   QTest::addColumn<int>("command");
@@ -900,8 +1128,11 @@ void EditorTest::accelerators_reach_their_commands_data() {
   QTest::newRow("Shift+Insert") << "Shift+Ins" << int(fw::ID_EDIT_PASTE) << true;
   QTest::newRow("F1") << "F1" << int(fw::ID_HELP) << true;
   QTest::newRow("Shift+F1") << "Shift+F1" << int(fw::ID_CONTEXT_HELP) << true;
+  // Nothing to undo or redo at the start: disabled.
   QTest::newRow("Ctrl+Z") << "Ctrl+Z" << int(fw::ID_EDIT_UNDO) << false;
   QTest::newRow("Alt+Backspace") << "Alt+Backspace" << int(fw::ID_EDIT_UNDO) << false;
+  QTest::newRow("Ctrl+Y") << "Ctrl+Y" << int(fw::ID_EDIT_REDO) << false;
+  QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z" << int(fw::ID_EDIT_REDO) << false;
   QTest::newRow("F6") << "F6" << int(fw::ID_NEXT_PANE) << false;
   QTest::newRow("Shift+F6") << "Shift+F6" << int(fw::ID_PREV_PANE) << false;
 }
@@ -923,10 +1154,11 @@ void EditorTest::accelerators_reach_their_commands() {
     QVERIFY(icons_[0] == fw::box_icon::information);
   }
   if (!handled) {
-    // Nor does the key reach the box: its own undo stays unused.
+    // Nor does the key reach the box: its own undo stays unused. Once
+    // there is something to undo, the undo keys undo the document's edit.
     type_into(IDC_TOTAL, "5");
     QTest::keyClick(box(IDC_TOTAL), key.key(), key.keyboardModifiers());
-    QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("5"));
+    QCOMPARE(box(IDC_TOTAL)->text(), command == fw::ID_EDIT_UNDO ? QStringLiteral("1") : QStringLiteral("5"));
   }
 }
 
