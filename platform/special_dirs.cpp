@@ -68,9 +68,9 @@ std::string toolset_uninstaller() {
 }
 
 std::string uninstaller_part(const std::string& uninstaller, const std::string& name) {
+  // A name without a folder is in the current folder.
   const std::size_t slash = uninstaller.rfind('/');
-  if (slash == std::string::npos) return {};
-  const std::string folder = uninstaller.substr(0, slash + 1);
+  const std::string folder = slash == std::string::npos ? "" : uninstaller.substr(0, slash + 1);
   std::vector<std::string> places{folder + name};
 #ifdef TOOLSET_PARTS_FROM_BINDIR
   places.push_back(folder + TOOLSET_PARTS_FROM_BINDIR + "/" + name);
