@@ -47,7 +47,7 @@ std::string toolset_uninstaller();
 
 // The part file name that belongs to the uninstaller at the path
 // uninstaller: beside it, else in the toolset's parts folder as installed
-// relative to the programs' folder (lib/kestrel-toolset beside bin/ below
+// relative to the programs' folder (lib/kestrel-toolset/parts beside bin/ below
 // the install prefix, whatever the prefix), so that an installed toolset's
 // uninstaller finds the part installed for it. Empty when neither is a file.
 std::string uninstaller_part(const std::string& uninstaller, const std::string& name);

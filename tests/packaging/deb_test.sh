@@ -1,7 +1,8 @@
 #!/bin/sh
 # deb_test.sh BUILD_DIR GUI(ON|OFF) PARTS_DIR: makes the Debian package of the build
 # with CPack into a temporary folder, then checks it: its file list, the
-# dependencies that dpkg-shlibdeps found, lintian's verdict (no error), and
+# dependencies that dpkg-shlibdeps found, lintian's verdict (no error, no
+# warning), and
 # an install into a throw-away root with dpkg --root, where the installed
 # programs start and the installed setup gives a package without an
 # uninstaller the installed one with its window part (from PARTS_DIR below
@@ -60,11 +61,12 @@ for field in Maintainer Section Description; do
 done
 
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || {
+  # Neither an error nor a warning: a part in a library folder, say, makes
+  # CPack add ldconfig calls, which lintian warns about.
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
     cat "$work/lintian.log"
-    fail "lintian reports an error"
+    fail "lintian reports an error or a warning"
   }
-  grep -E '^[EW]: ' "$work/lintian.log"
 else
   echo "SKIP: lintian is not installed (scripts/bootstrap installs it): no lintian check"
 fi
