@@ -26,6 +26,8 @@ home=$work/home
 mkdir -p "$home/.local/share/applications" "$home/.local/lib" "$work/tmp" "$work/elsewhere" "$work/out"
 cp -R "$example" "$work/star-chart"
 rm -f "$work/star-chart/uninstal"
+# A window part of the package's own uninstaller, which the toolset's replaces.
+echo "not the toolset's" >"$work/star-chart/uninstal-window.so"
 # The example's install folder is relative to its folder; the package's
 # would lie in the temporary folder that the package removes. A leading ~
 # is the home folder.
@@ -61,6 +63,7 @@ for file in setup.ini readme.txt chart.txt data/stars.txt setup-cli uninstal; do
   [ -f "$work/extracted/$file" ] || fail "--extract: no $file"
 done
 cmp -s "$work/extracted/data/stars.txt" "$work/star-chart/data/stars.txt" || fail "--extract: data/stars.txt differs"
+[ ! -e "$work/extracted/uninstal-window.so" ] || fail "the package's uninstal-window.so came with the toolset's uninstal"
 if command -v file >/dev/null 2>&1; then
   for program in setup-cli uninstal; do
     case $(file -b "$work/extracted/$program") in
