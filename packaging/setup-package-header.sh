@@ -75,9 +75,13 @@ esac
 check_payload || exit 1
 
 here=$(pwd)
-# The setup runs in the package's folder, where it finds setup.ini and the
-# files. Folders given relative to the folder the package was started in are
-# made absolute first, so that they keep meaning the same place.
+# The setup runs in the package's folder: it looks for setup.ini in the
+# current folder before its own, so a setup.ini in the folder the package
+# was started in would otherwise be taken instead of the package's. Folders
+# given relative to that folder are made absolute first, so that they keep
+# meaning the same place; a leading ~ (and, for the install folder, a drive
+# such as C:) the setup itself puts below the home folder. The shortcut
+# folder is below the Programs folder and is passed on as it is.
 absolute() {
   case $1 in
     /* | '~' | '~/'*) printf '%s' "$1" ;;
@@ -95,9 +99,13 @@ done
 takes_folder=
 for argument do
   shift
-  if [ -n "$takes_folder" ]; then argument=$(absolute "$argument"); fi
+  case $takes_folder:$argument in
+    dir:[A-Za-z]:*) ;;
+    config:* | dir:*) argument=$(absolute "$argument") ;;
+  esac
   case $argument in
-    --config | --dir | --shortcut-folder) takes_folder=yes ;;
+    --config) takes_folder=config ;;
+    --dir) takes_folder=dir ;;
     *) takes_folder= ;;
   esac
   set -- "$@" "$argument"

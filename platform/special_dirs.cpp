@@ -41,6 +41,15 @@ std::string xdg_folder(const char* variable, const char* below_home) {
   return home_folder(below_home);
 }
 
+// The first of places that is a regular file; empty when none is.
+std::string first_file(const std::vector<std::string>& places) {
+  for (const std::string& place : places) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(place, error)) return place;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string home_directory() { return environment_value("HOME"); }
@@ -55,11 +64,18 @@ std::string toolset_uninstaller() {
 #ifdef TOOLSET_BINDIR
   places.push_back(std::string(TOOLSET_BINDIR) + "/uninstal");
 #endif
-  for (const std::string& place : places) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(place, error)) return place;
-  }
-  return {};
+  return first_file(places);
+}
+
+std::string uninstaller_part(const std::string& uninstaller, const std::string& name) {
+  // A name without a folder is in the current folder.
+  const std::size_t slash = uninstaller.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : uninstaller.substr(0, slash + 1);
+  std::vector<std::string> places{folder + name};
+#ifdef TOOLSET_PARTS_FROM_BINDIR
+  places.push_back(folder + TOOLSET_PARTS_FROM_BINDIR + "/" + name);
+#endif
+  return first_file(places);
 }
 
 std::string user_data_directory() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }

@@ -45,5 +45,12 @@ bool create_default_directories(std::string& failed);
 // file. Empty when there is none.
 std::string toolset_uninstaller();
 
+// The part file name that belongs to the uninstaller at the path
+// uninstaller: beside it, else in the toolset's parts folder as installed
+// relative to the programs' folder (lib/kestrel-toolset/parts beside bin/ below
+// the install prefix, whatever the prefix), so that an installed toolset's
+// uninstaller finds the part installed for it. Empty when neither is a file.
+std::string uninstaller_part(const std::string& uninstaller, const std::string& name);
+
 // The user's home folder ($HOME); empty when it is not set.
 std::string home_directory();

@@ -223,9 +223,10 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
-  // Its window comes with it; without one it still asks on the terminal.
-  const std::string window = folder_prefix(source) + UNINSTALLER_WINDOW;
-  if (file_exists(window.c_str()))
+  // Its window comes with it (beside it, or installed with the toolset's
+  // uninstaller); without one it still asks on the terminal.
+  const std::string window = uninstaller_part(source, UNINSTALLER_WINDOW);
+  if (!window.empty())
     copy_file_keeping_mode(window.c_str(), (log_folder + UNINSTALLER_WINDOW).c_str());
   return true;
 }

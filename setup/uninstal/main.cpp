@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/fileutil.h"
 #include "lib/genstrin.h"
 #include "platform/special_dirs.h"
 #include "platform/write_signals.h"
@@ -17,9 +16,7 @@
 #include "setup/uninstall.h"
 #include "setup/uninstall_log.h"
 
-#include "platform/plugin.h"
-#include "platform/process.h"
-#include "setup/uninstal/window_api.h"
+#include "setup/uninstal/window_part.h"
 
 namespace {
 
@@ -62,35 +59,6 @@ std::string parse_arguments(int argc, char** argv, options& parsed) {
   }
   if (!parsed.help && !parsed.version && parsed.log_words.empty()) return "no setup log named";
   return {};
-}
-
-// The window part beside the running uninstaller; empty when it has none.
-std::string window_part_file() {
-  const std::string program = running_program_path();
-  const std::size_t slash = program.rfind('/');
-  if (slash == std::string::npos) return {};
-  const std::string part = program.substr(0, slash + 1) + UNINSTALLER_WINDOW;
-  return file_exists(part.c_str()) ? part : std::string();
-}
-
-// The window part, loaded the first time it is asked for; null when it is
-// not there or cannot be loaded (no Qt on this machine), which is said once.
-const uninstal_window_api* window_part() {
-  static bool tried = false;
-  static const uninstal_window_api* api = nullptr;
-  if (tried) return api;
-  tried = true;
-  const std::string file = window_part_file();
-  if (file.empty()) return nullptr;
-  std::string problem;
-  auto entry = reinterpret_cast<uninstal_window_entry_fn>(
-      load_plugin_symbol(file, UNINSTAL_WINDOW_ENTRY, problem));
-  if (entry == nullptr) {
-    std::cerr << PROGRAM << ": no window (" << escape_controls(problem) << ")\n";
-    return nullptr;
-  }
-  api = entry();
-  return api;
 }
 
 // A display that is named but does not answer counts as none, so that the
@@ -144,7 +112,7 @@ int main(int argc, char** argv) {
 
   const uninstal_window_api* window = nullptr;
   bool agreed = true;
-  switch (choose_question_place(parsed.yes, parsed.text, !window_part_file().empty(),
+  switch (choose_question_place(parsed.yes, parsed.text, window_part_present(),
                                 [&] { return has_display(argc, argv); }, input_is_terminal())) {
     case question_place::none:
       break;

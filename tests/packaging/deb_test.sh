@@ -1,14 +1,18 @@
 #!/bin/sh
-# deb_test.sh BUILD_DIR GUI(ON|OFF): makes the Debian package of the build
+# deb_test.sh BUILD_DIR GUI(ON|OFF) PARTS_DIR: makes the Debian package of the build
 # with CPack into a temporary folder, then checks it: its file list, the
-# dependencies that dpkg-shlibdeps found, lintian's verdict (no error), and
+# dependencies that dpkg-shlibdeps found, lintian's verdict (no error, no
+# warning), and
 # an install into a throw-away root with dpkg --root, where the installed
-# programs start, followed by a removal that leaves nothing of the package.
+# programs start and the installed setup gives a package without an
+# uninstaller the installed one with its window part (from PARTS_DIR below
+# /usr), followed by a removal that leaves nothing of the package.
 # Without dpkg-deb or dpkg-shlibdeps the test is skipped; without lintian
 # that check alone is.
 set -u
 build=$1
 gui=$2
+parts_dir=$3
 for tool in dpkg dpkg-deb dpkg-shlibdeps; do
   if ! command -v $tool >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/bootstrap installs dpkg-dev)"
@@ -42,7 +46,7 @@ expected="./usr/share/doc/kestrel-toolset/copyright ./usr/share/doc/kestrel-tool
 for program in $programs; do
   expected="$expected ./usr/bin/$program ./usr/share/man/man1/$program.1.gz"
 done
-[ "$gui" = ON ] && expected="$expected ./usr/share/applications/kestrel.desktop ./usr/share/mime/packages/kestrel.xml ./usr/share/metainfo/com.tavon.kestrel.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/kestrel.png"
+[ "$gui" = ON ] && expected="$expected ./usr/$parts_dir/uninstal-window.so ./usr/share/applications/kestrel.desktop ./usr/share/mime/packages/kestrel.xml ./usr/share/metainfo/com.tavon.kestrel.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/kestrel.png"
 for file in $expected; do
   printf '%s\n' "$contents" | grep -qxF "$file" || fail "not in the package: $file"
 done
@@ -57,11 +61,12 @@ for field in Maintainer Section Description; do
 done
 
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || {
+  # Neither an error nor a warning: a part in a library folder, say, makes
+  # CPack add ldconfig calls, which lintian warns about.
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
     cat "$work/lintian.log"
-    fail "lintian reports an error"
+    fail "lintian reports an error or a warning"
   }
-  grep -E '^[EW]: ' "$work/lintian.log"
 else
   echo "SKIP: lintian is not installed (scripts/bootstrap installs it): no lintian check"
 fi
@@ -89,6 +94,8 @@ for program in $programs; do
     *) fail "$program --version from the installed package: $version" ;;
   esac
 done
+. "$(dirname "$0")/installed_setup.sh"
+check_installed_setup "$root/usr/bin" "$root/usr/$parts_dir" "$gui"
 if [ "$installed" = 1 ]; then
   dpkg_root -r kestrel-toolset >"$work/dpkg.log" 2>&1 || {
     cat "$work/dpkg.log"

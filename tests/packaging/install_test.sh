@@ -1,7 +1,8 @@
 #!/bin/sh
 # install_test.sh BUILD_DIR GUI(ON|OFF): installs the build into a temporary
 # prefix and checks what lies there: the programs, the uninstaller beside
-# the setup programs, the editor's desktop files and icons (GUI builds), the
+# the setup programs and its window part (GUI builds) where the installed
+# uninstaller finds it, the editor's desktop files and icons (GUI builds), the
 # manual pages; the desktop entry with desktop-file-validate, the AppStream
 # file with appstreamcli, each page with man, and kestrel-cli started from
 # the prefix. A check whose tool is missing is skipped with a message (and
@@ -9,6 +10,7 @@
 set -u
 build=$1
 gui=$2
+parts_dir=$3
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/install-test.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 failed=0
@@ -41,6 +43,7 @@ for program in $programs; do
 done
 expected="$expected share/doc/kestrel-toolset/copyright share/doc/kestrel-toolset/changelog.gz"
 if [ "$gui" = ON ]; then
+  expected="$expected $parts_dir/uninstal-window.so"
   expected="$expected share/applications/kestrel.desktop share/mime/packages/kestrel.xml"
   expected="$expected share/metainfo/com.tavon.kestrel.metainfo.xml"
   for size in 16 24 32 48 64 128 256; do
@@ -59,6 +62,11 @@ actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 planned=$(printf '%s\n' $expected | sort)
 unplanned=$(printf '%s\n' "$actual" | grep -vxF "$planned")
 [ -z "$unplanned" ] || fail "installed but not planned: $unplanned"
+
+# The installed setup gives a package without an uninstaller the installed
+# one and its window part, which the installed uninstaller loads.
+. "$(dirname "$0")/installed_setup.sh"
+check_installed_setup "$prefix/bin" "$prefix/$parts_dir" "$gui"
 
 version=$(env -i PATH="$prefix/bin:/usr/bin:/bin" kestrel-cli --version 2>&1)
 case $version in

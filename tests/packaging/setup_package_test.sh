@@ -1,11 +1,13 @@
 #!/bin/sh
 # setup_package_test.sh SETUP_PACK PROGRAMS EXAMPLE: packs a copy of the
-# example package (its install folder made absolute, below a temporary home)
-# with SETUP_PACK and the programs of PROGRAMS, then runs the .run as a user
-# would from another folder: an unattended install into the temporary home,
-# the uninstall that leaves the home as it was, arguments and the setup's
-# exit status passed through, relative folders kept meaning the folder the
-# package was started in, a damaged package refused with nothing made, and
+# example package (its install folder ~/Apps/Star Chart, below a temporary
+# home) with SETUP_PACK and the programs of PROGRAMS, then runs the .run as a
+# user would from another folder: an unattended install into the temporary
+# home, the uninstall through uninstal.sh --yes that leaves the home as it
+# was, arguments and the setup's exit status passed through, relative
+# folders kept meaning the folder the package was started in (the shortcut
+# folder kept below the Programs folder), a setup.ini in that folder not
+# taken for the package's, a damaged package refused with nothing made, and
 # --check and --extract; folders that setup-pack refuses.
 set -u
 setup_pack=$1
@@ -24,9 +26,12 @@ home=$work/home
 mkdir -p "$home/.local/share/applications" "$home/.local/lib" "$work/tmp" "$work/elsewhere" "$work/out"
 cp -R "$example" "$work/star-chart"
 rm -f "$work/star-chart/uninstal"
-# Today's setup takes the install folder from setup.ini; a relative one
-# would lie in the temporary folder that the package removes.
-sed -i "s|^installpath = .*|installpath = $home/Apps/Star Chart|" "$work/star-chart/setup.ini"
+# A window part of the package's own uninstaller, which the toolset's replaces.
+echo "not the toolset's" >"$work/star-chart/uninstal-window.so"
+# The example's install folder is relative to its folder; the package's
+# would lie in the temporary folder that the package removes. A leading ~
+# is the home folder.
+sed -i "s|^installpath = .*|installpath = ~/Apps/Star Chart|" "$work/star-chart/setup.ini"
 
 "$setup_pack" --programs "$programs" --output "$work/out" "$work/star-chart" >"$work/pack.log" 2>&1 || {
   cat "$work/pack.log"
@@ -38,10 +43,14 @@ run=$work/out/star-chart.run
 [ "$(head -n 1 "$run")" = "#!/bin/sh" ] || fail "the .run does not start with #!/bin/sh"
 
 # Runs the package from another folder, as the user of a temporary home
-# with a temporary folder of its own, without a display or a terminal.
+# with a temporary folder of its own, without a display or a terminal. The
+# runtime folder (where a setup keeps the lock file of its title) is another.
+mkdir -p "$work/runtime"
+as_user() {
+  env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" "$@"
+}
 run_package() {
-  (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" \
-    sh "$run" "$@" </dev/null >"$work/run.out" 2>"$work/run.err")
+  (cd "$work/elsewhere" && as_user sh "$run" "$@" </dev/null >"$work/run.out" 2>"$work/run.err")
 }
 no_temporary_left() {
   [ -z "$(ls -A "$work/tmp")" ] || fail "$1: left in the temporary folder: $(ls -A "$work/tmp")"
@@ -54,6 +63,7 @@ for file in setup.ini readme.txt chart.txt data/stars.txt setup-cli uninstal; do
   [ -f "$work/extracted/$file" ] || fail "--extract: no $file"
 done
 cmp -s "$work/extracted/data/stars.txt" "$work/star-chart/data/stars.txt" || fail "--extract: data/stars.txt differs"
+[ ! -e "$work/extracted/uninstal-window.so" ] || fail "the package's uninstal-window.so came with the toolset's uninstal"
 if command -v file >/dev/null 2>&1; then
   for program in setup-cli uninstal; do
     case $(file -b "$work/extracted/$program") in
@@ -80,8 +90,7 @@ no_temporary_left "a bad argument"
 # --version answers without a display, so the name that answers tells which
 # program the package ran.
 which_program() {
-  (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" "$1" \
-    sh "$2" --version </dev/null 2>&1) | sed 's/ [0-9].*//'
+  (cd "$work/elsewhere" && as_user "$1" sh "$2" --version </dev/null 2>&1) | head -n 1 | sed 's/ [0-9].*//'
 }
 if [ -x "$programs/setup" ]; then
   [ "$(which_program DISPLAY=:99 "$run")" = setup ] || fail "with a display named, the package does not run setup"
@@ -100,35 +109,44 @@ mkdir -p "$work/out-no-qt"
 no_temporary_left "the choice of the program"
 
 # ---- An unattended install, then its uninstall ----
+# A setup.ini in the folder the package is started in is not the package's.
+printf 'apptitle = Not This\ninstallpath = ~/Not This\n' >"$work/elsewhere/setup.ini"
 before=$(tree "$home")
-run_package --yes
+run_package --unattended
 status=$?
 [ "$status" = 0 ] || fail "unattended install: status $status: $(cat "$work/run.err")"
 for file in readme.txt chart.txt data/stars.txt uninstal.sh; do
-  [ -f "$home/Apps/Star Chart/$file" ] || fail "not installed: Apps/Star Chart/$file"
+  [ -f "$home/Apps/Star Chart/$file" ] || fail "not installed into ~/Apps/Star Chart: $file"
 done
+[ ! -e "$home/Not This" ] || fail "the setup.ini of the folder the package was started in was installed"
 log="$home/.local/share/UnInstal/Star Chart.log"
 [ -f "$log" ] || fail "no setup log"
-[ -x "$home/.local/share/UnInstal/uninstal" ] || fail "no uninstaller beside the log"
+cmp -s "$home/.local/share/UnInstal/uninstal" "$work/extracted/uninstal" ||
+  fail "the uninstaller beside the log is not the package's"
+[ -f "$home/.local/share/applications/Star Chart/Star Chart.desktop" ] || fail "no shortcut: $(ls -R "$home/.local/share/applications")"
 no_temporary_left "the install"
-# uninstal.sh asks, and with nobody to ask removes nothing; the uninstaller
-# it names takes --yes.
-uninstaller=$(tail -n 1 "$home/Apps/Star Chart/uninstal.sh" | sed "s/^'\([^']*\)'.*/\1/")
-[ "$uninstaller" = "$home/.local/share/UnInstal/uninstal" ] || fail "uninstal.sh starts '$uninstaller'"
-env -i HOME="$home" PATH=/usr/bin:/bin "$uninstaller" --yes "UnInstal/Star Chart.log" </dev/null >"$work/uninstall.log" 2>&1 ||
-  fail "uninstall: $(cat "$work/uninstall.log")"
+# The package's uninstaller has no window: uninstal.sh --yes removes it all.
+as_user "$home/Apps/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes: $(cat "$work/uninstall.log")"
 after=$(tree "$home")
 [ "$after" = "$before" ] || fail "the home after the uninstall differs:
 $(printf '%s\n' "$before" >"$work/before"; printf '%s\n' "$after" | diff "$work/before" -)"
 
 # ---- Folders relative to where the package was started ----
+# The Windows folder and the install folder name that folder; the shortcut
+# folder stays below the Programs folder.
 mkdir -p "$work/elsewhere/windows"
-(cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" SETUP_WINDOWS_DIR=windows \
-  sh "$run" --yes </dev/null >"$work/run.out" 2>"$work/run.err") || fail "install with a relative SETUP_WINDOWS_DIR"
+(cd "$work/elsewhere" && as_user SETUP_WINDOWS_DIR=windows sh "$run" --unattended --dir "Apps/Chart" \
+  --shortcut-folder "Sky/Chart" </dev/null >"$work/run.out" 2>"$work/run.err") ||
+  fail "install with a relative SETUP_WINDOWS_DIR and --dir: $(cat "$work/run.err")"
 [ -f "$work/elsewhere/windows/UnInstal/Star Chart.log" ] ||
   fail "a relative SETUP_WINDOWS_DIR does not name the folder the package was started in"
-no_temporary_left "the install with a relative folder"
-rm -rf "$home/Apps" "$home/.local/share/applications/Star Chart"
+[ -f "$work/elsewhere/Apps/Chart/readme.txt" ] ||
+  fail "a relative --dir does not name the folder the package was started in"
+[ -f "$home/.local/share/applications/Sky/Chart/Star Chart.desktop" ] ||
+  fail "--shortcut-folder Sky/Chart is not below the Programs folder: $(cat "$work/run.err")"
+no_temporary_left "the install with relative folders"
+rm -rf "$home/Apps" "$home/.local/share/applications/Sky" "$work/elsewhere/Apps" "$work/elsewhere/windows"
 
 # ---- A damaged package is refused before anything is made ----
 size=$(wc -c <"$run")
@@ -139,9 +157,8 @@ for place in $((size / 2)) $((size - 1)); do
   printf "$(printf '\\%03o' $(((byte + 1) % 256)))" | dd of="$damaged" bs=1 seek="$place" conv=notrunc 2>/dev/null
   cmp -s "$run" "$damaged" && fail "the byte at $place was not changed"
   before=$(tree "$home")
-  for arguments in "--yes" "--check" "--extract $work/not-made"; do
-    (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" \
-      sh "$damaged" $arguments </dev/null >"$work/run.out" 2>"$work/run.err")
+  for arguments in "--unattended" "--check" "--extract $work/not-made"; do
+    (cd "$work/elsewhere" && as_user sh "$damaged" $arguments </dev/null >"$work/run.out" 2>"$work/run.err")
     status=$?
     [ "$status" != 0 ] || fail "a byte changed at $place: $arguments ends with status 0"
     grep -q 'damaged' "$work/run.err" || fail "a byte changed at $place: $arguments does not say so: $(cat "$work/run.err")"
@@ -151,7 +168,7 @@ for place in $((size / 2)) $((size - 1)); do
   no_temporary_left "a byte changed at $place"
 done
 head -c $((size - 100)) "$run" >"$work/cut.run"
-(cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" sh "$work/cut.run" --yes \
+(cd "$work/elsewhere" && as_user sh "$work/cut.run" --unattended \
   </dev/null >"$work/run.out" 2>"$work/run.err") && fail "a package cut short ends with status 0"
 grep -q 'damaged' "$work/run.err" || fail "a package cut short does not say it is damaged"
 

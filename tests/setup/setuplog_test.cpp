@@ -369,6 +369,48 @@ TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
   }
 }
 
+// The window part goes beside the log with the toolset's uninstaller: from
+// beside it, else from the parts folder an installed toolset has relative to
+// its programs' folder; without one the uninstaller alone is copied.
+TEST_F(SetupLogTest, WindowPartComesWithTheUninstallerFromBesideItOrTheInstalledParts) {
+  const std::string programs_folder = temp.file("toolset/");
+  const std::string installed_parts =
+      programs_folder + TOOLSET_PARTS_FROM_BINDIR + "/" + UNINSTALLER_WINDOW;
+  const struct {
+    const char* name;
+    const char* beside;     // the part beside the uninstaller; null: none
+    const char* installed;  // the part in the installed parts folder; null: none
+    const char* copied;     // the copy beside the log; null: none
+  } cases[] = {
+      {"Beside", "beside", nullptr, "beside"},
+      {"Installed", nullptr, "installed", "installed"},
+      {"BesideFirst", "beside", "installed", "beside"},
+      {"None", nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(windows + "/UnInstal");
+    fs::remove(programs_folder + UNINSTALLER_WINDOW);
+    fs::remove(installed_parts);
+    if (c.beside != nullptr) write_whole_file(programs_folder + UNINSTALLER_WINDOW, c.beside);
+    if (c.installed != nullptr) {
+      fs::create_directories(fs::path(installed_parts).parent_path());
+      write_whole_file(installed_parts, c.installed);
+    }
+    configure({"file = chart.exe"});
+    source_file("chart.exe", "program");
+    ScriptedFrontend user;
+    ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete) << c.name;
+    setup->close_setup_log();
+    EXPECT_EQ(read_whole_file(log_folder + "uninstal"), "#!/bin/sh\n") << c.name;
+    const std::string copy = log_folder + UNINSTALLER_WINDOW;
+    if (c.copied == nullptr) {
+      EXPECT_FALSE(fs::exists(copy)) << c.name;
+    } else {
+      EXPECT_EQ(read_whole_file(copy), c.copied) << c.name;
+    }
+  }
+}
+
 // ---- What is at the script's name -------------------------------------------
 
 class ScriptAtALink : public SetupLogTest, public testing::WithParamInterface<bool> {};
