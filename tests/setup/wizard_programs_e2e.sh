@@ -9,7 +9,10 @@
 #   - no setup.ini where it is looked for: 1, naming the folders;
 #   - bad arguments: 2;
 #   - the terminal pages from a pipe: Enter on each page installs (0), Cancel
-#     answered Yes ends with 3 and makes nothing.
+#     answered Yes ends with 3 and makes nothing;
+#   - the Windows folder on a full disk (a small tmpfs, as root): the install
+#     completes with the warning that it cannot be uninstalled, and leaves
+#     no empty setup log behind.
 #
 #   wizard_programs_e2e.sh PACKAGE PROGRAM [TEXT_OPTION]
 # TEXT_OPTION is what makes PROGRAM show the terminal's pages (--text for
@@ -135,6 +138,32 @@ status=$?
 [[ $status -eq 0 ]] || fail "no uninstaller: status $status"
 grep -qF "it cannot be uninstalled by the uninstall program" "$work/none.err" ||
   fail "no uninstaller: no warning: $(cat "$work/none.err")"
+
+# ---- The Windows folder on a full disk ----------------------------------------------
+# The setup log's first line cannot be written: the run goes on as without a
+# log, says so, and leaves neither an empty log nor its folder.
+full=$work/full
+mkdir -p "$full"
+if [[ $(id -u) -eq 0 ]] && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+  trap 'umount "$full" 2>/dev/null; rm -rf "$work"' EXIT
+  mkdir -p "$full/windows"
+  head -c 1M /dev/zero >"$full/filler" 2>/dev/null
+  fresh
+  (cd "$work/elsewhere" && env -i HOME="$work/home" PATH="$PATH" SETUP_WINDOWS_DIR="$full/windows" \
+     "$work/package/$name" --unattended --dir '~/Apps/Chart' --no-shortcut \
+     </dev/null >"$work/full-disk.out" 2>"$work/full-disk.err")
+  echo $? >"$work/full-disk.status"
+  expect_status full-disk 0
+  [[ -f "$work/home/Apps/Chart/readme.txt" ]] || fail "full disk: the files were not installed"
+  grep -qF "Could not create the setup log." "$work/full-disk.err" ||
+    fail "full disk: no warning that there is no setup log: $(cat "$work/full-disk.err")"
+  [[ -z $(find "$full/windows" -mindepth 1) ]] ||
+    fail "full disk: left in the Windows folder: $(find "$full/windows" -mindepth 1 -printf '%p (%s bytes) ')"
+  [[ ! -e "$work/home/Apps/Chart/uninstal.sh" ]] || fail "full disk: a script names a log that is not there"
+  umount "$full"
+else
+  echo "$name: the full-disk case is skipped: mounting a small file system needs the superuser"
+fi
 
 [[ $failures -eq 0 ]] && echo "$name: unattended, piped, cancelled and failed runs end as expected"
 exit $((failures > 0))
