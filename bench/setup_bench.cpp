@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
   folders.prepare(EMPTY_TREE);
   // The copy-on-write tree lies on a btrfs file system of its own, where
   // one can be made.
-  copy_on_write_folder cow(folders.root, 1600);
+  copy_on_write_folder cow(folders.root, 2600);
   for (std::size_t i = 0; i < std::size(TREES); ++i) {
     if (TREES[i].floor == floor_kind::reflink_copy && cow.path().empty()) continue;
     folders.prepare(TREES[i]);
