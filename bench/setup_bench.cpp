@@ -332,7 +332,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   folders.prepare(EMPTY_TREE);
   // The copy-on-write tree lies on a btrfs file system of its own, where
-  // one can be made.
+  // one can be made. The install's check of the room counts the copies in
+  // full, although shared extents take none: it holds the tree twice.
   copy_on_write_folder cow(folders.root, 2600);
   for (std::size_t i = 0; i < std::size(TREES); ++i) {
     if (TREES[i].floor == floor_kind::reflink_copy && cow.path().empty()) continue;
