@@ -71,8 +71,14 @@ bool SETUP_TYPE::check_free_space(std::string& reason) {
     std::uint64_t bytes = 0;
   };
   std::map<std::uint64_t, need> needs;
-  // The files of one folder share its file system: it is looked up once.
-  std::map<std::string, file_system_room> rooms;
+  // The files of one folder share its file system, and a folder that is not
+  // there yet (a fresh install's) holds none of them: each folder is looked
+  // at once.
+  struct destination_folder {
+    bool absent = false;
+    file_system_room room;
+  };
+  std::map<std::string, destination_folder> folders;
   free_at_check_.assign(static_cast<std::size_t>(num_files), false);
   for (int index = 0; index < num_files; ++index) {
     const file_presence from =
@@ -80,13 +86,20 @@ bool SETUP_TYPE::check_free_space(std::string& reason) {
     if (!from.exists || from.size <= 0) continue;
     const std::string destination = destination_of(*this, files[index]);
     if (destination.empty()) continue;
-    const file_presence there = probe_file(destination.c_str());
+    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+    auto known = folders.find(folder);
+    if (known == folders.end()) {
+      destination_folder found;
+      errno = 0;
+      found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
+      found.room = room_for(folder);
+      known = folders.emplace(folder, found).first;
+    }
+    const file_presence there =
+        known->second.absent ? file_presence() : probe_file(destination.c_str());
     if (there.exists && !there.link && there.size == from.size) continue;
     free_at_check_[static_cast<std::size_t>(index)] = !there.exists && !there.link;
-    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
-    auto known_room = rooms.find(folder);
-    if (known_room == rooms.end()) known_room = rooms.emplace(folder, room_for(folder)).first;
-    const file_system_room& room = known_room->second;
+    const file_system_room& room = known->second.room;
     if (!room.known) continue;
     need& on_it = needs[room.device];
     if (on_it.folder.empty()) {
