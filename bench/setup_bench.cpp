@@ -137,11 +137,14 @@ class BenchFolders {
     }
   }
 
-  // What one install or copy left, so that the next one starts afresh.
+  // What one install or copy left, so that the next one starts afresh: the
+  // shortcut of setup-cli's run too, which a later run would otherwise
+  // replace rather than make.
   bool clear_destinations(const tree_case& tree) const {
     std::error_code error;
     fs::remove_all(install(tree), error);
     if (!error) fs::remove_all(windows / "UnInstal", error);
+    if (!error) fs::remove_all(root / "programs", error);
     return !error;
   }
 
