@@ -273,7 +273,8 @@ bool copy_file_synced(const char* source, const char* destination) {
 
 bool write_file_replacing(const char* destination, const std::string& text) {
   if (destination == nullptr) return false;
-  new_content file(destination);
+  // Made with 0666, an unnamed file has a new file's bits at once.
+  new_content file(destination, 0666);
   return file.fd() >= 0 && write_all(file.fd(), text.data(), text.size()) &&
-         system_calls.fchmod(file.fd(), static_cast<mode_t>(new_file_mode())) == 0 && file.put_in_place();
+         give_bits(file, 0666u & ~process_umask(), destination) && file.put_in_place();
 }
