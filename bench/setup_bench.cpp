@@ -137,11 +137,14 @@ class BenchFolders {
     }
   }
 
-  // What one install or copy left, so that the next one starts afresh.
+  // What one install or copy left, so that the next one starts afresh: the
+  // shortcut of setup-cli's run too, which a later run would otherwise
+  // replace rather than make.
   bool clear_destinations(const tree_case& tree) const {
     std::error_code error;
     fs::remove_all(install(tree), error);
     if (!error) fs::remove_all(windows / "UnInstal", error);
+    if (!error) fs::remove_all(root / "programs", error);
     return !error;
   }
 
@@ -332,8 +335,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   folders.prepare(EMPTY_TREE);
   // The copy-on-write tree lies on a btrfs file system of its own, where
-  // one can be made.
-  copy_on_write_folder cow(folders.root, 1600);
+  // one can be made. The install's check of the room counts the copies in
+  // full, although shared extents take none: it holds the tree twice.
+  copy_on_write_folder cow(folders.root, 2600);
   for (std::size_t i = 0; i < std::size(TREES); ++i) {
     if (TREES[i].floor == floor_kind::reflink_copy && cow.path().empty()) continue;
     folders.prepare(TREES[i]);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,13 @@ bool clone_refused = false;
 unsigned long long clone_refused_device = 0;
 unsigned clone_learnt_in = 0;
 
+// The folders in which a new file was seen to get exactly the bits it was
+// made with less the umask (no default access list decides them instead),
+// so that a copy made there with the source's bits needs no change of its
+// bits afterwards. Learnt from one table of system calls.
+std::set<std::string> folders_giving_asked_bits;
+unsigned bits_learnt_in = 0;
+
 // The new content of a destination, removed unless it was put in place. It
 // is an unnamed file in the destination's folder where the file system has
 // them, so that it appears under a name only once complete; otherwise a
@@ -27,9 +35,11 @@ unsigned clone_learnt_in = 0;
 // can be told.
 class new_content {
  public:
-  // fd() is -1 when nothing could be created beside destination.
-  explicit new_content(const std::string& destination) : destination_(destination) {
-    fd_ = open_file_beside(destination, temporary_);
+  // fd() is -1 when nothing could be created beside destination. An
+  // unnamed file is made with the bits unnamed_mode (less the umask).
+  explicit new_content(const std::string& destination, unsigned unnamed_mode = 0600)
+      : destination_(destination) {
+    fd_ = open_file_beside(destination, temporary_, unnamed_mode);
     named_ = !temporary_.empty();
   }
   ~new_content() {
@@ -40,11 +50,24 @@ class new_content {
   new_content& operator=(const new_content&) = delete;
 
   int fd() const { return fd_; }
+  bool unnamed() const { return !named_; }
 
-  // Gives the content the destination's name, replacing whatever entry is
-  // there (a link is replaced, never followed), and closes it; false when
-  // that failed, which leaves the destination as it was.
-  bool put_in_place() {
+  // Gives the content the destination's name and closes it: with replace,
+  // whatever entry is there is replaced (a link is replaced, never
+  // followed); without, an entry there fails it with errno EEXIST. False
+  // when that failed, which leaves the destination as it was.
+  bool put_in_place(bool replace = true) {
+    if (!named_ && !replace) {
+      if (link_unnamed_file(fd_, destination_)) return close_linked();
+      return false;
+    }
+    if (named_ && !replace) {
+      // A temporary can only be renamed, which replaces: the name is looked
+      // at first.
+      struct stat there {};
+      if (system_calls.lstat(destination_.c_str(), &there) == 0) errno = EEXIST;
+      if (errno != ENOENT) return false;
+    }
     if (!named_) {
       bool linked = false;
       temporary_ = name_unnamed_file_for(fd_, destination_, true, linked);
@@ -183,8 +206,32 @@ void sync_folder_of(const std::string& path) {
   system_calls.close(fd);
 }
 
+// Whether fd, just made in folder with the bits wanted less the umask, has
+// exactly wanted. One look per folder: after it, the folder is known.
+bool made_with_bits(int fd, unsigned wanted, const std::string& folder) {
+  if (bits_learnt_in != system_calls_generation()) {
+    bits_learnt_in = system_calls_generation();
+    folders_giving_asked_bits.clear();
+  }
+  if (folders_giving_asked_bits.count(folder) != 0) return true;
+  struct stat made {};
+  if (system_calls.fstat(fd, &made) != 0 || (made.st_mode & 07777) != wanted) return false;
+  folders_giving_asked_bits.insert(folder);
+  return true;
+}
+
+// The copy gets the bits wanted. An unnamed file was made with them already
+// where the umask takes none of them and the folder does not decide them
+// otherwise; else, and for a temporary (always 0600), they are set.
+bool give_bits(const new_content& copy, unsigned wanted, const char* destination) {
+  if (copy.unnamed() && (wanted & ~0777u) == 0 && (wanted & process_umask()) == 0 &&
+      made_with_bits(copy.fd(), wanted, containing_folder(destination)))
+    return true;
+  return system_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
+}
+
 bool copy_file(const char* source, const char* destination, bool synced,
-               const copy_progress& progress) {
+               const copy_progress& progress, on_taken_name taken) {
   if (source == nullptr || destination == nullptr) {
     errno = EINVAL;
     return false;
@@ -195,12 +242,14 @@ bool copy_file(const char* source, const char* destination, bool synced,
   bool copied = false;
   int cause = 0;
   if (system_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
-    new_content copy(destination);
+    const unsigned bits = static_cast<unsigned>(info.st_mode & 07777);
+    new_content copy(destination, bits & 0777);
     copied = copy.fd() >= 0 &&
              copy_contents(in, copy.fd(), info.st_size,
                            static_cast<unsigned long long>(info.st_dev), progress) &&
-             system_calls.fchmod(copy.fd(), info.st_mode & 07777) == 0 &&
-             (!synced || system_calls.fsync(copy.fd()) == 0) && copy.put_in_place();
+             give_bits(copy, bits, destination) &&
+             (!synced || system_calls.fsync(copy.fd()) == 0) &&
+             copy.put_in_place(taken == on_taken_name::replace);
     cause = errno;
   } else {
     cause = S_ISREG(info.st_mode) ? errno : EINVAL;  // a folder or a device is not copied
@@ -214,17 +263,18 @@ bool copy_file(const char* source, const char* destination, bool synced,
 }  // namespace
 
 bool copy_file_keeping_mode(const char* source, const char* destination,
-                            const copy_progress& progress) {
-  return copy_file(source, destination, false, progress);
+                            const copy_progress& progress, on_taken_name taken) {
+  return copy_file(source, destination, false, progress, taken);
 }
 
 bool copy_file_synced(const char* source, const char* destination) {
-  return copy_file(source, destination, true, copy_progress());
+  return copy_file(source, destination, true, copy_progress(), on_taken_name::replace);
 }
 
 bool write_file_replacing(const char* destination, const std::string& text) {
   if (destination == nullptr) return false;
-  new_content file(destination);
+  // Made with 0666, an unnamed file has a new file's bits at once.
+  new_content file(destination, 0666);
   return file.fd() >= 0 && write_all(file.fd(), text.data(), text.size()) &&
-         system_calls.fchmod(file.fd(), static_cast<mode_t>(new_file_mode())) == 0 && file.put_in_place();
+         give_bits(file, 0666u & ~process_umask(), destination) && file.put_in_place();
 }

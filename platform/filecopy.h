@@ -22,6 +22,10 @@ constexpr std::size_t COPY_PIECE_SIZE = std::size_t{4} << 20;
 // false answer stops the copy before its next piece.
 using copy_progress = std::function<bool(long long done, long long in_all)>;
 
+// What a copy does where an entry holds the destination's name once the
+// copy is complete: replaces it, or fails with errno EEXIST and leaves it.
+enum class on_taken_name { replace, fail };
+
 // Copies source to destination and gives the copy the source's permission
 // bits, so that an installed program stays executable. The copy shares the
 // source's extents where the file system can (copy-on-write), else the
@@ -29,9 +33,12 @@ using copy_progress = std::function<bool(long long done, long long in_all)>;
 // where the one before is not supported, the last three in pieces of
 // COPY_PIECE_SIZE, with progress told between them. False when the file
 // could not be copied; errno ECANCELED when progress stopped it. Either way
-// nothing of the copy is left.
+// nothing of the copy is left. With on_taken_name::fail a name taken
+// meanwhile is never replaced (where the file system has no unnamed files,
+// the name is looked at just before the copy is renamed to it).
 bool copy_file_keeping_mode(const char* source, const char* destination,
-                            const copy_progress& progress = copy_progress());
+                            const copy_progress& progress = copy_progress(),
+                            on_taken_name taken = on_taken_name::replace);
 
 // The same copy, flushed to disk before it takes the destination's name and
 // with the name itself made durable, for a copy that must survive a crash

@@ -76,11 +76,22 @@ std::string name_of(const std::string& path) {
 
 }  // namespace
 
-unsigned new_file_mode() {
+namespace {
+
+unsigned current_umask() {
   // The umask can only be read by setting it, so it is put back at once.
   mode_t mask = umask(0);
   umask(mask);
-  return 0666u & ~static_cast<unsigned>(mask);
+  return static_cast<unsigned>(mask);
+}
+
+}  // namespace
+
+unsigned new_file_mode() { return 0666u & ~current_umask(); }
+
+unsigned process_umask() {
+  static const unsigned mask = current_umask();
+  return mask;
 }
 
 std::string containing_folder(const std::string& path) {
@@ -100,9 +111,9 @@ std::string temporary_name_pattern(const std::string& target) {
 
 }  // namespace
 
-int open_file_beside(const std::string& target, std::string& temporary) {
+int open_file_beside(const std::string& target, std::string& temporary, unsigned unnamed_mode) {
   temporary.clear();
-  int fd = open_unnamed_file(containing_folder(target));
+  int fd = open_unnamed_file(containing_folder(target), unnamed_mode);
   if (fd >= 0) return fd;
   std::string name = temporary_name_pattern(target);
   fd = system_calls.mkostemp(name.data(), O_CLOEXEC);
@@ -110,8 +121,9 @@ int open_file_beside(const std::string& target, std::string& temporary) {
   return fd;
 }
 
-int open_unnamed_file(const std::string& folder) {
-  int fd = system_calls.open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+int open_unnamed_file(const std::string& folder, unsigned mode) {
+  int fd = system_calls.open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                             static_cast<mode_t>(mode & 0777));
   if (fd < 0) return -1;
   // Without /proc the file might find no name at all; better none at once.
   if (!proc_shows_descriptor(fd)) {

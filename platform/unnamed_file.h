@@ -8,9 +8,11 @@
 
 #include <string>
 
-// A file without a name in folder, open for writing with the bits 0600;
-// -1 when the file system (or this process) cannot make or later name one.
-int open_unnamed_file(const std::string& folder);
+// A file without a name in folder, open for writing with the bits mode
+// (trimmed by the umask, as any new file's); -1 when the file system (or
+// this process) cannot make or later name one. Nobody can open it before
+// it is linked, so bits wider than 0600 expose nothing.
+int open_unnamed_file(const std::string& folder, unsigned mode = 0600);
 
 // Gives the unnamed file behind fd the name destination, which must be free:
 // an entry of any kind there (a file, a link, a folder) makes it fail with
@@ -33,8 +35,12 @@ std::string name_unnamed_file_for(int fd, const std::string& target, bool take_f
 // target's place: an unnamed file where the file system has them (temporary
 // is then empty), otherwise a temporary file whose name goes to temporary:
 // the target's name after a dot, cut short where it is long, and a unique
-// suffix. -1, with errno telling why, when neither could be made.
-int open_file_beside(const std::string& target, std::string& temporary);
+// suffix. The unnamed file gets the bits unnamed_mode (trimmed by the
+// umask); the temporary file always 0600, since it can be opened by its name
+// while it is written. -1, with errno telling why, when neither could be
+// made.
+int open_file_beside(const std::string& target, std::string& temporary,
+                     unsigned unnamed_mode = 0600);
 
 // The folder that holds path, without a trailing '/'; "." for a bare name.
 std::string containing_folder(const std::string& path);
@@ -42,3 +48,8 @@ std::string containing_folder(const std::string& path);
 // The permission bits that a newly created file gets: 0666 trimmed by the
 // umask.
 unsigned new_file_mode();
+
+// The umask as it was when first asked for in this process. Reading it takes
+// setting it twice, which a copy per file should not pay; the programs
+// never change their umask after they start.
+unsigned process_umask();

@@ -64,23 +64,42 @@ std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023
 
 std::string SETUP_TYPE::dest_path() const { return destination_of(*this, get_cur_file()); }
 
-bool SETUP_TYPE::check_free_space(std::string& reason) const {
+bool SETUP_TYPE::check_free_space(std::string& reason) {
   struct need {
     file_system_room room;
     std::string folder;  // the first destination folder on it, as the user knows it
     std::uint64_t bytes = 0;
   };
   std::map<std::uint64_t, need> needs;
+  // The files of one folder share its file system, and a folder that is not
+  // there yet (a fresh install's) holds none of them: each folder is looked
+  // at once.
+  struct destination_folder {
+    bool absent = false;
+    file_system_room room;
+  };
+  std::map<std::string, destination_folder> folders;
+  free_at_check_.assign(static_cast<std::size_t>(num_files), false);
   for (int index = 0; index < num_files; ++index) {
     const file_presence from =
         probe_file(package_file(native_file_name(files[index]->filename)).c_str());
     if (!from.exists || from.size <= 0) continue;
     const std::string destination = destination_of(*this, files[index]);
     if (destination.empty()) continue;
-    const file_presence there = probe_file(destination.c_str());
-    if (there.exists && !there.link && there.size == from.size) continue;
     const std::string folder = destination.substr(0, destination.rfind('/') + 1);
-    const file_system_room room = room_for(folder);
+    auto known = folders.find(folder);
+    if (known == folders.end()) {
+      destination_folder found;
+      errno = 0;
+      found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
+      found.room = room_for(folder);
+      known = folders.emplace(folder, found).first;
+    }
+    const file_presence there =
+        known->second.absent ? file_presence() : probe_file(destination.c_str());
+    if (there.exists && !there.link && there.size == from.size) continue;
+    free_at_check_[static_cast<std::size_t>(index)] = !there.exists && !there.link;
+    const file_system_room& room = known->second.room;
     if (!room.known) continue;
     need& on_it = needs[room.device];
     if (on_it.folder.empty()) {
@@ -174,6 +193,20 @@ bool SETUP_TYPE::start_install() {
 bool SETUP_TYPE::install_file() {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) return true;
+  // A destination that the check of the room found free (and its source
+  // there) is copied at once, by a copy that takes no name held by an entry
+  // that came meanwhile; such an entry is looked at as any other.
+  const std::size_t index = static_cast<std::size_t>(cur_file);
+  if (index < free_at_check_.size() && free_at_check_[index]) {
+    free_at_check_[index] = false;
+    errno = 0;
+    if (copy_setup_file_to(dest_path(), on_taken_name::fail)) {
+      next_file();
+      return true;
+    }
+    if (errno != EEXIST) return false;
+    error_code = ERR_NONE;
+  }
   // One look at each side tells whether a file is there and its size.
   std::string source = package_file(native_file_name(file->filename));
   const file_presence from = probe_file(source.c_str());
@@ -201,18 +234,22 @@ bool SETUP_TYPE::install_file() {
 }
 
 bool SETUP_TYPE::copy_setup_file(const char* destination) {
+  return copy_setup_file_to(destination != nullptr ? destination : dest_path(),
+                            on_taken_name::replace);
+}
+
+bool SETUP_TYPE::copy_setup_file_to(const std::string& target, on_taken_name taken) {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
-  std::string target = destination != nullptr ? destination : dest_path();
   // A file name with folders in it ("data\stars.dat") needs them below its
   // destination folder.
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = package_file(native_file_name(file->filename));
-  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_)) {
+  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken)) {
     error_code = SETUP_ERR_COPY;
     return false;
   }

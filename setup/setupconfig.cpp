@@ -325,6 +325,7 @@ void SETUP_TYPE::clear_files() {
   }
   num_files = 0;
   cur_file = -1;
+  free_at_check_.clear();
 }
 
 void SETUP_TYPE::clear_config() {

@@ -121,8 +121,9 @@ class SETUP_TYPE {
   // file system (a file already there in its size needs no room) and
   // compares them with the room left there. False with error_code 913 and
   // reason naming the folder, the room needed and the room free, when one
-  // lacks room.
-  bool check_free_space(std::string& reason) const;
+  // lacks room. The destinations found free are remembered, so that
+  // install_file need not look at them again.
+  bool check_free_space(std::string& reason);
   // Installs the current file unless an equal-sized copy is there, and moves
   // on; false with 910 (another version is there), 907 or 905.
   bool install_file();
@@ -180,6 +181,10 @@ class SETUP_TYPE {
 
  private:
   void clear_files();
+  // copy_setup_file to target; with on_taken_name::fail an entry found
+  // there once the copy is complete stays, and the copy fails with errno
+  // EEXIST.
+  bool copy_setup_file_to(const std::string& target, on_taken_name taken);
   // True when folder is there: known from earlier in this install, or found
   // now and remembered.
   bool folder_known(const char* folder);
@@ -198,6 +203,8 @@ class SETUP_TYPE {
   // is looked at once per install however many files go into it. Forgotten
   // when an install starts and when a configuration is loaded or cleared.
   std::set<std::string> known_folders_;
+  // By file: the check of the room found nothing at its destination.
+  std::vector<bool> free_at_check_;
 
   // The open setup log's name below the Windows folder (the log folder and
   // the file name, or the file name alone), whether this run made the log

@@ -33,6 +33,11 @@ std::string folder_prefix(const std::string& path) {
   return folder.data();
 }
 
+// One line of the log: "key=value".
+std::string log_entry(const char* key, const char* value) {
+  return std::string(key) + "=" + value + "\n";
+}
+
 }  // namespace
 
 bool SETUP_TYPE::open_setup_log(std::string& log_name) {
@@ -94,13 +99,14 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
   const std::string log_path = folder + name;
   log_path_ = log_path;
   // A log that cannot say whose it is, or name itself, is of no use to an
-  // uninstall: the run then goes on as without a log.
-  const bool opened =
-      setup_log->append(std::string(LOG_HEADER_START) + get_app_title() + LOG_HEADER_END + "\n") &&
-      write_log_entry(LOG_KEY_TITLE, get_app_title()) &&
-      write_log_entry(LOG_KEY_EMAIL, get_app_email()) &&
-      (!created_folder || write_log_entry(LOG_KEY_FOLDER, folder.c_str())) &&
-      write_log_entry(LOG_KEY_FILE, log_path.c_str());
+  // uninstall: the run then goes on as without a log. The opening entries
+  // stand or fall together, so they go in one write.
+  std::string opening = std::string(LOG_HEADER_START) + get_app_title() + LOG_HEADER_END + "\n" +
+                        log_entry(LOG_KEY_TITLE, get_app_title()) +
+                        log_entry(LOG_KEY_EMAIL, get_app_email());
+  if (created_folder) opening += log_entry(LOG_KEY_FOLDER, folder.c_str());
+  opening += log_entry(LOG_KEY_FILE, log_path.c_str());
+  const bool opened = setup_log->append(opening);
   log_lists_install_ = false;
   log_failed_ = false;
   if (!opened) {
@@ -119,7 +125,7 @@ bool SETUP_TYPE::write_log_entry(const char* key, const char* value) {
   }
   // Each entry reaches the file at once, whole or not at all: the log on
   // disk holds every entry even after a fatal error, and never half of one.
-  if (!setup_log->append(std::string(key) + "=" + value + "\n")) {
+  if (!setup_log->append(log_entry(key, value))) {
     error_code = ERR_WRITE_FILE;
     log_failed_ = true;
     return false;

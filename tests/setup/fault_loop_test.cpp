@@ -63,6 +63,8 @@ class install_folders {
       write_whole_file(source + "/" + name, content);
       config += "file = " + name + "\n";
     }
+    // Bits that the umask takes from a new file, which the copy then sets.
+    fs::permissions(source + "/" + PACKAGE[0].first, fs::perms(0666));
     write_whole_file(source + "/setup.ini", config);
     write_whole_file(source + "/" + UNINSTALLER, "#!/bin/sh\nexit 0\n");
     fs::permissions(source + "/" + UNINSTALLER, fs::perms::owner_all);
@@ -179,31 +181,37 @@ void check_install(install_folders& folders, const folder_tree& before, const in
 }  // namespace
 
 // The ways a copy may take on this file system: the kernel's copy, sendfile
-// where that is refused, reading and writing where both are.
-enum class copy_way { kernel_copy, kernel_send, reading };
+// where that is refused, reading and writing where both are; and the
+// kernel's copy on a file system without unnamed files, where each copy
+// gets a temporary name first.
+enum class copy_way { kernel_copy, kernel_send, reading, named_temporaries };
 
 class InstallFaultLoop : public testing::TestWithParam<copy_way> {
  protected:
   void SetUp() override {
-    if (GetParam() != copy_way::kernel_copy) act_without_kernel_copy(GetParam() == copy_way::reading);
+    if (GetParam() == copy_way::named_temporaries) act_without_unnamed_files();
+    else if (GetParam() != copy_way::kernel_copy)
+      act_without_kernel_copy(GetParam() == copy_way::reading);
   }
   void TearDown() override { restore_system_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, InstallFaultLoop,
                          testing::Values(copy_way::kernel_copy, copy_way::kernel_send,
-                                         copy_way::reading),
+                                         copy_way::reading, copy_way::named_temporaries),
                          [](const testing::TestParamInfo<copy_way>& info) {
                            return info.param == copy_way::kernel_copy   ? "KernelCopy"
                                   : info.param == copy_way::kernel_send ? "KernelSend"
-                                                                        : "Reading";
+                                  : info.param == copy_way::reading     ? "Reading"
+                                                                        : "NamedTemporaries";
                          });
 
 TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersAsBefore) {
   int missed = 0;
   const char* way = GetParam() == copy_way::kernel_copy   ? "the kernel's copy"
                     : GetParam() == copy_way::kernel_send ? "sendfile"
-                                                          : "reading and writing";
+                    : GetParam() == copy_way::reading     ? "reading and writing"
+                                                          : "the kernel's copy into named temporaries";
   const int tried = for_every_fault_point(
       std::string("install of a package with sub-folders, its script, uninstaller and "
                   "shortcut, copied by ") + way,

@@ -437,6 +437,50 @@ INSTANTIATE_TEST_SUITE_P(
                   install_outcome::complete, 0, "old", true, false, true}),
     case_name());
 
+namespace {
+
+// Puts a file of its own at a destination just before the engine comes to
+// it, after the check of the room found the name free.
+class FileComingMeanwhile : public ScriptedFrontend {
+ public:
+  std::string path, content;
+  void show_progress(const char* position, const char* destination) override {
+    ScriptedFrontend::show_progress(position, destination);
+    if (destination == path) write_whole_file(path, content);
+  }
+};
+
+}  // namespace
+
+// A file that takes a destination's name after the check found it free is
+// another version like any other: asked about, kept on Skip, replaced on
+// Overwrite; never replaced unasked.
+TEST_F(InstallTest, AFileThatCameAfterTheCheckIsAskedAbout) {
+  configure({"file = chart.exe", "file = after.txt"});
+  source_file("chart.exe", "newer");
+  source_file("after.txt", "after");
+  for (overwrite_answer answer : {overwrite_answer::skip, overwrite_answer::overwrite}) {
+    const bool overwrite = answer == overwrite_answer::overwrite;
+    SCOPED_TRACE(overwrite ? "Overwrite" : "Skip");
+    fs::remove_all(install);
+    fs::remove_all(windows + "/UnInstal");
+    fs::create_directories(install);
+    ASSERT_TRUE(setup->load_config("setup.ini"));
+    FileComingMeanwhile user;
+    user.path = install + "chart.exe";
+    user.content = "old";
+    user.answer = answer;
+    ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+    setup->close_setup_log();
+    EXPECT_EQ(user.questions, lines{install + "chart.exe"});
+    EXPECT_EQ(read_whole_file(install + "chart.exe"), overwrite ? "newer" : "old");
+    lines expected = {"MkFile=" + install + "uninstal.sh"};
+    if (overwrite) expected.push_back("MkFile=" + install + "chart.exe");
+    expected.push_back("MkFile=" + install + "after.txt");
+    EXPECT_EQ(logged(), expected);
+  }
+}
+
 // Sizes beyond 2 GiB are compared in full; sparse files take no room.
 TEST_F(InstallTest, LargeFilesOfDifferentSizesAreAnotherVersion) {
   configure({"file = big.bin"});

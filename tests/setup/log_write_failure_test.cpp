@@ -20,12 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The start of the one write that fails, as on a full disk.
+// A line of the one write that fails, as on a full disk: the opening lines
+// of the log go in one write, every later entry in one of its own.
 std::string failing_write;
 
 ssize_t write_failing_one(int fd, const void* data, std::size_t size) {
-  if (!failing_write.empty() &&
-      std::string(static_cast<const char*>(data), size).rfind(failing_write, 0) == 0) {
+  const std::string written(static_cast<const char*>(data), size);
+  if (!failing_write.empty() && (written.rfind(failing_write, 0) == 0 ||
+                                 written.find("\n" + failing_write) != std::string::npos)) {
     errno = ENOSPC;
     return -1;
   }

@@ -139,6 +139,45 @@ TEST_P(Naming, CopyToAFreeNameLeavesOnlyTheCopy) {
   EXPECT_EQ(temp.names("to"), std::set<std::string>{"copy"});
 }
 
+// The bits that the umask would take from a new file are given all the
+// same, and those it leaves are right from the start; either way the copy
+// ends with the source's bits, several copies into one folder too.
+TEST_P(Naming, CopyHasTheSourceBitsWhateverTheUmaskTakes) {
+  write_whole_file(temp.file("source"), "bits");
+  fs::create_directories(temp.file("to"));
+  for (unsigned bits : {0750u, 0777u, 0604u, 0666u, 0750u}) {
+    fs::permissions(temp.file("source"), static_cast<fs::perms>(bits));
+    const std::string copy = temp.file("to/copy" + std::to_string(bits));
+    fs::remove(copy);
+    ASSERT_TRUE(copy_file_keeping_mode(temp.file("source").c_str(), copy.c_str())) << bits;
+    EXPECT_EQ(mode_of(copy), bits) << std::oct << bits << " under umask " << process_umask();
+  }
+}
+
+// A copy that may not replace leaves whatever holds the name, a dangling
+// link too, fails with EEXIST and leaves nothing beside it; to a free name
+// it copies as any other.
+TEST_P(Naming, CopyThatMayNotReplaceLeavesATakenName) {
+  write_whole_file(temp.file("source"), "new");
+  fs::create_directories(temp.file("to"));
+  write_whole_file(temp.file("to/file"), "older and longer");
+  fs::create_symlink(temp.file("nowhere"), temp.file("to/link"));
+  for (const char* name : {"file", "link"}) {
+    const std::string destination = temp.file(std::string("to/") + name);
+    errno = 0;
+    EXPECT_FALSE(copy_file_keeping_mode(temp.file("source").c_str(), destination.c_str(),
+                                        copy_progress(), on_taken_name::fail))
+        << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_EQ(read_whole_file(temp.file("to/file")), "older and longer");
+  EXPECT_TRUE(fs::is_symlink(temp.file("to/link")));
+  ASSERT_TRUE(copy_file_keeping_mode(temp.file("source").c_str(), temp.file("to/free").c_str(),
+                                     copy_progress(), on_taken_name::fail));
+  EXPECT_EQ(read_whole_file(temp.file("to/free")), "new");
+  EXPECT_EQ(temp.names("to"), (std::set<std::string>{"file", "free", "link"}));
+}
+
 TEST_P(Naming, CopyOverAFileOrALinkReplacesTheEntryItself) {
   write_whole_file(temp.file("source"), "new");
   write_whole_file(temp.file("outside"), "outside");
