@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr char BACKUP_EXTENSION[] = ".sav";
 // "20261225T132834.123Z": the name's time, to the millisecond.
 constexpr std::size_t STAMP_LENGTH = 20;
+// The longest name of a folder on the usual file systems, in bytes.
+constexpr std::size_t FOLDER_NAME_MAX = 255;
 
 // FNV-1a: a short, stable hash of the full path tells apart two savegames
 // with the same slot and file name in different game folders.
@@ -95,8 +98,16 @@ std::string backup_folder(const std::string& savegame_path) {
   const std::string slot = full.parent_path().filename().string();
   char hash[16];
   std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(path_hash(full.string())));
-  std::string name = (slot.empty() ? std::string() : slot + "-") + full.filename().string() + "-" + hash;
-  return (fs::path(data) / "kestrel" / "backups" / name).string();
+  std::string readable = (slot.empty() ? std::string() : slot + "-") + full.filename().string();
+  // A long file name is cut so that the folder's name fits; the hash of the
+  // whole path still tells the cut names apart.
+  const std::size_t room = FOLDER_NAME_MAX - 1 - std::strlen(hash);
+  if (readable.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(readable[cut]) & 0xC0) == 0x80) --cut;
+    readable.resize(cut);
+  }
+  return (fs::path(data) / "kestrel" / "backups" / (readable + "-" + hash)).string();
 }
 
 std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
@@ -146,9 +157,15 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep) {
   }
   result.made = true;
   result.path = path;
-  const std::vector<std::string> names = backup_names(result.folder);
-  for (std::size_t i = static_cast<std::size_t>(keep); i < names.size(); ++i)
-    fs::remove(fs::path(result.folder) / names[i], error);
+  // The one just made stays even when others carry a later time (a clock
+  // that was set ahead): the oldest of the others make room for it.
+  const std::string made = fs::path(path).filename().string();
+  std::size_t others_kept = 0;
+  for (const std::string& name : backup_names(result.folder)) {
+    if (name == made) continue;
+    if (++others_kept < static_cast<std::size_t>(keep)) continue;
+    fs::remove(fs::path(result.folder) / name, error);
+  }
   return result;
 }
 

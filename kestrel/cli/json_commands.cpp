@@ -1,5 +1,6 @@
 #include "kestrel/cli/json_commands.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "kestrel/itemlabels.h"
 #include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
+#include "platform/runtime_errors.h"
 
 using nlohmann::json;
 
@@ -50,20 +52,31 @@ bool load_items(const std::string& path, CRGSaveGame& savegame, std::string& pro
   return true;
 }
 
+// "cannot be read" and the system's reason, when it gave one.
+std::string unreadable_text(int number) {
+  return number != 0 ? std::string("cannot be read (") + runtime_error_text(number) + ")" : "cannot be read";
+}
+
 bool read_input(const std::string& name, std::string& text, std::string& problem) {
   if (name == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     if (std::cin.bad()) problem = "standard input cannot be read";
     return !std::cin.bad();
   }
+  errno = 0;
   std::ifstream in(name, std::ios::binary);
   if (!in) {
-    problem = "cannot be read";
+    problem = unreadable_text(errno);
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) problem = "cannot be read";
-  return !in.bad();
+  // A folder opens, but the first read of its buffer throws.
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    problem = unreadable_text(errno);
+    return false;
+  }
+  return true;
 }
 
 // A whole number in 32 bits, or false.

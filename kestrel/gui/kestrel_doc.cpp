@@ -218,11 +218,13 @@ void CKestrelDoc::on_activated() {
   // Only a file that is there again can be loaded; a missing one is the
   // save's question.
   if (path().empty() || !identity_of_path(path().c_str()).known || !changed_unseen(path())) return;
+  // Taken as seen first: a reload that fails shows its message once, and
+  // closing that message activates the window again.
+  answered_ = identity_of_path(path().c_str());
   if (!is_modified()) {
     reload();
     return;
   }
-  answered_ = identity_of_path(path().c_str());
   if (fw::ask_choice(changed_while_away_text(path()), {RELOAD_ANSWER, KEEP_EDITS_ANSWER}, 1) == 0) reload();
 }
 

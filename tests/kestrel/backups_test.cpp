@@ -111,6 +111,57 @@ TEST_F(Backups, OneThatCannotBeMadeStopsTheSaveUnlessTheUserGoesWithout) {
   EXPECT_EQ(read_whole_file(path), with_total(1));
 }
 
+TEST_F(Backups, TheOneASaveMakesIsKeptWhenOthersCarryALaterTime) {
+  // A clock that was set ahead once leaves backups named in the future.
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, with_total(1));
+  const fs::path kept(backup_folder(path));
+  fs::create_directories(kept);
+  for (const char* name : {"20990101T000000.000Z.sav", "20990102T000000.000Z.sav", "20990103T000000.000Z.sav"})
+    write_whole_file((kept / name).string(), with_total(99));
+  save_options options;
+  options.backups_kept = 3;
+  const save_outcome outcome = set_total(path, 2, options);
+  ASSERT_EQ(outcome.status, save_status::saved);
+  ASSERT_TRUE(outcome.backup.made);
+  ASSERT_TRUE(fs::exists(outcome.backup.path));
+  EXPECT_EQ(read_whole_file(outcome.backup.path), with_total(1));
+  const std::vector<savegame_backup> backups = list_backups(path);
+  ASSERT_EQ(backups.size(), 3u);
+  // The oldest of the others went to make room.
+  EXPECT_EQ(fs::path(backups[0].path).filename(), "20990103T000000.000Z.sav");
+  EXPECT_EQ(fs::path(backups[1].path).filename(), "20990102T000000.000Z.sav");
+  EXPECT_EQ(backups[2].path, outcome.backup.path);
+}
+
+TEST_F(Backups, ASavegameWithTheLongestFileNameIsBackedUp) {
+  // Slot, file name and hash together would pass the 255 bytes a folder's
+  // name may have; the readable part is cut, at a whole UTF-8 character.
+  fs::create_directory(folder.file("SAVEGAME.004"));
+  struct {
+    std::string file, folder_start;
+  } const cases[] = {
+      {"\xc3\xa9" + std::string(253, 'x'), "SAVEGAME.004-\xc3\xa9xxx"},
+      // The cut would fall inside the two bytes of the é.
+      {std::string(232, 'x') + "\xc3\xa9" + std::string(21, 'x'), "SAVEGAME.004-" + std::string(232, 'x') + "-"},
+      {std::string(232, 'x') + "\xc3\xa9" + std::string(20, 'x') + "y", "SAVEGAME.004-" + std::string(232, 'x') + "-"},
+  };
+  std::set<std::string> folders;
+  for (const auto& c : cases) {
+    const std::string path = folder.file("SAVEGAME.004/" + c.file);
+    write_whole_file(path, with_total(1));
+    const save_outcome outcome = set_total(path, 2);
+    ASSERT_EQ(outcome.status, save_status::saved) << save_failure_text(CRGSaveGame(), outcome);
+    EXPECT_EQ(read_whole_file(outcome.backup.path), with_total(1));
+    const std::string folder_name = fs::path(backup_folder(path)).filename().string();
+    EXPECT_LE(folder_name.size(), 255u);
+    EXPECT_EQ(folder_name.rfind(c.folder_start, 0), 0u) << folder_name;
+    folders.insert(folder_name);
+  }
+  // The last two differ only past the cut: the hash keeps them apart.
+  EXPECT_EQ(folders.size(), 3u);
+}
+
 TEST_F(Backups, TimesInNamesSortAndOnlyBackupsAreListed) {
   const std::string path = folder.file("game.sav");
   const fs::path kept(backup_folder(path));

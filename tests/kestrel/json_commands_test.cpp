@@ -1,6 +1,7 @@
 // kestrel-cli export, import and diff, and set on a range of items.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "tests/support/lines.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -90,8 +93,20 @@ TEST_F(JsonCommands, ImportThatFailsSaysWhereAndWhyAndChangesNothing) {
     EXPECT_EQ(read_whole_file(path), example_savegame()) << c.json;
   }
   EXPECT_TRUE(list_backups(path).empty());
-  const cli_run missing = run({"import", path, folder.file("missing.json")});
-  EXPECT_EQ(missing.status, 1);
+  // A JSON file that cannot be read is named with the reason.
+  fs::create_directory(folder.file("a folder.json"));
+  struct {
+    std::string input, reason;
+  } const unreadable[] = {
+      {folder.file("missing.json"), "cannot be read (No such file or directory)"},
+      {folder.file("a folder.json"), "cannot be read (Is a directory)"},
+  };
+  for (const auto& c : unreadable) {
+    const cli_run result = run({"import", path, c.input});
+    EXPECT_EQ(result.status, 1) << c.input;
+    EXPECT_EQ(result.err, "kestrel-cli: " + c.input + ": " + c.reason + "\n") << c.input;
+    EXPECT_EQ(read_whole_file(path), example_savegame()) << c.input;
+  }
   EXPECT_EQ(run({"import", path}).status, 2);
 }
 

@@ -815,20 +815,26 @@ void EditorTest::changed_file_on_activation_data() {
   QTest::addColumn<bool>("modified");
   QTest::addColumn<int>("answer");  // -1: not asked
   QTest::addColumn<QString>("total");
-  QTest::newRow("unmodified reloads") << false << -1 << "500";
-  QTest::newRow("modified, Reload") << true << 0 << "500";
-  QTest::newRow("modified, Keep Edits") << true << 1 << "12";
+  QTest::addColumn<bool>("broken");  // the file on disk is no savegame now
+  QTest::newRow("unmodified reloads") << false << -1 << "500" << false;
+  QTest::newRow("modified, Reload") << true << 0 << "500" << false;
+  QTest::newRow("modified, Keep Edits") << true << 1 << "12" << false;
+  // The failed load is told once, not again at each activation (closing
+  // its message box activates the window).
+  QTest::newRow("unmodified, no savegame now") << false << -1 << "250" << true;
+  QTest::newRow("modified, Reload, no savegame now") << true << 0 << "12" << true;
 }
 
 void EditorTest::changed_file_on_activation() {
   QFETCH(bool, modified);
   QFETCH(int, answer);
   QFETCH(QString, total);
+  QFETCH(bool, broken);
   const QString path = example_file();
   QVERIFY(start({path}));
   choose(2);
   if (modified) type_into(IDC_TOTAL, "12");
-  QVERIFY(write_file(path, with_total(2, 500)));
+  QVERIFY(write_file(path, broken ? QByteArray("not a savegame") : with_total(2, 500)));
   if (answer >= 0) choice_answers_ = {answer};
   for (int activation = 0; activation < 2; ++activation) {
     QEvent activate(QEvent::WindowActivate);
@@ -836,8 +842,9 @@ void EditorTest::changed_file_on_activation() {
   }
   QCOMPARE(overwrite_questions_.size(), std::size_t{answer >= 0 ? 1u : 0u});
   if (answer >= 0) QCOMPARE(choices_offered_[0], (std::vector<std::string>{"&Reload", "&Keep Edits"}));
+  QCOMPARE(messages_.size(), std::size_t{broken ? 1u : 0u});
   QCOMPARE(box(IDC_TOTAL)->text(), total);
-  QCOMPARE(document().is_modified(), answer == 1);
+  QCOMPARE(document().is_modified(), answer == 1 || (broken && modified));
   QCOMPARE(view().current_item(), 2);
 }
 
