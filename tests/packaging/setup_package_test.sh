@@ -148,6 +148,17 @@ mkdir -p "$work/elsewhere/windows"
 no_temporary_left "the install with relative folders"
 rm -rf "$home/Apps" "$home/.local/share/applications/Sky" "$work/elsewhere/Apps" "$work/elsewhere/windows"
 
+# An empty --dir is the setup's: the configured folder, not the folder the
+# package was started in.
+before_elsewhere=$(tree "$work/elsewhere")
+run_package --unattended --no-shortcut --dir '' || fail "install with an empty --dir: $(cat "$work/run.err")"
+[ -f "$home/Apps/Star Chart/readme.txt" ] || fail "an empty --dir did not install into the configured folder"
+[ "$(tree "$work/elsewhere")" = "$before_elsewhere" ] ||
+  fail "an empty --dir installed into the folder the package was started in: $(ls -A "$work/elsewhere")"
+as_user "$home/Apps/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes after an empty --dir: $(cat "$work/uninstall.log")"
+no_temporary_left "the install with an empty --dir"
+
 # ---- A damaged package is refused before anything is made ----
 size=$(wc -c <"$run")
 for place in $((size / 2)) $((size - 1)); do
