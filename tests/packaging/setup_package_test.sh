@@ -198,6 +198,22 @@ for installpath in "installed/Star Chart" "./here" "../up"; do
   grep -q "is relative" "$work/pack.log" || fail "installpath $installpath: $(cat "$work/pack.log")"
   rm -rf "$work/relative"
 done
+# A link that leads out of the folder would be carried as a link and name,
+# on the user's machine, whatever lies there (or nothing); one that stays
+# inside is packed as it is.
+echo "the author's, not in the package" >"$work/outside.txt"
+for link in "$work/outside.txt" "../outside.txt" "data/../../outside.txt"; do
+  cp -R "$work/star-chart" "$work/linked"
+  ln -s "$link" "$work/linked/notes.txt"
+  refused "$work/linked"
+  grep -q "notes.txt leads out of" "$work/pack.log" || fail "a link to $link: $(cat "$work/pack.log")"
+  rm -rf "$work/linked"
+done
+cp -R "$work/star-chart" "$work/linked"
+ln -s data/stars.txt "$work/linked/stars.txt"
+"$setup_pack" --programs "$programs" --output "$work/linked-out" "$work/linked" >"$work/pack.log" 2>&1 ||
+  fail "a link inside the folder is refused: $(cat "$work/pack.log")"
+rm -rf "$work/linked" "$work/linked-out"
 mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
 refused "$work/no-ini"
 grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"
