@@ -214,6 +214,12 @@ ln -s data/stars.txt "$work/linked/stars.txt"
 "$setup_pack" --programs "$programs" --output "$work/linked-out" "$work/linked" >"$work/pack.log" 2>&1 ||
   fail "a link inside the folder is refused: $(cat "$work/pack.log")"
 rm -rf "$work/linked" "$work/linked-out"
+# The same after a byte order mark, the setup's reading of the first line.
+cp -R "$work/star-chart" "$work/relative"
+{ printf '\357\273\277installpath = installed\r\n'; grep -v '^installpath' "$work/star-chart/setup.ini"; } >"$work/relative/setup.ini"
+refused "$work/relative"
+grep -q "is relative" "$work/pack.log" || fail "installpath after a byte order mark: $(cat "$work/pack.log")"
+rm -rf "$work/relative"
 mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
 refused "$work/no-ini"
 grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"
