@@ -232,7 +232,10 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     error_code = SETUP_ERR_NO_UNINSTALLER;
     return false;
   }
-  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str())) {
+  // uninstal.sh runs the copy: a package's file that lost its execute bits
+  // on the way (an unpacked archive, a Windows share) would not start.
+  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str()) ||
+      !make_executable(uninstaller.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
