@@ -6,7 +6,8 @@
 // tabs around them; a line without '=' says nothing; keys are compared in
 // lower case, and "file" values are split at commas. A line that is not
 // well-formed UTF-8 (a letter cut short by the 255 allowed) is read as
-// Windows-1252; an installpath with a leading ~ or a drive lies below $HOME.
+// Windows-1252, after a UTF-8 byte order mark at the very start is dropped;
+// an installpath with a leading ~ or a drive lies below $HOME.
 // A disagreement, or a
 // file entry that could reach outside its folder, aborts, which libFuzzer
 // reports as a finding.
@@ -220,11 +221,12 @@ std::int32_t kind_of(const std::string& word) {
 }
 
 // False when the line ends the load.
-bool read_line(reading& result, std::string line) {
+bool read_line(reading& result, std::string line, bool first) {
   const bool cut = line.size() > LINE_LIMIT;
   line = line.substr(0, LINE_LIMIT);
   line = line.substr(0, line.find('\0'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (first && line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);
   line = decoded(line, cut);
   line = line.substr(0, line.find(';'));
   line = without_blanks_at_start(without_blanks_at_end(line));
@@ -262,7 +264,8 @@ reading read_reference(const std::string& input) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = input.find('\n', start);
-    if (!read_line(result, input.substr(start, end == std::string::npos ? end : end - start)))
+    if (!read_line(result, input.substr(start, end == std::string::npos ? end : end - start),
+                   start == 0))
       break;
     if (end == std::string::npos) break;
     start = end + 1;

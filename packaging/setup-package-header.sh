@@ -80,11 +80,12 @@ here=$(pwd)
 # was started in would otherwise be taken instead of the package's. Folders
 # given relative to that folder are made absolute first, so that they keep
 # meaning the same place; a leading ~ (and, for the install folder, a drive
-# such as C:) the setup itself puts below the home folder. The shortcut
+# such as C:) the setup itself puts below the home folder, and an empty one
+# is the setup's to read (for --dir: the configured folder). The shortcut
 # folder is below the Programs folder and is passed on as it is.
 absolute() {
   case $1 in
-    /* | '~' | '~/'*) printf '%s' "$1" ;;
+    '' | /* | '~' | '~/'*) printf '%s' "$1" ;;
     *) printf '%s/%s' "$here" "$1" ;;
   esac
 }

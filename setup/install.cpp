@@ -182,6 +182,13 @@ bool SETUP_TYPE::start_install() {
     error_code = SETUP_ERR_SYSTEM_PATH;
     return false;
   }
+  // The setup log holds a name a line: a folder with a line break in its
+  // name would be logged as lines that name something else.
+  if (std::strpbrk(get_install_path(), "\n\r") != nullptr) {
+    error_code = SETUP_ERR_APP_PATH;
+    errno = EINVAL;
+    return false;
+  }
   if (!create_path(get_install_path())) return false;
   // With no file to install there is no first file, and no run.
   cur_file = num_files > 0 ? 0 : -1;

@@ -44,6 +44,8 @@ void lower_ascii(char* text) {
   }
 }
 
+constexpr const char* UTF8_BYTE_ORDER_MARK = "\xef\xbb\xbf";
+
 // Reads one line of at most CONFIG_LINE_LENGTH characters into line (one
 // byte more) and drops the rest of a longer line; a line of exactly that
 // length keeps the next one. A configuration written on Windows ends its
@@ -275,7 +277,7 @@ bool SETUP_TYPE::load_config(const char* filename) {
   char line[CONFIG_LINE_LENGTH + 1];
   // The end of the input, or a read error, ends the loop; a last line
   // without a line end still counts.
-  for (bool more = true; more;) {
+  for (bool more = true, first = true; more; first = false) {
     bool cut = false;
     more = read_config_line(stream, line, cut);
     if (std::ferror(stream)) {
@@ -283,7 +285,10 @@ bool SETUP_TYPE::load_config(const char* filename) {
       error_code = ERR_READ_FILE;
       return false;
     }
-    std::string text = utf8_line(line, cut);
+    // Windows editors begin a UTF-8 file with a byte order mark, which is
+    // no part of the first key.
+    const bool marked = first && std::strncmp(line, UTF8_BYTE_ORDER_MARK, 3) == 0;
+    std::string text = utf8_line(marked ? line + 3 : line, cut);
     if (!apply_line(*this, text.data())) {
       std::fclose(stream);
       return false;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,12 @@ bool SETUP_TYPE::write_log_entry(const char* key, const char* value) {
 }
 
 bool SETUP_TYPE::log_made(const char* key, const char* value) {
+  // A name with a line break cannot be logged whole: what was made for it
+  // goes again, as for any entry that cannot be logged.
+  if (setup_log != nullptr && std::strpbrk(value, "\n\r") != nullptr) {
+    errno = EINVAL;
+    return false;
+  }
   return setup_log == nullptr || write_log_entry(key, value);
 }
 
@@ -225,7 +232,10 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     error_code = SETUP_ERR_NO_UNINSTALLER;
     return false;
   }
-  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str())) {
+  // uninstal.sh runs the copy: a package's file that lost its execute bits
+  // on the way (an unpacked archive, a Windows share) would not start.
+  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str()) ||
+      !make_executable(uninstaller.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
   }

@@ -148,6 +148,17 @@ mkdir -p "$work/elsewhere/windows"
 no_temporary_left "the install with relative folders"
 rm -rf "$home/Apps" "$home/.local/share/applications/Sky" "$work/elsewhere/Apps" "$work/elsewhere/windows"
 
+# An empty --dir is the setup's: the configured folder, not the folder the
+# package was started in.
+before_elsewhere=$(tree "$work/elsewhere")
+run_package --unattended --no-shortcut --dir '' || fail "install with an empty --dir: $(cat "$work/run.err")"
+[ -f "$home/Apps/Star Chart/readme.txt" ] || fail "an empty --dir did not install into the configured folder"
+[ "$(tree "$work/elsewhere")" = "$before_elsewhere" ] ||
+  fail "an empty --dir installed into the folder the package was started in: $(ls -A "$work/elsewhere")"
+as_user "$home/Apps/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes after an empty --dir: $(cat "$work/uninstall.log")"
+no_temporary_left "the install with an empty --dir"
+
 # ---- A damaged package is refused before anything is made ----
 size=$(wc -c <"$run")
 for place in $((size / 2)) $((size - 1)); do
@@ -187,6 +198,37 @@ for installpath in "installed/Star Chart" "./here" "../up"; do
   grep -q "is relative" "$work/pack.log" || fail "installpath $installpath: $(cat "$work/pack.log")"
   rm -rf "$work/relative"
 done
+# A link that leads out of the folder would be carried as a link and name,
+# on the user's machine, whatever lies there (or nothing); one that stays
+# inside is packed as it is.
+echo "the author's, not in the package" >"$work/outside.txt"
+for link in "$work/outside.txt" "../outside.txt" "data/../../outside.txt"; do
+  cp -R "$work/star-chart" "$work/linked"
+  ln -s "$link" "$work/linked/notes.txt"
+  refused "$work/linked"
+  grep -q "notes.txt leads out of" "$work/pack.log" || fail "a link to $link: $(cat "$work/pack.log")"
+  rm -rf "$work/linked"
+done
+cp -R "$work/star-chart" "$work/linked"
+ln -s data/stars.txt "$work/linked/stars.txt"
+"$setup_pack" --programs "$programs" --output "$work/linked-out" "$work/linked" >"$work/pack.log" 2>&1 ||
+  fail "a link inside the folder is refused: $(cat "$work/pack.log")"
+rm -rf "$work/linked" "$work/linked-out"
+# The same after a byte order mark, the setup's reading of the first line.
+cp -R "$work/star-chart" "$work/relative"
+{ printf '\357\273\277installpath = installed\r\n'; grep -v '^installpath' "$work/star-chart/setup.ini"; } >"$work/relative/setup.ini"
+refused "$work/relative"
+grep -q "is relative" "$work/pack.log" || fail "installpath after a byte order mark: $(cat "$work/pack.log")"
+rm -rf "$work/relative"
+# The setup takes setup.ini in any case; so does setup-pack, and checks it.
+cp -R "$work/star-chart" "$work/upper"
+mv "$work/upper/setup.ini" "$work/upper/SETUP.INI"
+"$setup_pack" --programs "$programs" --output "$work/upper-out" "$work/upper" >"$work/pack.log" 2>&1 ||
+  fail "a package folder with SETUP.INI is refused: $(cat "$work/pack.log")"
+sed -i "s|^installpath = .*|installpath = installed|" "$work/upper/SETUP.INI"
+refused "$work/upper"
+grep -q "is relative" "$work/pack.log" || fail "a relative installpath in SETUP.INI: $(cat "$work/pack.log")"
+rm -rf "$work/upper" "$work/upper-out"
 mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
 refused "$work/no-ini"
 grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"

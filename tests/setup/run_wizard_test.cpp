@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/instance_lock.h"
@@ -363,6 +364,47 @@ TEST_F(RunWizardTest, ShortcutInTheTypedFolder) {
   ui->shortcut_folder = "Tools/Charts";
   EXPECT_EQ(run(), SETUP_EXIT_DONE);
   EXPECT_TRUE(fs::exists(programs + "/Tools/Charts/Star Chart.desktop"));
+}
+
+// The setup log holds one name a line: a folder whose name has a line
+// break would be split into lines that the uninstaller cannot read (or that
+// name another file). Such an install folder is refused before anything is
+// made; such a shortcut is not made, and the log stays readable.
+TEST_F(RunWizardTest, NamesWithALineBreakAreNotInstalled) {
+  const struct {
+    const char* name;
+    std::string typed_folder;
+    std::string shortcut_folder;
+    bool installs;
+  } cases[] = {
+      {"InstallFolderWithANewline", apps + "/notes.txt\n", "", false},
+      {"InstallFolderWithACarriageReturn", apps + "/Star\rChart", "", false},
+      {"ShortcutFolderWithANewline", "", "Sky\nCharts", true},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ui->typed_folder = c.typed_folder;
+    ui->shortcut_folder = c.shortcut_folder;
+    EXPECT_EQ(run(), SETUP_EXIT_FAILED) << c.name;
+    if (!c.typed_folder.empty()) {
+      EXPECT_TRUE(shown_starting("fatal: Error installing application!")) << c.name;
+      EXPECT_FALSE(fs::exists(c.typed_folder)) << c.name;
+    }
+    EXPECT_EQ(fs::exists(install + "/readme.txt"), c.installs) << c.name;
+    EXPECT_FALSE(fs::exists(programs + "/Sky\nCharts")) << c.name;
+    if (c.installs) {
+      std::istringstream lines(read_whole_file(log));
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind(";", 0) == 0 || line.find('=') != std::string::npos)
+            << c.name << ": a log line the uninstaller cannot read: " << line;
+    } else {
+      EXPECT_FALSE(fs::exists(log)) << c.name;
+    }
+    fs::remove_all(apps);
+    fs::remove_all(programs);
+    fs::remove_all(windows + "/UnInstal");
+    TearDown();
+  }
 }
 
 TEST_F(RunWizardTest, ShortcutThatCannotBeMadeIsFatal) {

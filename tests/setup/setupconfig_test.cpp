@@ -361,6 +361,26 @@ TEST_F(SetupTest, LinesThatAreNotUtf8AreReadAsWindows1252) {
   }
 }
 
+// Windows editors begin a UTF-8 file with a byte order mark: it is no part
+// of the first line's key. Only the file's first bytes are such a mark.
+TEST_F(SetupTest, ByteOrderMarkAtTheStartIsNoPartOfTheFirstKey) {
+  const struct {
+    const char* name;
+    lines config;
+    std::string title;
+  } cases[] = {
+      {"MarkThenTitle", {"\xef\xbb\xbf" "apptitle = Star Chart"}, "Star Chart"},
+      {"MarkThenTitleCrLf", {"\xef\xbb\xbf" "apptitle = Star Chart\r", "email = a@b.org\r"},
+       "Star Chart"},
+      {"MarkOnALaterLineStaysInItsKey", {"; a comment", "\xef\xbb\xbf" "apptitle = Star Chart"},
+       "Unknown"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(load(c.config)) << c.name;
+    EXPECT_EQ(std::string(setup->get_app_title()), c.title) << c.name;
+  }
+}
+
 // A line cut at 255 bytes inside a letter loses that letter, so that what
 // is written from it (the shortcut's desktop entry) stays UTF-8.
 TEST_F(SetupTest, CutLineEndsBeforeALetterThatDoesNotFit) {

@@ -365,6 +365,11 @@ TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
       EXPECT_FALSE(fs::exists(log_folder + "uninstal")) << c.name;
     } else {
       EXPECT_EQ(read_whole_file(log_folder + "uninstal"), c.copied) << c.name;
+      // The package's file may have lost its bits on the way (an unpacked
+      // archive, a copy from a Windows share): uninstal.sh runs the copy.
+      EXPECT_NE(fs::status(log_folder + "uninstal").permissions() & fs::perms::owner_exec,
+                fs::perms::none)
+          << c.name << ": the uninstaller beside the log cannot be run";
     }
   }
 }
