@@ -27,18 +27,13 @@ bool append_only_file::append(const std::string& text) {
     errno = EBADF;
     return false;
   }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t written = system_calls.write(fd_, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      int cause = written < 0 ? errno : EIO;
-      // A piece cut short would be read back as an entry of its own.
-      if (done > 0) system_calls.ftruncate(fd_, static_cast<off_t>(size_));
-      errno = cause;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
+  const std::size_t done = write_fully(fd_, text.data(), text.size());
+  if (done < text.size()) {
+    int cause = errno;
+    // A piece cut short would be read back as an entry of its own.
+    if (done > 0) system_calls.ftruncate(fd_, static_cast<off_t>(size_));
+    errno = cause;
+    return false;
   }
   size_ += static_cast<long long>(done);
   return true;

@@ -67,23 +67,8 @@ void file_tail::clear() {
   held_.shrink_to_fit();
 }
 
-namespace {
-
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = system_calls.write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-}  // namespace
-
 bool file_tail::copy_to(int out) const {
-  if (fd_ < 0) return write_all(out, held_.data(), held_.size());
+  if (fd_ < 0) return write_fully(out, held_.data(), held_.size()) == held_.size();
   off_t at = static_cast<off_t>(offset_);
   long long left = size_;
   bool kernel = true;
@@ -104,7 +89,8 @@ bool file_tail::copy_to(int out) const {
     } else {
       buffer.resize(piece);
       copied = system_calls.pread(fd_, buffer.data(), piece, at);
-      if (copied > 0 && !write_all(out, buffer.data(), static_cast<std::size_t>(copied)))
+      if (copied > 0 &&
+          write_fully(out, buffer.data(), static_cast<std::size_t>(copied)) != static_cast<std::size_t>(copied))
         return false;
       if (copied > 0) at += copied;
     }

@@ -99,16 +99,6 @@ class new_content {
   int fd_ = -1;
 };
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = system_calls.write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 // The ways of copying, each tried only where the one before is not
 // supported: the file system shares the extents (copy-on-write), the kernel
@@ -141,7 +131,8 @@ ssize_t copy_piece(copy_way way, int in, int out, std::vector<char>& buffer) {
     case copy_way::reading: {
       buffer.resize(COPY_PIECE_SIZE);
       ssize_t got = system_calls.read(in, buffer.data(), buffer.size());
-      if (got > 0 && !write_all(out, buffer.data(), static_cast<std::size_t>(got))) return -1;
+      if (got > 0 && write_fully(out, buffer.data(), static_cast<std::size_t>(got)) != static_cast<std::size_t>(got))
+        return -1;
       return got;
     }
   }
@@ -275,6 +266,6 @@ bool write_file_replacing(const char* destination, const std::string& text) {
   if (destination == nullptr) return false;
   // Made with 0666, an unnamed file has a new file's bits at once.
   new_content file(destination, 0666);
-  return file.fd() >= 0 && write_all(file.fd(), text.data(), text.size()) &&
+  return file.fd() >= 0 && write_fully(file.fd(), text.data(), text.size()) == text.size() &&
          give_bits(file, 0666u & ~process_umask(), destination) && file.put_in_place();
 }

@@ -1,5 +1,6 @@
 #include "platform/system_calls.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -79,3 +80,16 @@ void set_system_calls(const system_call_table& table) {
 void restore_system_calls() { set_system_calls(ORIGINAL); }
 
 unsigned system_calls_generation() { return generation; }
+
+std::size_t write_fully(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t written = system_calls.write(fd, bytes + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  return done;
+}

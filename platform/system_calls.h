@@ -61,6 +61,11 @@ void set_system_calls(const system_call_table& table);
 // set_system_calls(original_system_calls()).
 void restore_system_calls();
 
+// Writes all of data to fd through the table's write, again after EINTR and
+// after a short write. The bytes written: fewer than size when a write
+// failed, with errno telling why (EIO for one that wrote nothing).
+std::size_t write_fully(int fd, const void* data, std::size_t size);
+
 // Changes whenever set_system_calls() runs: what a module learnt from the
 // answers of one table holds only as long as this stays the same. Entries
 // may also be replaced one by one; the caller then restores the table.

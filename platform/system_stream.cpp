@@ -13,14 +13,7 @@ int descriptor_of(void* cookie) { return static_cast<int>(reinterpret_cast<long>
 // A stream's write gives 0, never -1, for an error: a negative count would
 // be added to what the stream believes written.
 ssize_t write_through(void* cookie, const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t written = system_calls.write(descriptor_of(cookie), data + done, size - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  return static_cast<ssize_t>(done);
+  return static_cast<ssize_t>(write_fully(descriptor_of(cookie), data, size));
 }
 
 int close_through(void* cookie) { return system_calls.close(descriptor_of(cookie)); }
