@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include <map>
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include "framework/commands.h"
+#include "framework/drawn_icon.h"
 
 namespace {
 
@@ -208,36 +207,4 @@ QIcon toolbar_icon(int id) {
   return QIcon(picture);
 }
 
-namespace {
-
-// Draws the head at whatever size is asked for, when it is asked for: a
-// window shown without a title bar never needs it.
-class KestrelIconEngine : public QIconEngine {
- public:
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-    painter->drawPixmap(rect, kestrel_head(std::min(rect.width(), rect.height())));
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    auto found = cache_.find(size.width() * 10000 + size.height());
-    if (found != cache_.end()) return found->second;
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    const int side = std::min(size.width(), size.height());
-    QPainter painter(&picture);
-    painter.drawPixmap((size.width() - side) / 2, (size.height() - side) / 2, kestrel_head(side));
-    painter.end();
-    cache_[size.width() * 10000 + size.height()] = picture;
-    return picture;
-  }
-  QIconEngine* clone() const override { return new KestrelIconEngine(*this); }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128)};
-  }
-
- private:
-  std::map<int, QPixmap> cache_;
-};
-
-}  // namespace
-
-QIcon application_icon() { return QIcon(new KestrelIconEngine); }
+QIcon application_icon() { return fw::drawn_icon(kestrel_head, {16, 32, 48, 64, 128}); }

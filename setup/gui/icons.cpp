@@ -1,13 +1,11 @@
 #include "setup/gui/icons.h"
 
-#include <algorithm>
-#include <map>
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "framework/drawn_icon.h"
 #include "setup/gui/background_window.h"
 
 namespace {
@@ -63,32 +61,12 @@ QPixmap draw_setup_icon(bool small, int side) {
   return picture;
 }
 
-// Draws the icon at the size asked for, when it is asked for.
-class SetupIconEngine : public QIconEngine {
- public:
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const int side = std::max(1, std::min(size.width(), size.height()));
-    auto found = cache_.find(side);
-    if (found != cache_.end()) return found->second;
-    QPixmap picture =
-        setup_icon_picture(side <= SMALL_SIDE ? IDI_SETUP_SMALL : IDI_SETUP, side);
-    cache_[side] = picture;
-    return picture;
-  }
-  QIconEngine* clone() const override { return new SetupIconEngine(*this); }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
-  }
-
- private:
-  std::map<int, QPixmap> cache_;
-};
-
 }  // namespace
 
 QPixmap setup_icon_picture(int id, int side) { return draw_setup_icon(id == IDI_SETUP_SMALL, side); }
 
-QIcon setup_icon() { return QIcon(new SetupIconEngine); }
+QIcon setup_icon() {
+  return fw::drawn_icon(
+      [](int side) { return setup_icon_picture(side <= SMALL_SIDE ? IDI_SETUP_SMALL : IDI_SETUP, side); },
+      {16, 32, 48, 64});
+}
