@@ -3,7 +3,9 @@
 # a copy of a savegame, Tab to the Total box, type a number, Ctrl+S, quit
 # through the File menu. Then the file holds the number in item 0's total,
 # every other byte is as it was, and the program ended with status 0
-# without asking anything (a question box would keep it running).
+# without asking anything (a question box would keep it running). Then the
+# same with Next and Ctrl+Z before Ctrl+S (the edit undone, the form back at
+# item 0): the file is byte for byte as before.
 #
 #   edit_and_save_e2e.sh KESTREL KESTREL_CLI SAVEGAME
 set -euo pipefail
@@ -22,7 +24,7 @@ unset QT_QPA_PLATFORM
 cat >"$work/session" <<'SESSION'
 #!/usr/bin/env bash
 set -u
-kestrel=$1 file=$2
+kestrel=$1 file=$2 before_save=${3:-}
 "$kestrel" "$file" &
 editor=$!
 fail() { echo "$*" >&2; kill "$editor" 2>/dev/null; exit 1; }
@@ -33,6 +35,8 @@ sleep 0.5
 # The list has the focus at start; Previous and Next come before Total.
 xdotool key --delay 100 Tab Tab Tab
 xdotool type --delay 60 12345
+# shellcheck disable=SC2086
+[[ -n $before_save ]] && xdotool key --delay 100 $before_save
 xdotool key --delay 100 ctrl+s
 sleep 0.5
 xdotool key --delay 200 alt+f
@@ -47,12 +51,18 @@ wait "$editor"
 SESSION
 chmod +x "$work/session"
 
-status=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$work/savegame.sav" || status=$?
-if [[ $status -ne 0 ]]; then
-  echo "FAIL: the editor's session ended with status $status" >&2
-  exit 1
-fi
+# session [KEYS]: the editor on savegame.sav under Xvfb, KEYS pressed
+# between typing and saving.
+session() {
+  local status=0
+  xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$work/savegame.sav" "$@" || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "FAIL: the editor's session ended with status $status" >&2
+    exit 1
+  fi
+}
+
+session
 
 total=$("$cli" list "$work/savegame.sav" | awk '$1 == "0" { print $(NF - 3) }')
 if [[ "$total" != "12345" ]]; then
@@ -76,3 +86,11 @@ for position in $changed; do
   fi
 done
 echo "edited and saved: item 0 total 12345, bytes changed at $changed"
+
+cp "$work/original.sav" "$work/savegame.sav"
+session "alt+n ctrl+z"
+if ! cmp -s "$work/original.sav" "$work/savegame.sav"; then
+  echo "FAIL: the savegame changed although the edit was undone" >&2
+  exit 1
+fi
+echo "typed, Next, Ctrl+Z, saved: the file is as before"
