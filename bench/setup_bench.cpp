@@ -34,7 +34,7 @@
 #include "lib/genstrin.h"
 #include "setup/install.h"
 #include "setup/setupconfig.h"
-#include "testing/copy_on_write_folder.h"
+#include "tests/support/copy_on_write_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "kestrel/rgsavegame.h"
 #include "platform/filecopy.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
 

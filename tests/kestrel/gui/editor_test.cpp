@@ -62,7 +62,7 @@
 #include "kestrel/itemlabels.h"
 #include "kestrel/rgsavegame.h"
 #include "kestrel/shell_registration.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "kestrel/gui/kestrel_doc.h"
 #include "kestrel/gui/open_savegame_dialog.h"
 #include "kestrel/gui/resources.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 
 namespace {
 

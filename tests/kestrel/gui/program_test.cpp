@@ -24,7 +24,7 @@
 #include "kestrel/gui/kestrel_doc.h"
 #include "kestrel/gui/program.h"
 #include "lib/generr.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/savegame_builder.h"
+#include "tests/support/savegame_builder.h"
 
 struct savegame_fixture {
   std::string name;
