@@ -1,11 +1,10 @@
-#include "setup/shortcut.h"
+#include "setup/engine/shortcut.h"
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/desktop_entry.h"
 #include "platform/filecopy.h"
-#include "setup/setupconfig.h"
-#include "setup/setuperr.h"
-#include "setup/setuplog.h"
+#include "setup/engine/setup_errors.h"
 
 std::string desktop_entry_text(const std::string& title, const std::string& target,
                                const std::string& working_dir, bool target_is_folder) {
@@ -19,32 +18,35 @@ std::string desktop_entry_text(const std::string& title, const std::string& targ
          "Path=" + desktop_string(working_dir) + "\n";
 }
 
-bool SETUP_TYPE::create_shortcut(const char* folder) {
-  if (!create_path(folder)) return false;
-  std::string link_file = terminated_path(folder) + title_file_name() + SHORTCUT_SUFFIX;
+shortcut_maker::shortcut_maker(const setup_config& config, install_run& install, setup_log& log)
+    : config_(config), install_(install), log_(log) {}
+
+bool shortcut_maker::create_shortcut(const char* folder) {
+  if (!install_.create_path(folder)) return false;
+  std::string link_file = terminated_path(folder) + config_.title_file_name() + SHORTCUT_SUFFIX;
   if (!create_link(link_file.c_str())) {
     // A log that could not name the shortcut keeps its write error.
-    if (!setup_log_failed()) error_code = SETUP_ERR_SHORTCUT;
+    if (!log_.failed()) error_code = SETUP_ERR_SHORTCUT;
     return false;
   }
   return true;
 }
 
-bool SETUP_TYPE::create_link(const char* link_file) {
+bool shortcut_maker::create_link(const char* link_file) {
   if (link_file == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
   // With no program named, the shortcut opens the install folder.
-  const std::string install = get_install_path();
-  const bool opens_folder = *get_exe_name() == '\0';
-  const std::string text =
-      desktop_entry_text(get_app_title(), install + get_exe_name(), install, opens_folder);
+  const std::string install = config_.get_install_path();
+  const bool opens_folder = *config_.get_exe_name() == '\0';
+  const std::string text = desktop_entry_text(
+      config_.get_app_title(), install + config_.get_exe_name(), install, opens_folder);
   // The entry takes the place of whatever has its name, a link included; a
   // save that failed left nothing, so only a saved entry is logged, and one
   // that cannot be logged goes again.
   if (!write_file_replacing(link_file, text)) return false;
-  if (log_made(LOG_KEY_FILE, link_file)) return true;
-  remove_made(link_file, false);
+  if (log_.log_made(LOG_KEY_FILE, link_file)) return true;
+  remove_just_made(link_file, false);
   return false;
 }
