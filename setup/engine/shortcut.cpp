@@ -6,14 +6,15 @@
 #include "platform/filecopy.h"
 #include "setup/engine/setup_errors.h"
 
-std::string desktop_entry_text(const std::string& title, const std::string& target,
-                               const std::string& working_dir, bool target_is_folder) {
+std::string desktop_entry_text(const std::string& title, const std::string& comment,
+                               const std::string& target, const std::string& working_dir,
+                               bool target_is_folder) {
   std::string exec = desktop_exec_argument(target);
   if (target_is_folder) exec = "xdg-open " + exec;
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + desktop_string(title) + "\n"
-         "Comment=" + desktop_string(title) + "\n"
+         "Comment=" + desktop_string(comment) + "\n"
          "Exec=" + desktop_string(exec) + "\n"
          "Path=" + desktop_string(working_dir) + "\n";
 }
@@ -40,8 +41,12 @@ bool shortcut_maker::create_link(const char* link_file) {
   // With no program named, the shortcut opens the install folder.
   const std::string install = config_.get_install_path();
   const bool opens_folder = *config_.get_exe_name() == '\0';
+  // A Comment that repeats the Name tells a launcher nothing: the
+  // package's description says what the application does.
+  const bool described = config_.app_desc && !config_.app_desc->empty();
   const std::string text = desktop_entry_text(
-      config_.get_app_title(), install + config_.get_exe_name(), install, opens_folder);
+      config_.get_app_title(), described ? *config_.app_desc : config_.get_app_title(),
+      install + config_.get_exe_name(), install, opens_folder);
   // The entry takes the place of whatever has its name, a link included; a
   // save that failed left nothing, so only a saved entry is logged, and one
   // that cannot be logged goes again.

@@ -13,8 +13,9 @@ constexpr const char* SHORTCUT_SUFFIX = ".desktop";
 
 // The desktop entry of a shortcut to target, which starts in working_dir;
 // a folder as the target is opened with the desktop's file manager.
-std::string desktop_entry_text(const std::string& title, const std::string& target,
-                               const std::string& working_dir, bool target_is_folder);
+std::string desktop_entry_text(const std::string& title, const std::string& comment,
+                               const std::string& target, const std::string& working_dir,
+                               bool target_is_folder);
 
 class shortcut_maker {
  public:

@@ -100,6 +100,19 @@ TEST_F(ShortcutTest, WithoutAProgramTheEntryOpensTheInstallFolder) {
   expect_valid(link);
 }
 
+TEST_F(ShortcutTest, TheDescriptionIsTheComment) {
+  configure({"exename = chart", "desc = Draws star charts; and maps"});
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
+  const std::string link = programs + "/Star Chart.desktop";
+  EXPECT_EQ(entry_keys(link)["Comment"], "Draws star charts");
+  EXPECT_EQ(entry_keys(link)["Name"], "Star Chart");
+  expect_valid(link);
+  // An empty description says nothing either: the title stands in.
+  configure({"exename = chart", "desc ="});
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
+  EXPECT_EQ(entry_keys(link)["Comment"], "Star Chart");
+}
+
 TEST_F(ShortcutTest, LeadingBlanksOfAValueSurviveAReader) {
   configure({"exename = chart"});
   setup->config.set_install_path("  relative");
