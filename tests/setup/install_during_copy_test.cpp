@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/filecopy.h"
-#include "setup/install.h"
+#include "setup/engine/install.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ TEST_F(InstallDuringCopy, CancelConfirmedDuringACopyEndsTheRun) {
     CancellingDuringCopy frontend;
     frontend.within_a_file_only = within_a_file;
     const install_result result = run_install(*setup, frontend);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     EXPECT_EQ(result.outcome, install_outcome::cancelled);
     using told = std::vector<std::pair<long long, long long>>;
     const told expected = within_a_file ? told{{5, 5}, {piece, size}} : told{{5, 5}};

@@ -1,4 +1,4 @@
-#include "setup/setuperr.h"
+#include "setup/engine/setup_errors.h"
 
 #include "lib/generr.h"
 

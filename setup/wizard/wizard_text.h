@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "setup/setupconfig.h"
+#include "setup/engine/setup_config.h"
 
 // Room of a page's message and of the error box's text, terminator included:
 // a longer text is cut to MESSAGE_SIZE - 1 characters.
@@ -106,30 +106,30 @@ constexpr const char* SHORTCUT_OUTSIDE_PROGRAMS =
 // ---- Messages made from the configuration ----------------------------------
 
 // The background's title line: "<title> Application Setup...".
-std::string title_line(const SETUP_TYPE& setup);
+std::string title_line(const setup_config& config);
 
 // The Welcome page's message, with the title and the description.
-std::string welcome_message(const SETUP_TYPE& setup);
+std::string welcome_message(const setup_config& config);
 
 // The install page's message, with the title and the install folder.
-std::string install_message(const SETUP_TYPE& setup);
+std::string install_message(const setup_config& config);
 
 // The install page's position, and the message in the place of the
 // destination, while another setup of the title runs.
 constexpr const char* WAITING_POSITION = "Waiting for another setup to end...";
-std::string waiting_message(const SETUP_TYPE& setup);
+std::string waiting_message(const setup_config& config);
 
 // What a setup that did not finish leaves: what it installed stays, the log
 // lists it and the script removes it; without a script, the install folder
 // to clear by hand.
-std::string closing_message(const SETUP_TYPE& setup, const std::string& log,
+std::string closing_message(const setup_config& config, const std::string& log,
                             const std::string& script);
 
 // The Complete page's message, with the title, the e-mail address and the
 // web site.
-std::string complete_message(const SETUP_TYPE& setup);
+std::string complete_message(const setup_config& config);
 
 // The text of the "Setup Error" box: the detail (cut to DETAIL_SIZE - 1
 // characters), the error's message and the address to write to.
 std::string setup_error_text(const std::string& detail, const char* message,
-                             const SETUP_TYPE& setup);
+                             const setup_config& config);

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "setup/config_location.h"
-#include "setup/install.h"
-#include "setup/setupconfig.h"
+#include "setup/engine/install.h"
+#include "setup/engine/setup_type.h"
+#include "setup/wizard/config_location.h"
 
 // How a page that waits for its buttons was ended.
 enum class page_end {

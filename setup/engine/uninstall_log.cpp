@@ -1,4 +1,4 @@
-#include "setup/uninstall_log.h"
+#include "setup/engine/uninstall_log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
-#include "setup/setuplog.h"
+#include "setup/engine/setup_log.h"
 
 namespace {
 

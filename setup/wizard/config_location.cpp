@@ -1,4 +1,4 @@
-#include "setup/config_location.h"
+#include "setup/wizard/config_location.h"
 
 #include "lib/fileutil.h"
 #include "platform/dirs.h"

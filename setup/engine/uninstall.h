@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/entry_removal.h"
-#include "setup/uninstall_log.h"
+#include "setup/engine/uninstall_log.h"
 
 // Exit statuses of the uninstaller.
 constexpr int UNINSTALL_DONE = 0;    // everything listed is gone

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/setupconfig.h"
+#include "setup/engine/setup_type.h"
 
 // The answer to "another version of the file is there".
 enum class overwrite_answer { skip, overwrite, abort };

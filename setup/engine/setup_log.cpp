@@ -1,4 +1,4 @@
-#include "setup/setuplog.h"
+#include "setup/engine/setup_log.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -16,10 +16,8 @@
 #include "platform/entry_removal.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
-#include "platform/special_dirs.h"
 #include "platform/unnamed_file.h"
-#include "setup/setupconfig.h"
-#include "setup/setuperr.h"
+#include "setup/engine/setup_errors.h"
 
 namespace {
 
@@ -41,10 +39,16 @@ std::string log_entry(const char* key, const char* value) {
 
 }  // namespace
 
-bool SETUP_TYPE::open_setup_log(std::string& log_name) {
+setup_log::setup_log(const setup_folders& folders, const setup_config& config)
+    : folders_(folders), config_(config) {}
+
+setup_log::~setup_log() = default;
+
+bool setup_log::open_setup_log(std::string& log_name) {
   close_setup_log();
+  const std::string& windows_dir = folders_.windows_dir;
   log_name.clear();
-  if (windows_dir == nullptr) {
+  if (windows_dir.empty()) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
   }
@@ -60,14 +64,14 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
     }
   }
   made_log_folder_ = created_folder;
-  if (!relative.empty()) log_names_.push_back(SETUP_LOG_FOLDER);
+  if (!relative.empty()) names_.push_back(SETUP_LOG_FOLDER);
 
   // A name held by anything is taken: opening it would write through a link
   // that stands there, even one that points nowhere yet, or empty another's
   // file. Names seen taken are passed over; the log is then made as a new
   // file, so that an entry that took the name meanwhile is never followed
   // or truncated either, and the next name is tried.
-  const std::string title = title_file_name();
+  const std::string title = config_.title_file_name();
   std::string name;
   const std::int32_t earlier_error = error_code;
   auto log = std::make_unique<append_only_file>();
@@ -94,24 +98,24 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
     return false;
   }
 
-  setup_log = log.release();
-  log_names_.push_back(name);
-  log_failed_ = false;
+  file_ = std::move(log);
+  names_.push_back(name);
+  failed_ = false;
   const std::string log_path = folder + name;
-  log_path_ = log_path;
+  path_ = log_path;
   // A log that cannot say whose it is, or name itself, is of no use to an
   // uninstall: the run then goes on as without a log. The opening entries
   // stand or fall together, so they go in one write.
-  std::string opening = std::string(LOG_HEADER_START) + get_app_title() + LOG_HEADER_END + "\n" +
-                        log_entry(LOG_KEY_TITLE, get_app_title()) +
-                        log_entry(LOG_KEY_EMAIL, get_app_email());
+  std::string opening = std::string(LOG_HEADER_START) + config_.get_app_title() + LOG_HEADER_END +
+                        "\n" + log_entry(LOG_KEY_TITLE, config_.get_app_title()) +
+                        log_entry(LOG_KEY_EMAIL, config_.get_app_email());
   if (created_folder) opening += log_entry(LOG_KEY_FOLDER, folder.c_str());
   opening += log_entry(LOG_KEY_FILE, log_path.c_str());
-  const bool opened = setup_log->append(opening);
-  log_lists_install_ = false;
-  log_failed_ = false;
+  const bool opened = file_->append(opening);
+  lists_install_ = false;
+  failed_ = false;
   if (!opened) {
-    remove_setup_log();
+    remove_log();
     error_code = ERR_WRITE_FILE;
     return false;
   }
@@ -119,91 +123,89 @@ bool SETUP_TYPE::open_setup_log(std::string& log_name) {
   return true;
 }
 
-bool SETUP_TYPE::write_log_entry(const char* key, const char* value) {
-  if (key == nullptr || value == nullptr || setup_log == nullptr) {
+bool setup_log::write_log_entry(const char* key, const char* value) {
+  if (key == nullptr || value == nullptr || file_ == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
   // Each entry reaches the file at once, whole or not at all: the log on
   // disk holds every entry even after a fatal error, and never half of one.
-  if (!setup_log->append(log_entry(key, value))) {
+  if (!file_->append(log_entry(key, value))) {
     error_code = ERR_WRITE_FILE;
-    log_failed_ = true;
+    failed_ = true;
     return false;
   }
-  log_lists_install_ = true;
+  lists_install_ = true;
   return true;
 }
 
-bool SETUP_TYPE::log_made(const char* key, const char* value) {
+bool setup_log::log_made(const char* key, const char* value) {
   // A name with a line break cannot be logged whole: what was made for it
   // goes again, as for any entry that cannot be logged.
-  if (setup_log != nullptr && std::strpbrk(value, "\n\r") != nullptr) {
+  if (file_ != nullptr && std::strpbrk(value, "\n\r") != nullptr) {
     errno = EINVAL;
     return false;
   }
-  return setup_log == nullptr || write_log_entry(key, value);
+  return file_ == nullptr || write_log_entry(key, value);
 }
 
-void SETUP_TYPE::remove_made(const std::string& path, bool folder) {
+void remove_just_made(const std::string& path, bool folder) {
   std::string::size_type slash = path.find_last_not_of(PATH_SEPARATOR);
   const std::string bare = path.substr(0, slash + 1);
   // Reached from its own folder: it was made there a moment ago.
   remove_entry(containing_folder(bare), {bare.substr(bare.rfind(PATH_SEPARATOR) + 1)}, folder);
 }
 
-bool SETUP_TYPE::setup_log_failed() const { return log_failed_; }
-
-void SETUP_TYPE::close_setup_log() {
-  delete setup_log;
-  setup_log = nullptr;
-  log_names_.clear();
+void setup_log::close_setup_log() {
+  file_.reset();
+  names_.clear();
 }
 
-bool SETUP_TYPE::discard_unused_setup_log() {
-  if (setup_log == nullptr || log_lists_install_) {
+bool setup_log::discard_if_unused() {
+  if (file_ == nullptr || lists_install_) {
     close_setup_log();
     return false;
   }
-  return remove_setup_log();
+  return remove_log();
 }
 
-bool SETUP_TYPE::remove_setup_log() {
-  const bool open = setup_log != nullptr;
-  delete setup_log;
-  setup_log = nullptr;
+bool setup_log::remove_log() {
+  const bool open = file_ != nullptr;
+  file_.reset();
   // Reached through the Windows folder without following a link: whatever
   // took the log folder's place meanwhile is left alone.
-  const bool removed = open && windows_dir != nullptr &&
-                       remove_entry(windows_dir, log_names_, false).result == removal_result::removed;
-  if (removed) log_names_.pop_back();
+  const bool removed =
+      open && !folders_.windows_dir.empty() &&
+      remove_entry(folders_.windows_dir, names_, false).result == removal_result::removed;
+  if (removed) names_.pop_back();
   discard_log_folder();
   return removed;
 }
 
-void SETUP_TYPE::discard_log_folder() {
+void setup_log::discard_log_folder() {
   // Only the log folder itself is left in the names once its log is gone.
-  if (made_log_folder_ && windows_dir != nullptr && log_names_.size() == 1)
-    remove_entry(windows_dir, log_names_, true);
+  if (made_log_folder_ && !folders_.windows_dir.empty() && names_.size() == 1)
+    remove_entry(folders_.windows_dir, names_, true);
   made_log_folder_ = false;
-  log_names_.clear();
+  names_.clear();
 }
 
-bool SETUP_TYPE::write_uninstall(const char* log_name) {
+bool setup_log::write_uninstall(const char* log_name) {
   if (log_name == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
-  if (windows_dir == nullptr) {
+  const std::string& windows_dir = folders_.windows_dir;
+  if (windows_dir.empty()) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
   }
   const std::string log_folder = folder_prefix(windows_dir + std::string(log_name));
   const std::string uninstaller = log_folder + UNINSTALLER;
 
-  const std::string script_path = std::string(get_install_path()) + UNINSTALL_SCRIPT;
+  const std::string script_path = std::string(config_.get_install_path()) + UNINSTALL_SCRIPT;
   const std::string script = std::string("#!/bin/sh\n") + "# This file uninstalls the " +
-                             get_app_title() +
+                             config_.get_app_title() +
                              " application.  The uninstallation\n"
                              "# may fail if the setup log has been moved or deleted since the "
                              "setup.\n" +
@@ -217,7 +219,7 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
     return false;
   }
   if (!log_made(LOG_KEY_FILE, script_path.c_str())) {
-    remove_made(script_path, false);
+    remove_just_made(script_path, false);
     return false;
   }
   if (!make_executable(script_path.c_str())) {
@@ -226,7 +228,7 @@ bool SETUP_TYPE::write_uninstall(const char* log_name) {
   }
 
   // The package's own uninstaller, else the toolset's.
-  std::string source = package_file(UNINSTALLER);
+  std::string source = config_.package_file(UNINSTALLER);
   if (!file_exists(source.c_str())) source = toolset_uninstaller();
   if (source.empty()) {
     error_code = SETUP_ERR_NO_UNINSTALLER;

@@ -1,4 +1,4 @@
-#include "setup/uninstall.h"
+#include "setup/engine/uninstall.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include "lib/fileutil.h"
 #include "lib/genstrin.h"
 #include "platform/unnamed_file.h"
-#include "setup/setuplog.h"
+#include "setup/engine/setup_log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setup/wizard.h"
+#include "setup/wizard/wizard.h"
 
 #include <cerrno>
 #include <chrono>
@@ -7,8 +7,8 @@
 
 #include "lib/generr.h"
 #include "platform/instance_lock.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace {
 
@@ -27,14 +27,14 @@ class wizard_run {
       if (location.path.empty() && !searched.empty()) message += "  " + searched;
       return fatal(load_config_detail(request.file), message);
     }
-    setup_.set_package_folder(location.package_dir);
-    frontend_.begin(title_line(setup_));
+    setup_.config.set_package_folder(location.package_dir);
+    frontend_.begin(title_line(setup_.config));
 
-    if (!page_passed([&] { return frontend_.welcome_page(welcome_message(setup_)); }))
+    if (!page_passed([&] { return frontend_.welcome_page(welcome_message(setup_.config)); }))
       return cancelled();
     if (!directory_page()) return cancelled();
 
-    frontend_.install_page(install_message(setup_));
+    frontend_.install_page(install_message(setup_.config));
     // Two setups of one title would mix their logs: the second waits.
     instance_lock lock;
     if (!wait_for_other_setups(lock)) {
@@ -50,25 +50,26 @@ class wizard_run {
     if (install_failed(result)) {
       const int status =
           fatal(result.detail, with_reason(err_handler.get_error_msg(result.error), result.reason));
-      if (made_something) frontend_.closing(closing_message(setup_, result.log, result.script));
+      if (made_something)
+        frontend_.closing(closing_message(setup_.config, result.log, result.script));
       return status;
     }
     frontend_.end_install_page();
     if (result.outcome != install_outcome::complete) {
       const int status = cancelled();
-      frontend_.closing(closing_message(setup_, result.log, result.script));
+      frontend_.closing(closing_message(setup_.config, result.log, result.script));
       return status;
     }
 
     if (!shortcut_page()) {
       const int status =
           fatal(DETAIL_SHORTCUT, with_reason(err_handler.get_error_msg(error_code), shortcut_reason_));
-      frontend_.closing(closing_message(setup_, result.log, result.script));
+      frontend_.closing(closing_message(setup_.config, result.log, result.script));
       return status;
     }
     // The log is whole on disk before the user is told the setup is done.
-    setup_.close_setup_log();
-    frontend_.complete_page(complete_message(setup_));
+    setup_.log.close_setup_log();
+    frontend_.complete_page(complete_message(setup_.config));
     return SETUP_EXIT_DONE;
   }
 
@@ -95,10 +96,10 @@ class wizard_run {
   }
 
   bool directory_page() {
-    std::string folder = setup_.get_install_path();
+    std::string folder = setup_.config.get_install_path();
     const bool passed = page_passed([&] { return frontend_.directory_page(folder); });
     // Whatever ended the page: a cancelled setup keeps the folder it was shown.
-    store_install_path(setup_, folder);
+    store_install_path(setup_.config, folder);
     return passed;
   }
 
@@ -106,10 +107,9 @@ class wizard_run {
   // install page says so and Cancel can still be pressed. False when the
   // setup was cancelled meanwhile. Without a lock file the setup goes on.
   bool wait_for_other_setups(instance_lock& lock) {
-    const std::string name = std::string(setup_.windows_dir != nullptr ? setup_.windows_dir : "") +
-                             "\n" + setup_.title_file_name();
+    const std::string name = setup_.folders.windows_dir + "\n" + setup_.config.title_file_name();
     if (lock.try_take(name) != instance_lock::attempt::busy) return true;
-    frontend_.show_progress(WAITING_POSITION, waiting_message(setup_).c_str());
+    frontend_.show_progress(WAITING_POSITION, waiting_message(setup_.config).c_str());
     while (lock.try_take(name) == instance_lock::attempt::busy) {
       if (frontend_.cancel_confirmed()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -126,7 +126,7 @@ class wizard_run {
       frontend_.warning(NO_PROGRAMS_FOLDER_WARNING);
       return true;
     }
-    std::string folder = default_shortcut_folder(setup_);
+    std::string folder = default_shortcut_folder(setup_.config);
     if (frontend_.shortcut_page(folder, programs) != page_end::forward) return true;
     errno = 0;
     if (create_shortcut_below(setup_, programs, folder)) return true;
@@ -143,13 +143,13 @@ class wizard_run {
   }
 
   int fatal(const std::string& detail, const std::string& message) {
-    frontend_.fatal_error(setup_error_text(detail, message.c_str(), setup_));
-    setup_.close_setup_log();
+    frontend_.fatal_error(setup_error_text(detail, message.c_str(), setup_.config));
+    setup_.log.close_setup_log();
     return SETUP_EXIT_FAILED;
   }
 
   int cancelled() {
-    setup_.close_setup_log();
+    setup_.log.close_setup_log();
     return SETUP_EXIT_CANCELLED;
   }
 };

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "setup/install.h"
-#include "setup/setupconfig.h"
+#include "setup/engine/install.h"
+#include "setup/engine/setup_type.h"
 
 // Exit statuses of the wizard programs.
 enum setup_exit_status : int {
@@ -31,19 +31,19 @@ bool install_failed(const install_result& result);
 // made absolute against the current folder so that the setup log, the
 // uninstall script and the shortcut name it from anywhere. An empty text
 // keeps the folder the page showed.
-void store_install_path(SETUP_TYPE& setup, const std::string& typed);
+void store_install_path(setup_config& config, const std::string& typed);
 
 // The directory page's folder after Browse chose the folder chosen: that
 // folder with the configured base path below it, or the folder itself when
 // no base path is configured.
-std::string browsed_install_path(const SETUP_TYPE& setup, const std::string& chosen);
+std::string browsed_install_path(const setup_config& config, const std::string& chosen);
 
 // The Programs folder, ending in a separator; empty when there is none.
 std::string programs_folder();
 
 // The shortcut page's folder before the user changes it, relative to the
 // Programs folder: a folder named after the application.
-std::string default_shortcut_folder(const SETUP_TYPE& setup);
+std::string default_shortcut_folder(const setup_config& config);
 
 // The shortcut page's folder after Browse chose the folder chosen: its path
 // relative to programs (no separator at its end), the empty text for programs

@@ -1,23 +1,16 @@
-#include "setup/setupconfig.h"
+#include "setup/engine/setup_config.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
-#include "lib/genmem.h"
 #include "lib/genstrin.h"
-#include "lib/genutil.h"
 #include "platform/special_dirs.h"
-#include "setup/setuperr.h"
-
-// The codes first, then the object: both during static initialisation, in
-// this order.
-static STARTUP_TYPE setup_startup(register_setup_errors);
-SETUP_TYPE setup_handler;
+#include "setup/engine/setup_errors.h"
 
 namespace {
 
@@ -27,15 +20,16 @@ constexpr char UNKNOWN_TITLE[] = "Unknown";
 // Longest line of a configuration; the rest of a longer line is dropped.
 constexpr unsigned CONFIG_LINE_LENGTH = 255;
 
-void replace_text(char*& field, char* copy) {
-  release_ptr(field);
-  field = copy;
+// A folder text that ends in a separator unless it is empty; absent stays
+// absent.
+std::optional<std::string> folder_text(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  return terminated_path(text);
 }
 
-// An owned copy of a folder text that ends in a separator unless it is empty.
-char* create_folder_text(const char* text) {
-  if (text == nullptr) return nullptr;
-  return create_ptr(terminated_path(text).c_str());
+std::optional<std::string> text_of(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  return std::string(text);
 }
 
 void lower_ascii(char* text) {
@@ -180,22 +174,22 @@ std::int32_t path_type_of(std::string_view word) {
 
 struct text_key {
   const char* key;
-  void (SETUP_TYPE::*set)(const char*);
+  void (setup_config::*set)(const char*);
 };
 
 constexpr text_key text_keys[] = {
-    {"apptitle", &SETUP_TYPE::set_app_title},
-    {"author", &SETUP_TYPE::set_app_author},
-    {"email", &SETUP_TYPE::set_app_email},
-    {"website", &SETUP_TYPE::set_app_website},
-    {"desc", &SETUP_TYPE::set_app_desc},
-    {"installpath", &SETUP_TYPE::set_install_path},
-    {"basepath", &SETUP_TYPE::set_base_path},
-    {"exename", &SETUP_TYPE::set_exe_name},
+    {"apptitle", &setup_config::set_app_title},
+    {"author", &setup_config::set_app_author},
+    {"email", &setup_config::set_app_email},
+    {"website", &setup_config::set_app_website},
+    {"desc", &setup_config::set_app_desc},
+    {"installpath", &setup_config::set_install_path},
+    {"basepath", &setup_config::set_base_path},
+    {"exename", &setup_config::set_exe_name},
 };
 
 // Applies one line; false when a "file" line was refused.
-bool apply_line(SETUP_TYPE& setup, char* line) {
+bool apply_line(setup_config& config, char* line) {
   char* comment = std::strchr(line, ';');
   if (comment != nullptr) *comment = '\0';
   trim_right(line);
@@ -208,10 +202,10 @@ bool apply_line(SETUP_TYPE& setup, char* line) {
   trim_right(key);
   char* value = skip_whitespace(equals + 1);
 
-  if (std::strcmp(key, "file") == 0) return setup.add_file(value);
+  if (std::strcmp(key, "file") == 0) return add_file(config, value);
   for (const text_key& entry : text_keys) {
     if (std::strcmp(key, entry.key) == 0) {
-      (setup.*entry.set)(value);
+      (config.*entry.set)(value);
       break;
     }
   }
@@ -237,43 +231,10 @@ std::string native_folder(const std::string& folder) {
   return terminated_path(home.c_str()) + below;
 }
 
-SETUPFILE_TYPE::~SETUPFILE_TYPE() { release_ptr(filename); }
-
-SETUP_TYPE::SETUP_TYPE()
-    : setup_log(nullptr),
-      windows_dir(nullptr),
-      system_dir(nullptr),
-      install_path(nullptr),
-      base_path(nullptr),
-      exe_name(nullptr),
-      app_title(nullptr),
-      app_author(nullptr),
-      app_email(nullptr),
-      app_website(nullptr),
-      app_desc(nullptr),
-      files{},
-      num_files(0),
-      cur_file(-1) {
-  std::string windows = windows_directory();
-  if (!windows.empty()) windows_dir = create_folder_text(windows.c_str());
-  std::string system = system_directory();
-  if (!system.empty()) system_dir = create_folder_text(system.c_str());
-  default_install_path_ = terminated_path(home_directory().c_str());
-}
-
-SETUP_TYPE::~SETUP_TYPE() {
-  clear_config();
-  // clear_config keeps the program name for a later configuration; at the
-  // end nothing keeps it.
-  replace_text(exe_name, nullptr);
-  replace_text(windows_dir, nullptr);
-  replace_text(system_dir, nullptr);
-}
-
-bool SETUP_TYPE::load_config(const char* filename) {
+bool load_config(const char* filename, setup_config& config) {
   std::FILE* stream = openfile(filename, "rt", false);
   if (stream == nullptr) return false;
-  clear_config();
+  config.clear();
   char line[CONFIG_LINE_LENGTH + 1];
   // The end of the input, or a read error, ends the loop; a last line
   // without a line end still counts.
@@ -289,7 +250,7 @@ bool SETUP_TYPE::load_config(const char* filename) {
     // no part of the first key.
     const bool marked = first && std::strncmp(line, UTF8_BYTE_ORDER_MARK, 3) == 0;
     std::string text = utf8_line(marked ? line + 3 : line, cut);
-    if (!apply_line(*this, text.data())) {
+    if (!apply_line(config, text.data())) {
       std::fclose(stream);
       return false;
     }
@@ -298,8 +259,8 @@ bool SETUP_TYPE::load_config(const char* filename) {
   return true;
 }
 
-bool SETUP_TYPE::add_file(const char* value) {
-  if (num_files >= MAX_SETUP_FILES) {
+bool add_file(setup_config& config, const char* value) {
+  if (config.files.size() >= static_cast<std::size_t>(MAX_SETUP_FILES)) {
     error_code = ERR_MAX_INDEX;
     return false;
   }
@@ -307,88 +268,71 @@ bool SETUP_TYPE::add_file(const char* value) {
   std::string_view name = next_field(rest);
   if (name.empty() || leaves_its_folder(name)) {
     // Nothing of a configuration that names such a file gets installed.
-    clear_files();
+    config.files.clear();
     error_code = SETUP_ERR_BAD_FILE_NAME;
     return false;
   }
-  auto* entry = new (std::nothrow) SETUPFILE_TYPE;
-  if (entry == nullptr) {
-    error_code = ERR_NO_MEMORY;
-    return false;
-  }
-  entry->filename = create_ptr(std::string(name).c_str());
+  SETUPFILE_TYPE entry;
+  entry.filename = std::string(name);
   std::string_view word = next_field(rest);
-  if (!word.empty()) entry->path_type = path_type_of(word);
-  files[num_files++] = entry;
+  if (!word.empty()) entry.path_type = path_type_of(word);
+  config.files.push_back(std::move(entry));
   return true;
 }
 
-void SETUP_TYPE::clear_files() {
-  for (SETUPFILE_TYPE*& entry : files) {
-    delete entry;
-    entry = nullptr;
-  }
-  num_files = 0;
-  cur_file = -1;
-  free_at_check_.clear();
+void setup_config::clear() {
+  app_title.reset();
+  app_author.reset();
+  app_email.reset();
+  app_website.reset();
+  app_desc.reset();
+  install_path.reset();
+  base_path.reset();
+  files.clear();
 }
 
-void SETUP_TYPE::clear_config() {
-  replace_text(app_title, nullptr);
-  replace_text(app_author, nullptr);
-  replace_text(app_email, nullptr);
-  replace_text(app_website, nullptr);
-  replace_text(app_desc, nullptr);
-  replace_text(install_path, nullptr);
-  replace_text(base_path, nullptr);
-  clear_files();
-  close_setup_log();
-  known_folders_.clear();
+void setup_config::set_app_title(const char* text) { app_title = text_of(text); }
+void setup_config::set_app_author(const char* text) { app_author = text_of(text); }
+void setup_config::set_app_email(const char* text) { app_email = text_of(text); }
+void setup_config::set_app_website(const char* text) { app_website = text_of(text); }
+void setup_config::set_app_desc(const char* text) { app_desc = text_of(text); }
+void setup_config::set_exe_name(const char* text) { exe_name = text_of(text); }
+void setup_config::set_install_path(const char* text) {
+  install_path = text == nullptr ? std::nullopt : folder_text(native_folder(text).c_str());
 }
+void setup_config::set_base_path(const char* text) { base_path = folder_text(text); }
 
-// The copy is made before the old text is freed, so a field may be set from
-// itself.
-void SETUP_TYPE::set_app_title(const char* text) { replace_text(app_title, create_ptr(text)); }
-void SETUP_TYPE::set_app_author(const char* text) { replace_text(app_author, create_ptr(text)); }
-void SETUP_TYPE::set_app_email(const char* text) { replace_text(app_email, create_ptr(text)); }
-void SETUP_TYPE::set_app_website(const char* text) {
-  replace_text(app_website, create_ptr(text));
+const char* setup_config::get_app_title() const {
+  return app_title ? app_title->c_str() : UNKNOWN_TITLE;
 }
-void SETUP_TYPE::set_app_desc(const char* text) { replace_text(app_desc, create_ptr(text)); }
-void SETUP_TYPE::set_exe_name(const char* text) { replace_text(exe_name, create_ptr(text)); }
-void SETUP_TYPE::set_install_path(const char* text) {
-  if (text == nullptr) {
-    replace_text(install_path, nullptr);
-    return;
-  }
-  replace_text(install_path, create_folder_text(native_folder(text).c_str()));
+const char* setup_config::get_app_email() const { return app_email ? app_email->c_str() : "none"; }
+const char* setup_config::get_app_website() const {
+  return app_website ? app_website->c_str() : "none";
 }
-void SETUP_TYPE::set_base_path(const char* text) {
-  replace_text(base_path, create_folder_text(text));
+const char* setup_config::get_app_desc() const {
+  return app_desc ? app_desc->c_str() : "No description supplied";
 }
-
-const char* SETUP_TYPE::get_app_title() const { return app_title ? app_title : UNKNOWN_TITLE; }
-const char* SETUP_TYPE::get_app_email() const { return app_email ? app_email : "none"; }
-const char* SETUP_TYPE::get_app_website() const { return app_website ? app_website : "none"; }
-const char* SETUP_TYPE::get_app_desc() const {
-  return app_desc ? app_desc : "No description supplied";
-}
-const char* SETUP_TYPE::get_install_path() const {
+const char* setup_config::get_install_path() const {
   // An empty "installpath =" names no folder: it counts as not set.
-  return install_path && *install_path ? install_path : default_install_path_.c_str();
+  return install_path && !install_path->empty() ? install_path->c_str()
+                                                : default_install_path.c_str();
 }
-const char* SETUP_TYPE::get_base_path() const { return base_path ? base_path : "none"; }
-const char* SETUP_TYPE::get_exe_name() const { return exe_name ? exe_name : ""; }
+const char* setup_config::get_base_path() const { return base_path ? base_path->c_str() : "none"; }
+const char* setup_config::get_exe_name() const { return exe_name ? exe_name->c_str() : ""; }
 
-void SETUP_TYPE::set_package_folder(const std::string& folder) {
-  package_folder_ = terminated_path(folder.c_str());
-}
-
-std::string SETUP_TYPE::package_file(const std::string& name) const {
-  return package_folder_ + name;
+std::string setup_config::home_install_path() {
+  return terminated_path(home_directory().c_str());
 }
 
-std::string SETUP_TYPE::title_file_name() const {
+void setup_config::set_package_folder(const std::string& folder) {
+  package_folder = terminated_path(folder.c_str());
+}
+
+std::string setup_config::package_file(const std::string& name) const {
+  return package_folder + name;
+}
+
+std::string setup_config::title_file_name() const {
   std::string name = get_app_title();
   // These would name no file of their own, or a hidden one.
   if (name.empty() || name == "." || name == "..") return UNKNOWN_TITLE;
