@@ -47,6 +47,10 @@ struct savegame_folder_lookup {
 savegame_folder_lookup look_up_savegame_folder();
 // The same in the Wine prefix given.
 savegame_folder_lookup look_up_savegame_folder(const std::string& prefix);
+// The same in the prefix's registry file, already read.
+class machine_registry;
+savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
+                                               const machine_registry& registry);
 
 // The editor's start: the savegame folder made the current folder. Returns
 // the folder once the value was read (also when the folder is missing, when

@@ -18,6 +18,9 @@ constexpr char SAVEGAME_FOLDER_NAME[] = "savegame";
 constexpr char GAME_NAME_VALUE[] = "gameName";
 constexpr char GAME_PATH_VALUE[] = "path";
 constexpr char GAME_TITLE[] = "redguard";
+// What a prefix's registry holds when it holds one of the keys looked for.
+constexpr char GAME_KEY_PART[] = "Bethesda\\Redguard";
+constexpr char GOG_GAMES_KEY_PART[] = "GOG.com\\Games";
 
 // A prefix's registry file is read whole, at one go, however long it takes:
 // a larger one than any Wine writes is left out, so that the time allowed
@@ -92,9 +95,13 @@ class discovery_run {
                                                        " that are read"});
       return;
     }
+    // Most prefixes hold neither key: one pass over the raw bytes tells.
+    if (registry_.load(shown, {GAME_KEY_PART, GOG_GAMES_KEY_PART}) != registry_status::ok ||
+        !registry_.mentions_any())
+      return;
     // An empty value names "savegame" below the current folder; that is the
     // editor's way for the user's own prefix, not a launcher's.
-    savegame_folder_lookup original = look_up_savegame_folder(shown);
+    savegame_folder_lookup original = look_up_savegame_folder(shown, registry_);
     if (original.status == savegame_folder_status::found &&
         (origin.empty() || !original.installed_path.empty()))
       add(original.folder, "Redguard key in prefix " + shown + from, store);
@@ -172,11 +179,11 @@ class discovery_run {
 
   void look_for_gog_games(const std::string& prefix, const std::string& source) {
     std::vector<std::string> ids;
-    if (machine_subkey_names(prefix, GOG_GAMES_KEY, ids) != registry_status::ok) return;
+    if (registry_.subkey_names(GOG_GAMES_KEY, ids) != registry_status::ok) return;
     for (const std::string& id : ids) {
       registry_key key;
       const std::string name = std::string(GOG_GAMES_KEY) + "\\" + id;
-      if (key.open_machine_key(prefix, name.c_str()) != registry_status::ok) continue;
+      if (registry_.open_key(name.c_str(), key) != registry_status::ok) continue;
       if (!names_the_game(text_value(key, GAME_NAME_VALUE))) continue;
       const std::string path = text_value(key, GAME_PATH_VALUE);
       wine_path mapped = wine_unix_path(prefix, path);
@@ -191,6 +198,7 @@ class discovery_run {
     return entries_of(folder.substr(0, folder.size() - 1), "*", true);
   }
 
+  machine_registry registry_;  // the prefix's registry being read, its buffer kept
   clock_type::time_point deadline_;
   std::set<std::string> seen_;      // the installs' real folders
   std::set<std::string> prefixes_;  // the prefixes looked in
