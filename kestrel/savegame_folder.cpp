@@ -69,6 +69,11 @@ savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
 
   const char* text = reinterpret_cast<const char*>(buffer);
   lookup.installed_path.assign(text, strnlen(text, size));
+  map_savegame_folder(lookup);
+  return lookup;
+}
+
+void map_savegame_folder(savegame_folder_lookup& lookup) {
   lookup.windows_folder = lookup.installed_path;
   if (!lookup.windows_folder.empty() && lookup.windows_folder.back() != '\\')
     lookup.windows_folder += '\\';
@@ -80,7 +85,6 @@ savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
   lookup.status = mapped.found && is_directory(lookup.folder.c_str())
                       ? savegame_folder_status::found
                       : savegame_folder_status::no_folder;
-  return lookup;
 }
 
 std::string find_savegame_folder() {

@@ -16,6 +16,10 @@ std::string user_data_directory();
 // otherwise ~/.config. Not created; empty when there is no home folder.
 std::string user_config_directory();
 
+// The user's cache folder: $XDG_CACHE_HOME when it is an absolute path,
+// otherwise ~/.cache. Not created; empty when there is no home folder.
+std::string user_cache_directory();
+
 // None of these creates a folder: asking where a folder is (for --help, a
 // cancelled setup, the uninstaller) leaves the home folder as it was.
 // create_default_directories makes the defaults once an install needs them.

@@ -82,6 +82,8 @@ std::string user_data_directory() { return xdg_folder("XDG_DATA_HOME", ".local/s
 
 std::string user_config_directory() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
 
+std::string user_cache_directory() { return xdg_folder("XDG_CACHE_HOME", ".cache"); }
+
 std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", user_data_directory); }
 
 std::string system_directory() { return override_or("SETUP_SYSTEM_DIR", default_system_directory); }
