@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 constexpr int LIBRARIES = 3;
 constexpr int GAMES = 2000;
 constexpr int PREFIXES = 200;
-// Keys of some 120 bytes each: about 3 MB.
-constexpr int REGISTRY_KEYS = 26000;
+// Keys of some 180 bytes each: about 3 MB.
+constexpr int REGISTRY_KEYS = 17000;
 constexpr char REDGUARD_APP[] = "1812410";
 
 inline bool write_file(const fs::path& path, const std::string& bytes) {
