@@ -43,7 +43,7 @@ registry_status registry_key::open_machine_key(const char* subkey) {
 
 registry_status registry_key::query_value(const char* name, std::uint32_t* type, unsigned char* data,
                                           std::uint32_t* size) const {
-  if (system_key_ == nullptr) return query_held_value(name, type, data, size);
+  if (system_key_ == nullptr) return registry_status::no_value;
   HKEY key = static_cast<HKEY>(system_key_);
   const std::wstring wide_name = to_wide(name != nullptr ? name : "");
   DWORD stored_type = REG_NONE;

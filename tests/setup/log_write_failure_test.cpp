@@ -11,7 +11,7 @@
 #include <string>
 
 #include "setup/cli/cli_wizard.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/system_call_faults.h"
