@@ -2,7 +2,7 @@
 // second setup of one title waits for the first. It goes with the process.
 // On Linux it lives in a lock file in the user's runtime folder
 // ($XDG_RUNTIME_DIR, else the temporary folder), named after a digest of
-// the name; on Windows it is a mutex named in the user's session.
+// the name; on Windows in the same file in the user's temporary folder.
 #pragma once
 
 #include "platform/native_file.h"
@@ -27,5 +27,8 @@ class instance_lock {
   void release();
 
  private:
-  native_file holder_;  // the lock file, or on Windows the mutex
+  // The lock file's name for name: a digest of it, with ".lock".
+  static std::string lock_file_name(const std::string& name);
+
+  native_file file_;  // the lock file, open while the lock is held
 };

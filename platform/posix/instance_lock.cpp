@@ -11,18 +11,6 @@
 
 namespace {
 
-// FNV-1a: a short, stable file name for any name.
-std::string digest(const std::string& name) {
-  unsigned long long hash = 1469598103934665603ull;
-  for (unsigned char c : name) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", hash);
-  return text;
-}
-
 std::string lock_folder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/') return runtime;
@@ -36,10 +24,10 @@ std::string lock_folder() {
 instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
-  if (holder_.valid()) return attempt::taken;
+  if (file_.valid()) return attempt::taken;
   // The user's id keeps the names of two users apart in a shared folder.
   const std::string path = lock_folder() + "/toolset-" + std::to_string(getuid()) + "-" +
-                           digest(name) + ".lock";
+                           lock_file_name(name);
   const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor < 0) return attempt::failed;
   int locked;
@@ -51,11 +39,11 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
     close(descriptor);
     return busy ? attempt::busy : attempt::failed;
   }
-  holder_ = handle_of(descriptor);
+  file_ = handle_of(descriptor);
   return attempt::taken;
 }
 
 void instance_lock::release() {
-  if (holder_.valid()) close(descriptor_of(holder_));
-  holder_ = native_file();
+  if (file_.valid()) close(descriptor_of(file_));
+  file_ = native_file();
 }
