@@ -14,7 +14,7 @@
 
 #include "platform/dirs.h"
 #include "platform/file_size.h"
-#include "platform/system_calls.h"
+#include "platform/posix/posix_calls.h"
 #include "platform/wine_prefix.h"
 
 namespace {
@@ -604,10 +604,10 @@ registry_status machine_registry::load(const std::string& prefix,
   if (prefix.empty() || !is_directory(prefix.c_str())) return registry_status::no_prefix;
   // Not waiting for a writer: a pipe in the registry's place is no file.
   const std::string path = prefix + "/system.reg";
-  const int file = system_calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  const int file = posix_calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (file < 0) return registry_status::no_key;
   struct stat info {};
-  bool read_whole = system_calls.fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+  bool read_whole = posix_calls.fstat(file, &info) == 0 && S_ISREG(info.st_mode);
   // Read once, in pieces, each searched for the names as it comes; the size
   // is where the buffer starts, and a file that grows meanwhile is read to
   // its end all the same.
@@ -616,7 +616,7 @@ registry_status machine_registry::load(const std::string& prefix,
     buffer_.resize(static_cast<std::size_t>(info.st_size) + PIECE);
   while (read_whole) {
     if (buffer_.size() < size_ + PIECE) buffer_.resize(size_ + PIECE);
-    const ssize_t got = system_calls.read(file, buffer_.data() + size_, PIECE);
+    const ssize_t got = posix_calls.read(file, buffer_.data() + size_, PIECE);
     if (got == 0) break;
     if (got < 0) {
       read_whole = errno == EINTR;
@@ -627,7 +627,7 @@ registry_status machine_registry::load(const std::string& prefix,
     size_ += static_cast<std::size_t>(got);
     if (!mentioned_) mentioned_ = holds_any(buffer_.data() + from, size_ - from, written);
   }
-  system_calls.close(file);
+  posix_calls.close(file);
   if (!read_whole) size_ = 0;
   return read_whole ? registry_status::ok : registry_status::no_key;
 }

@@ -564,15 +564,15 @@ int registry_files_opened = 0;
 
 void count_registry_files_opened() {
   registry_files_opened = 0;
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.open = [](const char* path, int flags, mode_t mode) {
-    const int file = original_system_calls().open(path, flags, mode);
+    const int file = original_posix_calls().open(path, flags, mode);
     const std::string name = path;
     if (file >= 0 && name.size() >= 10 && name.compare(name.size() - 10, 10, "system.reg") == 0)
       ++registry_files_opened;
     return file;
   };
-  set_system_calls(table);
+  set_posix_calls(table);
 }
 
 TEST_F(Discovery, ASecondLookUpReadsOnlyTheRegistriesThatChanged) {
@@ -582,7 +582,7 @@ TEST_F(Discovery, ASecondLookUpReadsOnlyTheRegistriesThatChanged) {
   saves(apps + "1/pfx/" + REDGUARD_SAVES);
   prefix_at(apps + "2/pfx", gog_key("9", "Daggerfall", "C:\\Daggerfall"));
   saves(apps + "2/pfx/" + REDGUARD_SAVES);
-  system_calls_restored restore;
+  posix_calls_restored restore;
   count_registry_files_opened();
 
   const game_discovery first = discover_game_installs();
@@ -616,7 +616,7 @@ TEST_F(Discovery, ADamagedCacheIsReadAsNoneAndWrittenAnew) {
   for (const std::string& damaged : {std::string("{\"version\": 1, \"registries\": [{\"file\": 3}]"),
                                      std::string("{\"version\": 99, \"registries\": [], \"installs\": []}")}) {
     file("home/.cache/kestrel/installs.json", damaged);
-    system_calls_restored restore;
+    posix_calls_restored restore;
     count_registry_files_opened();
     EXPECT_EQ(discover_game_installs().installs.size(), 1u);
     EXPECT_EQ(registry_files_opened, 1);
