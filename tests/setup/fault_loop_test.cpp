@@ -194,7 +194,7 @@ class InstallFaultLoop : public testing::TestWithParam<copy_way> {
     else if (GetParam() != copy_way::kernel_copy)
       act_without_kernel_copy(GetParam() == copy_way::reading);
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, InstallFaultLoop,

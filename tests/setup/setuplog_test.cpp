@@ -192,7 +192,7 @@ struct planter {
       if (self.kind == planted::file) write_whole_file(self.at, "my notes\n");
       else fs::create_symlink(self.outside, self.at);
     }
-    return original_system_calls().open(path, flags, mode);
+    return original_posix_calls().open(path, flags, mode);
   }
 };
 
@@ -212,9 +212,9 @@ TEST_P(LogNameTakenMeanwhile, IsNeitherFollowedNorEmptiedAndTheNextNameIsTaken) 
   std::string name;
   bool opened = false;
   {
-    system_calls_restored restored;
+    posix_calls_restored restored;
     planter::active = &plant;
-    system_calls.open = planter::open;
+    posix_calls.open = planter::open;
     opened = setup->log.open_setup_log(name);
   }
   setup->log.close_setup_log();

@@ -36,7 +36,7 @@
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
 #include "platform/filecopy.h"
-#include "platform/system_calls.h"
+#include "platform/posix/posix_calls.h"
 #include "setup/engine/setup_type.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
@@ -494,7 +494,7 @@ class WizardTest : public QObject {
     write_file(source_ / "data" / "stars.txt", std::string(pieces * COPY_PIECE_SIZE - 10, '*'));
     static int copied_pieces;
     copied_pieces = 0;
-    system_call_table table = system_calls;
+    posix_call_table table = posix_calls;
     table.ficlone = [](int, int) {
       errno = EOPNOTSUPP;
       return -1;
@@ -503,12 +503,12 @@ class WizardTest : public QObject {
                                unsigned flags) {
       QThread::msleep(100);
       const ssize_t copied =
-          original_system_calls().copy_file_range(in, in_at, out, out_at, count, flags);
+          original_posix_calls().copy_file_range(in, in_at, out, out_at, count, flags);
       // Only the large file fills whole pieces.
       if (copied == static_cast<ssize_t>(COPY_PIECE_SIZE)) ++copied_pieces;
       return copied;
     };
-    set_system_calls(table);
+    set_posix_calls(table);
     int pieces_at_cancel = -1;
     int bar_at_cancel = -1;
     to_install();
@@ -524,7 +524,7 @@ class WizardTest : public QObject {
         });
     box_answers_ = {true, false};  // cancel, and keep what was installed
     const int status = run();
-    restore_system_calls();
+    restore_posix_calls();
     QCOMPARE(status, int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(2));
     QVERIFY2(pieces_at_cancel >= 1 && pieces_at_cancel < int(pieces),

@@ -1,9 +1,9 @@
-#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/document/kestrel_doc.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 #include "kestrel/rgerrors.h"
 #include "kestrel/savegame_edit.h"
 #include "lib/generr.h"

@@ -1,4 +1,4 @@
-#include "framework/undo_stack.h"
+#include "framework/document/undo_stack.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-// The system calls through which platform/ reaches the files: the copy, the
-// file replacement, unnamed files, the lock, entry removal, folder making
-// and the setup log's writes. Each goes through one table of function
+// The POSIX system calls through which platform/posix/ reaches the files:
+// the copy, the file replacement, unnamed files, the lock, entry removal,
+// folder and new-file making and the setup log's writes. Each goes through one table of function
 // pointers, so that a test can put its own function in an entry (one that
 // fails the third write, say, or acts as an older kernel) and watch what
-// the callers make of it; restore_system_calls() puts every entry back.
+// the callers make of it; restore_posix_calls() puts every entry back.
 // Nothing but tests replaces an entry. Every entry has the signature of the
 // call it stands for and fails as that call does: -1 with errno set.
 #pragma once
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-struct system_call_table {
+struct posix_call_table {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*openat)(int folder, const char* path, int flags, mode_t mode);
   int (*close)(int fd);
@@ -47,26 +47,26 @@ struct system_call_table {
 };
 
 // The table in use.
-extern system_call_table system_calls;
+extern posix_call_table posix_calls;
 
 // The system's own functions, for a replacement that passes a call on.
-const system_call_table& original_system_calls();
+const posix_call_table& original_posix_calls();
 
 // Puts table in place of the one in use, and lets the modules that learn
 // from the system's answers (which ways of naming a file it allows) learn
 // again.
-void set_system_calls(const system_call_table& table);
+void set_posix_calls(const posix_call_table& table);
 
 // Puts the system's own function back into every entry, as
-// set_system_calls(original_system_calls()).
-void restore_system_calls();
+// set_posix_calls(original_posix_calls()).
+void restore_posix_calls();
 
 // Writes all of data to fd through the table's write, again after EINTR and
 // after a short write. The bytes written: fewer than size when a write
 // failed, with errno telling why (EIO for one that wrote nothing).
 std::size_t write_fully(int fd, const void* data, std::size_t size);
 
-// Changes whenever set_system_calls() runs: what a module learnt from the
+// Changes whenever set_posix_calls() runs: what a module learnt from the
 // answers of one table holds only as long as this stays the same. Entries
 // may also be replaced one by one; the caller then restores the table.
-unsigned system_calls_generation();
+unsigned posix_calls_generation();

@@ -1,4 +1,4 @@
-#include "platform/system_calls.h"
+#include "platform/posix/posix_calls.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,8 +29,8 @@ int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 // Constant, so that the table is set before any static initialiser calls
 // through it.
-constexpr system_call_table system_functions() {
-  system_call_table table{};
+constexpr posix_call_table system_functions() {
+  posix_call_table table{};
   table.open = open_file;
   table.openat = open_file_at;
   table.close = ::close;
@@ -62,30 +62,30 @@ constexpr system_call_table system_functions() {
   return table;
 }
 
-constexpr system_call_table ORIGINAL = system_functions();
+constexpr posix_call_table ORIGINAL = system_functions();
 
 unsigned generation = 0;
 
 }  // namespace
 
-system_call_table system_calls = ORIGINAL;
+posix_call_table posix_calls = ORIGINAL;
 
-const system_call_table& original_system_calls() { return ORIGINAL; }
+const posix_call_table& original_posix_calls() { return ORIGINAL; }
 
-void set_system_calls(const system_call_table& table) {
-  system_calls = table;
+void set_posix_calls(const posix_call_table& table) {
+  posix_calls = table;
   ++generation;
 }
 
-void restore_system_calls() { set_system_calls(ORIGINAL); }
+void restore_posix_calls() { set_posix_calls(ORIGINAL); }
 
-unsigned system_calls_generation() { return generation; }
+unsigned posix_calls_generation() { return generation; }
 
 std::size_t write_fully(int fd, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
-    ssize_t written = system_calls.write(fd, bytes + done, size - done);
+    ssize_t written = posix_calls.write(fd, bytes + done, size - done);
     if (written < 0 && errno == EINTR) continue;
     if (written == 0) errno = EIO;
     if (written <= 0) break;

@@ -2,7 +2,7 @@
 // windows that show it. It keeps the path, the title and the modified mark,
 // calls the four hooks that a program's document fills in, and asks the
 // save-changes question before a command drops unsaved changes. No windows
-// here: the front-end gives the question boxes (framework/messages.h) and
+// here: the front-end gives the question boxes (framework/document/messages.h) and
 // the Save As file dialog (choose_save_path).
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 
 namespace fw {
 

@@ -1,8 +1,8 @@
-#include "framework/document.h"
+#include "framework/document/document.h"
 
 #include <algorithm>
 
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 
 namespace fw {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/document.h"
-#include "framework/undo_stack.h"
+#include "framework/document/document.h"
+#include "framework/document/undo_stack.h"
 #include "kestrel/backups.h"
 #include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
@@ -90,7 +90,6 @@ class CKestrelDoc : public fw::Document {
   bool changed_unseen(const std::string& path) const;
 
   friend class value_change;
-  // Tells the views that a value of item index changed.
   void value_changed(int index, bool show);
   // The history starts again from the file as loaded or saved.
   void history_at_file();

@@ -1,4 +1,4 @@
-#include "framework/recent_files.h"
+#include "framework/document/recent_files.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "framework/replaceable.h"
+#include "framework/document/replaceable.h"
 
 namespace fw {
 

@@ -1,4 +1,4 @@
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 
 #include <utility>
 
