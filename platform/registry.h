@@ -2,8 +2,8 @@
 // as a program reads it: one key opened, one value of it queried, the names
 // of a key's subkeys. On Windows it is the system's own registry. On Linux
 // the game runs under Wine, whose prefix ($WINEPREFIX, or ~/.wine) keeps
-// that part of the registry in the text file system.reg, which the Linux
-// build reads (machine_registry and the functions given a prefix).
+// that part of the registry in the text file system.reg (machine_registry
+// and the functions given a prefix, which read it on either system).
 #pragma once
 
 #include <cstddef>
@@ -105,6 +105,10 @@ class registry_key {
   bool is_open() const { return open_; }
 
  private:
+  // The value from those read from a registry file.
+  registry_status query_held_value(const char* name, std::uint32_t* type, unsigned char* data,
+                                   std::uint32_t* size) const;
+
   struct value {
     std::string name;
     std::uint32_t type;

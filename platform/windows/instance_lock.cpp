@@ -8,7 +8,8 @@
 // The lock file is opened with no sharing at all: while one holder has it
 // open, every other open fails with a sharing violation, in this process
 // too. The system closes it with the process, and it goes with its last
-// handle.
+// handle. The temporary folder is the user's own on Windows: no other
+// user's file can stand in the way there, so no attempt is refused.
 
 namespace {
 
@@ -23,18 +24,18 @@ std::string lock_folder() {
 instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
-  if (file_.valid()) return attempt::taken;
+  if (holder_.valid()) return attempt::taken;
   const std::string path = lock_folder() + "toolset-" + lock_file_name(name);
   HANDLE file = CreateFileW(to_wide_path(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_SHARING_VIOLATION ? attempt::busy : attempt::failed;
-  file_ = native_of(file);
+  holder_ = native_of(file);
   return attempt::taken;
 }
 
 void instance_lock::release() {
-  if (!file_.valid()) return;
-  CloseHandle(handle_of(file_));
-  file_ = native_file();
+  if (!holder_.valid()) return;
+  CloseHandle(handle_of(holder_));
+  holder_ = native_file();
 }

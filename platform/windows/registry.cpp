@@ -3,6 +3,8 @@
 #include <cstring>
 #include <windows.h>
 
+#include "platform/registry_file.h"
+#include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_calls.h"
 
@@ -43,7 +45,7 @@ registry_status registry_key::open_machine_key(const char* subkey) {
 
 registry_status registry_key::query_value(const char* name, std::uint32_t* type, unsigned char* data,
                                           std::uint32_t* size) const {
-  if (system_key_ == nullptr) return registry_status::no_value;
+  if (system_key_ == nullptr) return query_held_value(name, type, data, size);
   HKEY key = static_cast<HKEY>(system_key_);
   const std::wstring wide_name = to_wide(name != nullptr ? name : "");
   DWORD stored_type = REG_NONE;
@@ -112,3 +114,28 @@ registry_status machine_subkey_names(const char* key, std::vector<std::string>& 
   }
   return found ? registry_status::ok : registry_status::no_key;
 }
+
+native_file open_registry_file(const std::string& path, long long& size) {
+  HANDLE file = windows_calls.create_file(to_wide_path(path).c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return native_file();
+  LARGE_INTEGER length{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length)) {
+    windows_calls.close_handle(file);
+    return native_file();
+  }
+  size = length.QuadPart;
+  return native_of(file);
+}
+
+long long read_registry_file(native_file file, char* buffer, std::size_t size) {
+  DWORD got = 0;
+  if (!windows_calls.read_file(handle_of(file), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+    set_errno_from_last_error();
+    return -1;
+  }
+  return got;
+}
+
+void close_registry_file(native_file file) { windows_calls.close_handle(handle_of(file)); }
