@@ -29,6 +29,9 @@ class append_only_file {
   // errno telling why, when text could not be written.
   bool append(const std::string& text);
 
+  // Makes what was appended durable; false, with errno telling why, when the
+  // system could not.
+  bool sync();
   bool is_open() const { return file_.valid(); }
   void close();
 

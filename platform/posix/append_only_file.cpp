@@ -41,6 +41,14 @@ bool append_only_file::append(const std::string& text) {
   return true;
 }
 
+bool append_only_file::sync() {
+  if (!file_.valid()) {
+    errno = EBADF;
+    return false;
+  }
+  return posix_calls.fsync(descriptor_of(file_)) == 0;
+}
+
 void append_only_file::close() {
   if (!file_.valid()) return;
   posix_calls.close(descriptor_of(file_));

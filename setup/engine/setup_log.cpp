@@ -167,6 +167,8 @@ void remove_just_made(const std::string& path, bool folder) {
   remove_entry(containing_folder(bare), {bare.substr(bare.rfind(PATH_SEPARATOR) + 1)}, folder);
 }
 
+bool setup_log::sync() { return file_ != nullptr && file_->sync(); }
+
 void setup_log::close_setup_log() {
   file_.reset();
   names_.clear();
@@ -226,22 +228,7 @@ bool setup_log::write_uninstall(const char* log_name) {
                              "setup.\n" +
                              shell_quoted(uninstaller) + " \"$@\" -- " + shell_quoted(log_name) +
                              "\n";
-  // The script takes the place of whatever has its name, a link included;
-  // only a script that is there whole is logged, and one that cannot be
-  // logged goes again.
-  if (!write_file_replacing(script_path.c_str(), script)) {
-    error_code = ERR_OPEN_FILE;
-    return false;
-  }
-  if (!log_made(LOG_KEY_FILE, script_path.c_str())) {
-    remove_just_made(script_path, false);
-    return false;
-  }
-  if (!make_executable(script_path.c_str())) {
-    error_code = ERR_WRITE_FILE;
-    return false;
-  }
-
+  // The uninstaller first: a script is never there without what it starts.
   // The package's own uninstaller, else the toolset's.
   std::string source = config_.package_file(UNINSTALLER);
   if (!file_exists(source.c_str())) source = toolset_uninstaller();
@@ -261,5 +248,21 @@ bool setup_log::write_uninstall(const char* log_name) {
   const std::string window = uninstaller_part(source, UNINSTALLER_WINDOW);
   if (!window.empty())
     copy_file_keeping_mode(window.c_str(), (log_folder + UNINSTALLER_WINDOW).c_str());
+
+  // The script is logged once written, before it takes its name, so that
+  // no crash leaves one that no log names; it takes the place of whatever
+  // has its name, a link included.
+  bool unlogged = false;
+  if (!write_file_replacing(script_path.c_str(), script, [&] {
+        unlogged = !log_made(LOG_KEY_FILE, script_path.c_str());
+        return !unlogged;
+      })) {
+    if (!unlogged) error_code = ERR_OPEN_FILE;
+    return false;
+  }
+  if (!make_executable(script_path.c_str())) {
+    error_code = ERR_WRITE_FILE;
+    return false;
+  }
   return true;
 }

@@ -3,7 +3,9 @@
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "platform/desktop_entry.h"
+#include "platform/dirs.h"
 #include "platform/filecopy.h"
+#include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 
 std::string desktop_entry_text(const std::string& title, const std::string& comment,
@@ -47,11 +49,14 @@ bool shortcut_maker::create_link(const char* link_file) {
   const std::string text = desktop_entry_text(
       config_.get_app_title(), described ? *config_.app_desc : config_.get_app_title(),
       install + config_.get_exe_name(), install, opens_folder);
-  // The entry takes the place of whatever has its name, a link included; a
-  // save that failed left nothing, so only a saved entry is logged, and one
-  // that cannot be logged goes again.
-  if (!write_file_replacing(link_file, text)) return false;
-  if (log_.log_made(LOG_KEY_FILE, link_file)) return true;
-  remove_just_made(link_file, false);
-  return false;
+  // Logged once written, before it takes its name, so that no crash leaves
+  // an entry that no log names; it takes the place of whatever has its name,
+  // a link included, but never a folder's, and a save that failed leaves
+  // nothing.
+  if (is_directory(link_file)) return false;
+  if (!write_file_replacing(link_file, text,
+                            [&] { return log_.log_made(LOG_KEY_FILE, link_file); }))
+    return false;
+  install_.note_written(containing_folder(link_file));
+  return true;
 }

@@ -2,7 +2,7 @@
 // every call of each kind of the system calls that it makes, with that one
 // call failing, and after each what the run promises is checked: an install
 // leaves no file cut short under its name and nothing temporary, its log
-// names only what is there and all that it made, "complete" means every
+// names all that it made, "complete" means every
 // file is in, and the uninstall through its log then leaves the folders as
 // before the install; an uninstall that met a fault says so, and a second
 // one without faults finishes the job.
@@ -164,12 +164,11 @@ void check_install(install_folders& folders, const folder_tree& before,
   const std::string log_path = logs.front();
   const log_reading reading = read_uninstall_log(log_path);
   ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+  // An entry is logged before it is made: a line may name what a fault
+  // then kept from being made, which the uninstall passes over.
   std::set<std::string> logged;
-  for (const logged_entry& entry : reading.log.entries) {
-    const std::string path = without_trailing_slash(entry.path);
-    logged.insert(path);
-    EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "logged, but not there: " << path;
-  }
+  for (const logged_entry& entry : reading.log.entries)
+    logged.insert(without_trailing_slash(entry.path));
   const std::string copy = fs::path(log_path).parent_path().string() + "/" + UNINSTALLER;
   for (const std::string& path : made)
     EXPECT_TRUE(logged.count(path) != 0 || path == copy) << "made, but not logged: " << path;
