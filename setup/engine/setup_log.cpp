@@ -81,6 +81,16 @@ bool setup_log::open_setup_log(std::string& log_name) {
   // file. Names seen taken are passed over; the log is then made as a new
   // file, so that an entry that took the name meanwhile is never followed
   // or truncated either, and the next name is tried.
+  // A log that cannot say whose it is, or name itself, is of no use to an
+  // uninstall: the run then goes on as without a log. The opening entries
+  // stand or fall together, and the log gets its name only with them.
+  const std::string opening_start = std::string(LOG_HEADER_START) + config_.get_app_title() +
+                                    LOG_HEADER_END + "\n" +
+                                    log_entry(LOG_KEY_TITLE, config_.get_app_title()) +
+                                    log_entry(LOG_KEY_EMAIL, config_.get_app_email());
+  std::string folders_made;
+  for (const std::string& made : made_above_) folders_made += log_entry(LOG_KEY_FOLDER, made.c_str());
+  if (created_folder) folders_made += log_entry(LOG_KEY_FOLDER, folder.c_str());
   const std::string title = config_.title_file_name();
   std::string name;
   const std::int32_t earlier_error = error_code;
@@ -94,7 +104,15 @@ bool setup_log::open_setup_log(std::string& log_name) {
     name = letter < 0 ? title + ".log" : title + static_cast<char>('a' + letter) + ".log";
     const std::string path = folder + name;
     if (name_taken(path.c_str())) continue;
-    if (log->create(path.c_str())) break;
+    bool unwritten = false;
+    if (log->create(path.c_str(), opening_start + folders_made + log_entry(LOG_KEY_FILE, path.c_str()),
+                    unwritten))
+      break;
+    if (unwritten) {
+      error_code = ERR_WRITE_FILE;
+      discard_log_folder();
+      return false;
+    }
     if (errno == EEXIST) {
       error_code = earlier_error;  // a name taken is no failure yet
       continue;
@@ -110,26 +128,9 @@ bool setup_log::open_setup_log(std::string& log_name) {
 
   file_ = std::move(log);
   names_.push_back(name);
-  failed_ = false;
-  const std::string log_path = folder + name;
-  path_ = log_path;
-  // A log that cannot say whose it is, or name itself, is of no use to an
-  // uninstall: the run then goes on as without a log. The opening entries
-  // stand or fall together, so they go in one write.
-  std::string opening = std::string(LOG_HEADER_START) + config_.get_app_title() + LOG_HEADER_END +
-                        "\n" + log_entry(LOG_KEY_TITLE, config_.get_app_title()) +
-                        log_entry(LOG_KEY_EMAIL, config_.get_app_email());
-  for (const std::string& made : made_above_) opening += log_entry(LOG_KEY_FOLDER, made.c_str());
-  if (created_folder) opening += log_entry(LOG_KEY_FOLDER, folder.c_str());
-  opening += log_entry(LOG_KEY_FILE, log_path.c_str());
-  const bool opened = file_->append(opening);
+  path_ = folder + name;
   lists_install_ = false;
   failed_ = false;
-  if (!opened) {
-    remove_log();
-    error_code = ERR_WRITE_FILE;
-    return false;
-  }
   log_name = relative + name;
   return true;
 }

@@ -176,7 +176,8 @@ struct planted_case {
 
 void PrintTo(const planted_case& c, std::ostream* out) { *out << c.name; }
 
-// Plants the entry when the log's path is opened, then lets the open go on.
+// Plants the entry when the log is made (its path opened, or a file without
+// a name made in its folder), then lets the open go on.
 struct planter {
   std::string at;       // the setup log's first name
   std::string outside;  // where a link points
@@ -187,7 +188,9 @@ struct planter {
 
   static int open(const char* path, int flags, mode_t mode) {
     planter& self = *active;
-    if (!self.done && self.at == path) {
+    const bool unnamed_beside = (flags & O_TMPFILE) == O_TMPFILE &&
+                                fs::path(self.at).parent_path() == fs::path(path);
+    if (!self.done && (self.at == path || unnamed_beside)) {
       self.done = true;
       if (self.kind == planted::file) write_whole_file(self.at, "my notes\n");
       else fs::create_symlink(self.outside, self.at);
