@@ -62,7 +62,7 @@ bool same_file(const struct stat& one, const struct stat& other) {
 instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
-  if (file_.valid()) return attempt::taken;
+  if (holder_.valid()) return attempt::taken;
   refused_path_.clear();
   std::string folder;
   switch (lock_folder(folder)) {
@@ -103,7 +103,7 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
     }
     struct stat named {};
     if (lstat(path.c_str(), &named) == 0 && same_file(named, opened)) {
-      file_ = handle_of(descriptor);
+      holder_ = handle_of(descriptor);
       path_ = path;
       return attempt::taken;
     }
@@ -113,10 +113,10 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
 }
 
 void instance_lock::release() {
-  if (!file_.valid()) return;
+  if (!holder_.valid()) return;
   // Removed while still held, so that no one takes the file in between.
   unlink(path_.c_str());
-  close(descriptor_of(file_));
-  file_ = native_file();
+  close(descriptor_of(holder_));
+  holder_ = native_file();
   path_.clear();
 }
