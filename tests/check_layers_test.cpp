@@ -19,7 +19,14 @@ struct include_case {
 };
 
 const include_case CASES[] = {
-    {"OsHeaderInPlatform", "platform/clock.cpp", "#include <unistd.h>", false},
+    // Each system's folder of platform/ holds that system's headers; the
+    // headers every system shares hold none.
+    {"PosixHeaderInPlatformPosix", "platform/posix/clock.cpp", "#include <unistd.h>", false},
+    {"WindowsHeaderInPlatformWindows", "platform/windows/clock.cpp", "#include <windows.h>", false},
+    {"OsHeaderInASharedPlatformHeader", "platform/dirs.h", "#include <sys/stat.h>", true},
+    {"WindowsHeaderInASharedPlatformHeader", "platform/registry.h", "#include <windows.h>", true},
+    {"WindowsHeaderInPlatformPosix", "platform/posix/registry.cpp", "#include <windows.h>", true},
+    {"WindowsHeaderInLib", "lib/genutil.cpp", "#include <Windows.h>", true},
     {"OsHeaderInLib", "lib/genutil.cpp", "#include <unistd.h>", true},
     {"OsHeaderInACli", "setup/cli/main.cpp", "#include <sys/stat.h>", true},
     {"QtInAGui", "kestrel/gui/main.cpp", "#include <QWidget>", false},
@@ -65,6 +72,21 @@ const include_case CASES[] = {
     {"OsHeaderInTheUninstaller", "setup/uninstal/main.cpp", "#include <unistd.h>", true},
     {"UninstallerInItsCore", "setup/uninstall.cpp", "#include \"setup/uninstal/gui/uninstal_window.h\"",
      true},
+    // The Win32 front-ends: Windows headers, never Qt; no core reaches them.
+    {"WindowsHeaderInTheSharedWin32Layer", "win32/dialog.cpp", "#include <windows.h>", false},
+    {"WindowsHeaderInAProgramsWin32", "kestrel/win32/main.cpp", "#include <commctrl.h>", false},
+    {"WindowsHeaderInTheUninstallersWin32", "setup/uninstal/win32/main.cpp", "#include <windows.h>",
+     false},
+    {"QtInAProgramsWin32", "setup/win32/wizard.cpp", "#include <QWidget>", true},
+    {"QtInTheSharedWin32Layer", "win32/dialog.cpp", "#include <QtCore/QString>", true},
+    {"WindowsHeaderInAGui", "kestrel/gui/main.cpp", "#include <windows.h>", true},
+    {"WindowsHeaderInFramework", "framework/app.cpp", "#include <shlobj.h>", true},
+    {"Win32InItsCore", "setup/install.cpp", "#include \"setup/win32/wizard.h\"", true},
+    {"SharedWin32LayerInACore", "kestrel/rgsavegame.cpp", "#include \"win32/dialog.h\"", true},
+    {"ProgramInTheSharedWin32Layer", "win32/dialog.cpp", "#include \"kestrel/rgsavegame.h\"", true},
+    {"CoreInItsWin32", "kestrel/win32/main.cpp", "#include \"kestrel/rgsavegame.h\"", false},
+    {"Win32InItsWin32", "kestrel/win32/main.cpp", "#include \"kestrel/win32/main_window.h\"", false},
+    {"SharedWin32LayerInAWin32", "setup/win32/wizard.cpp", "#include \"win32/dialog.h\"", false},
 };
 
 void PrintTo(const include_case& c, std::ostream* out) { *out << c.file << ": " << c.include; }
