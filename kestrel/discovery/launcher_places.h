@@ -33,6 +33,7 @@ constexpr char GOG_PRODUCT_IDS[][11] = {"1435829617", "1440162836"};
 struct launcher_places {
   std::vector<launcher_place> places;  // in the order found
   std::vector<passed_over_file> passed_over;
+  int files_read = 0;  // the launchers' files opened, read or not
 };
 
 // Each adds what that launcher names to places, in this order of roots:
