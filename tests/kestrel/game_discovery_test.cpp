@@ -624,6 +624,23 @@ TEST_F(Discovery, ADamagedCacheIsReadAsNoneAndWrittenAnew) {
   }
 }
 
+// Before any look-up, the editor starts where the original's key points,
+// or else in the first install that the last look-up found.
+TEST_F(Discovery, TheStartFolderIsTheKeysOrTheLastLookUpsFirstInstall) {
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  EXPECT_EQ(enter_start_folder(), "");
+  EXPECT_EQ(fs::current_path(), fs::path(root + "/start"));
+
+  discover_game_installs();
+  const std::string steam = root + "/home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/";
+  EXPECT_EQ(enter_start_folder(), steam);
+  EXPECT_EQ(fs::current_path().string() + "/", steam);
+
+  prefix_at("prefix", original_key("C:\\Games\\Redguard"));
+  saves("prefix/drive_c/Games/Redguard/SAVEGAME");
+  EXPECT_EQ(enter_start_folder(), prefix + "/drive_c/Games/Redguard/SAVEGAME/");
+}
+
 // ---- The layouts the launchers leave today --------------------------------
 
 constexpr char STEAM[] = "home/.local/share/Steam";
