@@ -92,14 +92,18 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   } else {
     fill();
   }
+  resize(fitting_width(), 340);
+}
+
+int COpenSavegameDialog::fitting_width() const {
   // The list's frame, indent and the dialog's margins beside the widest row.
   const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * list_->frameWidth() +
                       4 * fontMetrics().averageCharWidth();
   // Never wider than the screen, so that the buttons stay in reach: a
   // longer install's row is cut, its whole path in its tool tip.
-  const QScreen* screen = parent != nullptr ? parent->screen() : this->screen();
+  const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
   const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 760;
-  resize(std::min(std::max(760, widest_ + margins), std::max(room, 400)), 340);
+  return std::min(std::max(760, widest_ + margins), std::max(room, 400));
 }
 
 QString COpenSavegameDialog::chosen_file() const {
@@ -201,6 +205,8 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
     if ((*row)->data(slot_column, FILE_ROLE).toString() == chosen) again = *row;
   if (again != nullptr || first != nullptr) list_->setCurrentItem(again != nullptr ? again : first);
   open_->setEnabled(!chosen_file().isEmpty());
+  // An install found after the dialog opened may want it wider.
+  if (isVisible() && fitting_width() > width()) resize(fitting_width(), height());
 }
 
 void COpenSavegameDialog::add_folder() {
