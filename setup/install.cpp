@@ -19,16 +19,11 @@
 #include "setup/setuperr.h"
 #include "setup/setuplog.h"
 
-namespace {
-
-// A configuration written on Windows separates folders with '\'.
 std::string native_file_name(const char* filename) {
   std::string name = filename != nullptr ? filename : "";
   std::replace(name.begin(), name.end(), '\\', PATH_SEPARATOR);
   return name;
 }
-
-}  // namespace
 
 // ---- Install state ---------------------------------------------------------
 

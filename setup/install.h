@@ -71,6 +71,10 @@ struct install_result {
 // before it has made anything of the install removes its log again.
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);
 
+// A "file" name as a path of this system: a configuration written on
+// Windows separates folders with '\'.
+std::string native_file_name(const char* filename);
+
 // "path: the system's reason" for a failure that errno error tells. When
 // the failure was an entry of the setup log that could not be written, the
 // log is what is named, since the file or folder itself was made.

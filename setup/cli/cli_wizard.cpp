@@ -1,4 +1,5 @@
 #include "setup/cli/cli_wizard.h"
+#include "setup/cli/package_check_mode.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -24,7 +25,8 @@ constexpr char PROGRAM[] = "setup-cli";
 constexpr char USAGE[] =
     "Usage: setup-cli [--config FILE] [--unattended [--dir FOLDER]\n"
     "                 [--shortcut-folder FOLDER | --no-shortcut] [--overwrite skip|overwrite]]\n"
-    "                 [--help] [--version]\n";
+    "                 [--help] [--version]\n"
+    "       setup-cli --check-package FOLDER\n";
 
 constexpr char HELP[] =
     "Installs the application that a setup configuration describes, page by page:\n"
@@ -43,6 +45,9 @@ constexpr char HELP[] =
     "  --no-shortcut      make no shortcut\n"
     "  --overwrite skip|overwrite   what is done with another version of a file\n"
     "                     (skip unless given)\n"
+    "  --check-package FOLDER   only checks that the package folder installs, as\n"
+    "                     setup-pack does before it packs it: prints the\n"
+    "                     configuration read, and each problem found\n"
     "\n"
     "Each page names its keys: Enter takes the page's default, c asks to cancel.\n"
     "A folder typed on the folder pages replaces the one shown (a folder named c\n"
@@ -286,6 +291,8 @@ int run_terminal_wizard(const wizard_options& options, const std::string& progra
 
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
+  if (!arguments.empty() && arguments[0] == CHECK_PACKAGE_OPTION)
+    return run_package_check(arguments, out, err, setup);
   wizard_options parsed;
   const std::string problem = parse_wizard_arguments(arguments, parsed);
   static const std::string help = std::string(HELP) + SETUP_EXIT_STATUS_HELP;

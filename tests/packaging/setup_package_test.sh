@@ -39,7 +39,7 @@ sed -i "s|^installpath = .*|installpath = ~/Apps/Star Chart|" "$work/star-chart/
   exit 1
 }
 run=$work/out/star-chart.run
-[ -f "$work/out/star-chart.tar.gz" ] || fail "no star-chart.tar.gz beside the .run"
+[ -f "$work/out/star-chart.tar.zst" ] || fail "no star-chart.tar.zst beside the .run"
 [ "$(head -n 1 "$run")" = "#!/bin/sh" ] || fail "the .run does not start with #!/bin/sh"
 
 # Runs the package from another folder, as the user of a temporary home
@@ -74,9 +74,9 @@ if command -v file >/dev/null 2>&1; then
 else
   echo "SKIP: file is not installed: the programs' linking is not checked"
 fi
-mkdir -p "$work/from-tar" && tar -xzf "$work/out/star-chart.tar.gz" -C "$work/from-tar" &&
+mkdir -p "$work/from-tar" && tar -xf "$work/out/star-chart.tar.zst" -C "$work/from-tar" &&
   cmp -s "$work/from-tar/star-chart/setup-cli" "$work/extracted/setup-cli" ||
-  fail "the .tar.gz does not hold the .run's star-chart/setup-cli"
+  fail "the .tar.zst does not hold the .run's star-chart/setup-cli"
 no_temporary_left "--check and --extract"
 
 # ---- Bad arguments reach the setup, and its status comes back ----
@@ -98,7 +98,7 @@ fi
 [ "$(which_program DISPLAY= "$run")" = setup-cli ] || fail "without a display, the package does not run setup-cli"
 # A setup that cannot start, as without Qt 6: the terminal then.
 mkdir -p "$work/no-qt"
-cp "$programs/setup-cli" "$programs/uninstal" "$work/no-qt/"
+cp "$programs/setup-cli" "$programs/uninstal" "$programs/unzstd" "$work/no-qt/"
 printf '#!/bin/sh\necho "setup: error while loading shared libraries: libQt6Widgets.so.6" >&2\nexit 127\n' >"$work/no-qt/setup"
 chmod +x "$work/no-qt/setup"
 mkdir -p "$work/out-no-qt"
