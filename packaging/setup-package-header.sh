@@ -223,12 +223,14 @@ folder=$work/$name
 here=$(pwd)
 # The setup runs in the package's folder: it looks for setup.ini in the
 # current folder before its own, so a setup.ini in the folder the package
-# was started in would otherwise be taken instead of the package's. Folders
-# given relative to that folder are made absolute first, so that they keep
-# meaning the same place; a leading ~ (and, for the install folder, a drive
-# such as C:) the setup itself puts below the home folder, and an empty one
-# is the setup's to read (for --dir: the configured folder). The shortcut
-# folder is below the Programs folder and is passed on as it is.
+# was started in would otherwise be taken instead of the package's. It is
+# told that folder, against which it takes the install folder typed or
+# given with --dir, and the temporary folder, which it must not install
+# into. The other folders given relative are made absolute here; a leading
+# ~ is the setup's, and so is an empty one.
+SETUP_START_DIR=$here
+SETUP_PACKAGE_TEMP_DIR=$work
+export SETUP_START_DIR SETUP_PACKAGE_TEMP_DIR
 absolute() {
   case $1 in
     '' | /* | '~' | '~/'*) printf '%s' "$1" ;;
@@ -243,18 +245,18 @@ for variable in SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR; do
     export "$variable"
   fi
 done
-takes_folder=
+config_follows=
 for argument do
   shift
-  case $takes_folder:$argument in
-    dir:[A-Za-z]:*) ;;
-    config:* | dir:*) argument=$(absolute "$argument") ;;
-  esac
-  case $argument in
-    --config) takes_folder=config ;;
-    --dir) takes_folder=dir ;;
-    *) takes_folder= ;;
-  esac
+  if [ -n "$config_follows" ]; then
+    argument=$(absolute "$argument")
+  else
+    case $argument in
+      --config=*) argument=--config=$(absolute "${argument#--config=}") ;;
+    esac
+  fi
+  config_follows=
+  [ "$argument" != --config ] || config_follows=yes
   set -- "$@" "$argument"
 done
 

@@ -273,8 +273,6 @@ bool SETUP_TYPE::copy_setup_file_to(const std::string& target, on_taken_name tak
 
 namespace {
 
-constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
-
 std::string reason_of(const std::string& path, int error) {
   return path + ": " + std::strerror(error != 0 ? error : EIO);
 }

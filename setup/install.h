@@ -71,6 +71,9 @@ struct install_result {
 // before it has made anything of the install removes its log again.
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);
 
+// The error box's detail when the install cannot begin.
+constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
+
 // A "file" name as a path of this system: a configuration written on
 // Windows separates folders with '\'.
 std::string native_file_name(const char* filename);

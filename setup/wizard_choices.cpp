@@ -3,6 +3,7 @@
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
 #include "platform/special_dirs.h"
+#include "setup/package_folders.h"
 
 bool install_failed(const install_result& result) {
   return result.outcome == install_outcome::setup_failed ||
@@ -11,7 +12,7 @@ bool install_failed(const install_result& result) {
 
 void store_install_path(SETUP_TYPE& setup, const std::string& typed) {
   const std::string folder = typed.empty() ? std::string(setup.get_install_path()) : typed;
-  setup.set_install_path(absolute_path(native_folder(folder)).c_str());
+  setup.set_install_path(absolute_from_start(native_folder(folder)).c_str());
 }
 
 std::string browsed_install_path(const SETUP_TYPE& setup, const std::string& chosen) {
