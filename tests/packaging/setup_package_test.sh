@@ -21,6 +21,7 @@ fail() {
   failed=1
 }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
+tree_sums() { (cd "$1" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 
 home=$work/home
 mkdir -p "$home/.local/share/applications" "$home/.local/lib" "$work/tmp" "$work/elsewhere" "$work/out"
@@ -185,53 +186,70 @@ grep -q 'damaged' "$work/run.err" || fail "a package cut short does not say it i
 
 # ---- Folders that setup-pack refuses, making nothing ----
 refused() {
-  rm -rf "$work/refused"
+  rm -rf "$work/refused-out"
   mkdir -p "$work/refused-out"
   "$setup_pack" --programs "$programs" --output "$work/refused-out" "$@" >"$work/pack.log" 2>&1 &&
     fail "setup-pack $*: status 0"
   [ -z "$(ls -A "$work/refused-out")" ] || fail "setup-pack $*: made $(ls -A "$work/refused-out")"
 }
-for installpath in "installed/Star Chart" "./here" "../up"; do
-  cp -R "$work/star-chart" "$work/relative"
-  sed -i "s|^installpath = .*|installpath = $installpath ; a comment|" "$work/relative/setup.ini"
-  refused "$work/relative"
-  grep -q "is relative" "$work/pack.log" || fail "installpath $installpath: $(cat "$work/pack.log")"
-  rm -rf "$work/relative"
-done
-# A link that leads out of the folder would be carried as a link and name,
-# on the user's machine, whatever lies there (or nothing); one that stays
-# inside is packed as it is.
 echo "the author's, not in the package" >"$work/outside.txt"
-for link in "$work/outside.txt" "../outside.txt" "data/../../outside.txt"; do
-  cp -R "$work/star-chart" "$work/linked"
-  ln -s "$link" "$work/linked/notes.txt"
-  refused "$work/linked"
-  grep -q "notes.txt leads out of" "$work/pack.log" || fail "a link to $link: $(cat "$work/pack.log")"
-  rm -rf "$work/linked"
-done
+# Each row: the folder's name, what setup-pack says, and what is done in a
+# copy of the package before it is packed.
+while IFS='|' read -r case_name expected change; do
+  case=$work/cases/$case_name
+  rm -rf "$work/cases" && mkdir -p "$work/cases"
+  cp -R "$work/star-chart" "$case"
+  (cd "$case" && eval "$change") || fail "$case_name: the change failed: $change"
+  refused "$case"
+  grep -qF -- "$expected" "$work/pack.log" || fail "$case_name ($change): $(cat "$work/pack.log")"
+done <<'EOF'
+relative|is relative|sed -i 's|^installpath = .*|installpath = installed/Star Chart ; a comment|' setup.ini
+relative-dot|is relative|sed -i 's|^installpath = .*|installpath = ./here|' setup.ini
+relative-up|is relative|sed -i 's|^installpath = .*|installpath = ../up|' setup.ini
+relative-fix|or pack with --installpath '~/Star Chart'|sed -i 's|^installpath = .*|installpath = installed/Star Chart|' setup.ini
+relative-bom|is relative|{ printf '\357\273\277installpath = installed\r\n'; grep -v '^installpath' setup.ini; } >x && mv x setup.ini
+relative-upper|is relative|sed 's|^installpath = .*|installpath = installed|' setup.ini >SETUP.INI && rm setup.ini
+no-ini|has no setup.ini|rm setup.ini
+too-many|more than 100 file lines|for i in $(seq 101); do echo "file = readme.txt"; done >>setup.ini
+missing|file = missing.txt: |echo 'file = missing.txt' >>setup.ini
+folder|data is a folder|echo 'file = data' >>setup.ini
+absolute|whose name the setup refuses|echo "file = $work/outside.txt" >>setup.ini
+climbing|whose name the setup refuses|echo 'file = data\..\..\outside.txt' >>setup.ini
+drive|whose name the setup refuses|echo 'file = C:\chart.txt' >>setup.ini
+no-name|whose name the setup refuses|echo 'file = ,,' >>setup.ini
+dangling|notes.txt cannot be read|ln -s nowhere.txt notes.txt && echo 'file = notes.txt' >>setup.ini
+link-out|notes.txt leads out of|ln -s "$work/outside.txt" notes.txt
+link-out-relative|notes.txt leads out of|ln -s ../../outside.txt notes.txt
+link-out-climbing|notes.txt leads out of|ln -s data/../../../outside.txt notes.txt
+bad name|names the package|:
+EOF
+rm -rf "$work/cases"
+refused --installpath "$(printf 'a\nb')" "$work/star-chart"
+grep -q "a line break" "$work/pack.log" || fail "--installpath with a line break: $(cat "$work/pack.log")"
+
+# What is taken: a link inside the folder, SETUP.INI, and the example itself
+# with an install folder below the home folder, packed without a change to it.
 cp -R "$work/star-chart" "$work/linked"
 ln -s data/stars.txt "$work/linked/stars.txt"
 "$setup_pack" --programs "$programs" --output "$work/linked-out" "$work/linked" >"$work/pack.log" 2>&1 ||
   fail "a link inside the folder is refused: $(cat "$work/pack.log")"
 rm -rf "$work/linked" "$work/linked-out"
-# The same after a byte order mark, the setup's reading of the first line.
-cp -R "$work/star-chart" "$work/relative"
-{ printf '\357\273\277installpath = installed\r\n'; grep -v '^installpath' "$work/star-chart/setup.ini"; } >"$work/relative/setup.ini"
-refused "$work/relative"
-grep -q "is relative" "$work/pack.log" || fail "installpath after a byte order mark: $(cat "$work/pack.log")"
-rm -rf "$work/relative"
-# The setup takes setup.ini in any case; so does setup-pack, and checks it.
 cp -R "$work/star-chart" "$work/upper"
 mv "$work/upper/setup.ini" "$work/upper/SETUP.INI"
 "$setup_pack" --programs "$programs" --output "$work/upper-out" "$work/upper" >"$work/pack.log" 2>&1 ||
   fail "a package folder with SETUP.INI is refused: $(cat "$work/pack.log")"
-sed -i "s|^installpath = .*|installpath = installed|" "$work/upper/SETUP.INI"
-refused "$work/upper"
-grep -q "is relative" "$work/pack.log" || fail "a relative installpath in SETUP.INI: $(cat "$work/pack.log")"
 rm -rf "$work/upper" "$work/upper-out"
-mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
-refused "$work/no-ini"
-grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"
+mkdir -p "$work/example"
+cp -R "$example" "$work/example/star-chart"
+before=$(tree_sums "$work/example")
+"$setup_pack" --programs "$programs" --output "$work/example-out" --installpath '~/Star Chart' \
+  "$work/example/star-chart" >"$work/pack.log" 2>&1 || fail "the example with --installpath: $(cat "$work/pack.log")"
+[ "$(tree_sums "$work/example")" = "$before" ] || fail "packing the example with --installpath changed it"
+run=$work/example-out/star-chart.run
+run_package --unattended --no-shortcut || fail "the example packed with --installpath: $(cat "$work/run.err")"
+[ -f "$home/Star Chart/readme.txt" ] || fail "the example packed with --installpath did not install into ~/Star Chart"
+as_user "$home/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes of the example: $(cat "$work/uninstall.log")"
 
 [ "$failed" = 0 ] || exit 1
 echo "the setup package installs, uninstalls and refuses a damaged copy"
