@@ -144,9 +144,9 @@ read_checked() {
   hasher=$!
   exec 4>"$work/hashed"
   case $1 in
-    unpack) tee /dev/fd/4 <&3 | $decode | tar -xf - -C "$work" 2>"$work/tar.errors" ;;
+    unpack) tee -p /dev/fd/4 <&3 | $decode | tar -xf - -C "$work" 2>"$work/tar.errors" ;;
     list)
-      tee /dev/fd/4 <&3 | $decode |
+      tee -p /dev/fd/4 <&3 | $decode |
         tar -xf - --to-command='printf "%12s  %s\n" "$TAR_SIZE" "$TAR_FILENAME"' \
           >"$work/list" 2>"$work/tar.errors"
       ;;
@@ -266,16 +266,13 @@ if [ -n "${DISPLAY-}${WAYLAND_DISPLAY-}" ] && [ -x "$folder/setup" ] &&
   program=setup
 fi
 cd "$folder" || exit 1
-# The setup answers Ctrl-C itself; a hang-up or a TERM ends this script once
-# the setup has ended, with the temporary folder removed.
-signalled=
+# The setup answers Ctrl-C itself. A hang-up or a TERM ends this script
+# once the setup has ended (sh waits for it before its traps run), with the
+# temporary folder removed.
 trap ':' INT
-trap 'signalled=129' HUP
-trap 'signalled=143' TERM
 "./$program" "$@"
 status=$?
 cd / || :
-[ -z "$signalled" ] || exit "$signalled"
 exit "$status"
 }
 main "$@"; exit $?
