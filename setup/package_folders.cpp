@@ -11,12 +11,15 @@
 
 namespace {
 
+std::string without_separator(std::string folder) {
+  while (folder.size() > 1 && folder.back() == PATH_SEPARATOR) folder.pop_back();
+  return folder;
+}
+
 std::string absolute_variable(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || value[0] != PATH_SEPARATOR) return {};
-  std::string folder = absolute_path(value);
-  while (folder.size() > 1 && folder.back() == PATH_SEPARATOR) folder.pop_back();
-  return folder;
+  return without_separator(absolute_path(value));
 }
 
 bool is_below(const std::string& folder, const std::string& root) {
@@ -29,16 +32,14 @@ bool is_below(const std::string& folder, const std::string& root) {
 std::string resolved(const std::string& folder) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
-  std::string text = error ? folder : path.string();
-  while (text.size() > 1 && text.back() == PATH_SEPARATOR) text.pop_back();
-  return text;
+  return without_separator(error ? folder : path.string());
 }
 
 }  // namespace
 
 std::string start_folder() {
   std::string folder = absolute_variable("SETUP_START_DIR");
-  return folder.empty() ? absolute_path(".") : folder;
+  return folder.empty() ? without_separator(absolute_path(".")) : folder;
 }
 
 std::string absolute_from_start(const std::string& folder) {
@@ -61,7 +62,8 @@ std::string inside_package_temporary_text(const std::string& folder) {
 }
 
 std::string browse_start_folder(const std::string& shown) {
-  std::string folder = shown.empty() ? std::string() : absolute_from_start(native_folder(shown));
+  std::string folder =
+      shown.empty() ? std::string() : without_separator(absolute_from_start(native_folder(shown)));
   while (!folder.empty() && !is_directory(folder.c_str())) {
     const std::string::size_type slash = folder.find_last_of(PATH_SEPARATOR);
     folder = slash == std::string::npos || slash == 0 ? std::string() : folder.substr(0, slash);
