@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     fs::remove_all(root);
     return 1;
   }
-  const int pairs = megabytes >= 100 ? 7 : 21;
+  const int pairs = megabytes >= 100 ? 15 : 31;
   benchmark::RegisterBenchmark("package_install_vs_tar", install_vs_tar)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()

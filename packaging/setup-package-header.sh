@@ -52,14 +52,16 @@ EOF_PACKAGE_HELP
 EOF_SETUP_HELP
 }
 
-# The hash of standard input, in hex; openssl where it is there (several
-# times as fast as sha256sum on most processors).
+# The hash of standard input, in hex: of a large input through openssl
+# where it is there (several times as fast as sha256sum on most processors),
+# of a small one through sha256sum, which starts faster.
 sha256_of() {
-  if command -v openssl >/dev/null 2>&1; then
-    openssl dgst -sha256 -r | cut -c 1-64
+  if [ "$1" = large ] && command -v openssl >/dev/null 2>&1; then
+    set -- $(openssl dgst -sha256 -r)
   else
-    sha256sum | cut -c 1-64
+    set -- $(sha256sum)
   fi
+  printf '%s\n' "${1-}"
 }
 
 # ---- The private temporary folder, gone at every ending ---------------------
@@ -92,8 +94,15 @@ make_work_folder() {
 
 # Before anything is unpacked: the room the unpacked package needs in the
 # work folder, with a megabyte to spare.
+# The KiB free in folder $1: the fourth field of df's second line, after
+# the seven words of its first.
+free_kib_in() {
+  set -- $(df -Pk -- "$1" 2>/dev/null)
+  printf '%s' "${11-}"
+}
+
 check_room() {
-  free_kib=$(df -Pk -- "$work" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  free_kib=$(free_kib_in "$work")
   case $free_kib in '' | *[!0-9]*) return 0 ;; esac
   needed_kib=$(((unpacked_bytes + decoder_bytes) / 1024 + 1024))
   if [ "$free_kib" -lt "$needed_kib" ]; then
@@ -121,10 +130,10 @@ read_checked() {
   [ "$bytes" = "$expected" ] || damaged "it has ${bytes:-an unknown number of} bytes instead of $expected"
 
   head -c "$header_bytes" <&3 >"$work/header" || damaged "its header cannot be read"
-  sum=$(sed 2d "$work/header" | sha256_of)
+  sum=$(sed 2d "$work/header" | sha256_of small)
   [ "$sum" = "$header_sha256" ] || damaged "its header's SHA-256 is $sum instead of $header_sha256"
   head -c "$decoder_bytes" <&3 >"$work/decoder.gz" || damaged "its decoder cannot be read"
-  sum=$(sha256_of <"$work/decoder.gz")
+  sum=$(sha256_of small <"$work/decoder.gz")
   [ "$sum" = "$decoder_sha256" ] || damaged "its decoder's SHA-256 is $sum instead of $decoder_sha256"
   if command -v zstd >/dev/null 2>&1; then
     decode='zstd -dcq'
@@ -140,7 +149,7 @@ read_checked() {
     say "cannot make a pipe in $work"
     exit 1
   }
-  sha256_of <"$work/hashed" >"$work/payload.sha256" &
+  sha256_of large <"$work/hashed" >"$work/payload.sha256" &
   hasher=$!
   exec 4>"$work/hashed"
   case $1 in

@@ -16,8 +16,25 @@
 #include "platform/filemode.h"
 #include "platform/free_space.h"
 #include "platform/special_dirs.h"
+#include "setup/package_folders.h"
 #include "setup/setuperr.h"
 #include "setup/setuplog.h"
+
+namespace {
+
+// A file of the package's temporary folder, which goes when the setup ends,
+// gets its installed name as a second one where it can: its bytes are then
+// not written again.
+bool put_file(const std::string& source, const std::string& target, const copy_progress& progress,
+              on_taken_name taken) {
+  if (inside_package_temporary(source)) {
+    if (link_file_in_place(source.c_str(), target.c_str(), taken)) return true;
+    if (errno == EEXIST && taken == on_taken_name::fail) return false;
+  }
+  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken);
+}
+
+}  // namespace
 
 std::string native_file_name(const char* filename) {
   std::string name = filename != nullptr ? filename : "";
@@ -251,7 +268,7 @@ bool SETUP_TYPE::copy_setup_file_to(const std::string& target, on_taken_name tak
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = package_file(native_file_name(file->filename));
-  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken)) {
+  if (!put_file(source, target, copy_progress_, taken)) {
     error_code = SETUP_ERR_COPY;
     return false;
   }
