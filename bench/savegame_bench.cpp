@@ -21,7 +21,7 @@
 #include "bench/child_run.h"
 #include "bench/paired_ratio.h"
 #include "kestrel/rgsavegame.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 
 namespace fs = std::filesystem;
 

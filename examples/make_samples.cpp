@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 
 namespace {
 

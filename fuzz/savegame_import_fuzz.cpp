@@ -14,7 +14,7 @@
 #include "kestrel/cli/cli_commands.h"
 #include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 
 namespace {
 

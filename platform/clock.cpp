@@ -1,13 +1,11 @@
+// The log's date and time texts, the same on every system; the time zone
+// comes from each system's file.
 #include "platform/clock.h"
-
-#include <ctime>
 
 namespace {
 
 std::string format_now(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  std::tm local = local_time_of(std::time(nullptr));
   char text[32];
   std::size_t length = std::strftime(text, sizeof text, format, &local);
   return std::string(text, length);

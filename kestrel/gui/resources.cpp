@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/itemfields.h"
 

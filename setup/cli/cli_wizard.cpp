@@ -13,10 +13,10 @@
 #include "platform/interrupt.h"
 #include "setup/command_line.h"
 #include "platform/process.h"
-#include "setup/install.h"
-#include "setup/wizard.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "setup/engine/install.h"
+#include "setup/wizard/wizard.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace {
 
@@ -144,6 +144,13 @@ class terminal_wizard : public wizard_frontend {
     const bool yes = answer.kind == reply_kind::end_of_input || answer.button == 0;
     if (!yes) asking_again_ = page_;
     return yes;
+  }
+
+  // Enter, the end of the input and an unattended run take Yes.
+  bool confirm_rollback() override {
+    show_page(CAPTION_SETUP, ROLLBACK_QUESTION);
+    reply answer = ask({{"y", "Yes"}, {"n", "No"}}, ENTER_DEFAULT);
+    return answer.kind == reply_kind::end_of_input || answer.button == 0;
   }
 
   void warning(const std::string& text) override { show_box(CAPTION_SETUP_WARNING, text); }
@@ -301,7 +308,7 @@ int run_terminal_wizard(const wizard_options& options, const std::string& progra
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
   if (!arguments.empty() && arguments[0] == CHECK_PACKAGE_OPTION)
-    return run_package_check(arguments, out, err, setup);
+    return run_package_check(arguments, out, err);
   wizard_options parsed;
   const std::string problem = parse_wizard_arguments(arguments, parsed);
   static const std::string help = std::string(HELP) + SETUP_EXIT_STATUS_HELP;

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "setup/setupconfig.h"
-
 constexpr char CHECK_PACKAGE_OPTION[] = "--check-package";
 
 // arguments: --check-package FOLDER. The configuration read goes to out (a
 // line), each problem to err; 0 when the folder installs, 1 when not, 2 for
 // other arguments.
 int run_package_check(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err, SETUP_TYPE& setup);
+                      std::ostream& err);

@@ -27,8 +27,8 @@
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
 #include "setup/command_line.h"
-#include "setup/setuperr.h"
-#include "setup/wizard_text.h"
+#include "setup/engine/setup_errors.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace fs = std::filesystem;
 
@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
   }
 
   // The error box as a file that cannot be copied shows it.
-  const std::string text = setup_error_text("Error installing file 'chart.txt'!",
-                                            err_handler.get_error_msg(SETUP_ERR_COPY), setup);
+  const std::string text =
+      setup_error_text("Error installing file 'chart.txt'!",
+                       err_handler.get_error_msg(SETUP_ERR_COPY), setup.config);
   std::unique_ptr<QMessageBox> box = setup_gui::make_message_box(
       wizard.background(), setup_gui::box_kind::error, CAPTION_SETUP_ERROR, text);
   box->show();
@@ -185,10 +186,26 @@ int main(int argc, char** argv) {
   photographer.save(in_front(*wizard.background(), *box), "error");
   box->hide();
 
+  // The question after a cancel or a fatal error, and the closing box once
+  // what was installed has been removed.
+  std::unique_ptr<QMessageBox> rollback = setup_gui::make_message_box(
+      wizard.background(), setup_gui::box_kind::question, CAPTION_SETUP, ROLLBACK_QUESTION);
+  rollback->show();
+  settle();
+  photographer.save(in_front(*wizard.background(), *rollback), "rollback");
+  rollback->hide();
+  std::unique_ptr<QMessageBox> removed = setup_gui::make_message_box(
+      wizard.background(), setup_gui::box_kind::information, CAPTION_SETUP,
+      rolled_back_message(setup.config, true, ""));
+  removed->show();
+  settle();
+  photographer.save(in_front(*wizard.background(), *removed), "rolled-back");
+  removed->hide();
+
   // The closing box of a setup that did not finish.
   std::unique_ptr<QMessageBox> closing = setup_gui::make_message_box(
       wizard.background(), setup_gui::box_kind::information, CAPTION_SETUP,
-      closing_message(setup, (root / "windows" / "UnInstal" / "Star Chart.log").string(),
+      closing_message(setup.config, (root / "windows" / "UnInstal" / "Star Chart.log").string(),
                       (source / "installed" / "Star Chart" / "uninstal.sh").string()));
   closing->show();
   settle();

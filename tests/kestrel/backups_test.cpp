@@ -15,7 +15,7 @@
 #include "kestrel/backups.h"
 #include "kestrel/savegame_edit.h"
 #include "lib/generr.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 

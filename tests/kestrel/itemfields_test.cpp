@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kestrel/itemfields.h"
-#include "testing/savegame_builder.h"
+#include "tests/support/savegame_builder.h"
 
 // Set through the table by name, the values land in the entry's first four
 // values in table order, and the two carried values stay 0.

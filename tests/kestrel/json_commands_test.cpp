@@ -11,7 +11,7 @@
 #include "kestrel/cli/json_commands.h"
 #include "kestrel/itemlabels.h"
 #include "kestrel/rgsavegame.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/kestrel/cli_run.h"
 #include "tests/support/lines.h"
 #include "tests/support/scoped_env.h"

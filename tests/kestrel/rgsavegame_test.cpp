@@ -17,7 +17,7 @@
 #include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"

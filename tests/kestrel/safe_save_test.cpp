@@ -19,7 +19,7 @@
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
 #include "platform/atomic_file.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
@@ -51,7 +51,7 @@ class SafeSave : public testing::TestWithParam<bool> {
   void SetUp() override {
     if (!GetParam()) act_without_unnamed_files();
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SafeSave, testing::Bool(),

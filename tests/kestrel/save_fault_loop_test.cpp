@@ -10,7 +10,7 @@
 
 #include "kestrel/rgsavegame.h"
 #include "platform/filecopy.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,7 +38,7 @@ class SaveFaultLoop : public testing::TestWithParam<bool> {
   void SetUp() override {
     if (!GetParam()) act_without_unnamed_files();
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaultLoop, testing::Bool(),

@@ -11,7 +11,7 @@
 #include <sys/mount.h>
 
 #include "platform/filecopy.h"
-#include "setup/install.h"
+#include "setup/engine/install.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"

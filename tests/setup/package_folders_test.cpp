@@ -1,4 +1,4 @@
-#include "setup/package_folders.h"
+#include "setup/engine/package_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/wizard.h"
+#include "setup/wizard/wizard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "platform/instance_lock.h"
 #include "setup/command_line.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
@@ -58,7 +58,7 @@ class ScriptedWizard : public wizard_frontend {
   }
   void complete_page(const std::string&) override {
     shown.push_back("complete");
-    log_open_at_complete = setup_.setup_log != nullptr;
+    log_open_at_complete = setup_.log.is_open();
   }
   std::function<void()> at_cancel_question;
 
@@ -72,6 +72,12 @@ class ScriptedWizard : public wizard_frontend {
   }
   void warning(const std::string& text) override { shown.push_back("warning: " + text); }
   void fatal_error(const std::string& text) override { shown.push_back("fatal: " + text); }
+  // No unless told otherwise: what was made stays.
+  bool rollback_answer = false;
+  bool confirm_rollback() override {
+    shown.push_back("rollback?");
+    return rollback_answer;
+  }
   void closing(const std::string& text) override { shown.push_back("closing: " + text); }
 
   void show_progress(const char* position, const char*) override {
@@ -145,7 +151,7 @@ TEST_F(RunWizardTest, EveryPageInOrderWhenEachGoesForward) {
   EXPECT_TRUE(fs::exists(shortcut));
   // The log is whole on disk before Complete says the setup is done.
   EXPECT_FALSE(ui->log_open_at_complete);
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 // How each way of ending a page before the install ends the setup.
@@ -178,7 +184,7 @@ TEST_P(EarlyPages, EndAsTheUserAnswered) {
     EXPECT_FALSE(fs::exists(apps));
     EXPECT_FALSE(fs::exists(windows + "/UnInstal"));
   }
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +219,7 @@ TEST_F(RunWizardTest, CancelledDirectoryPageStoresTheFolderButMakesNothing) {
   ui->typed_folder = "~/Typed";
   ui->directory = {page_end::cancel};
   EXPECT_EQ(run(), SETUP_EXIT_CANCELLED);
-  EXPECT_EQ(std::string(setup->get_install_path()), home + "/Typed/");
+  EXPECT_EQ(std::string(setup->config.get_install_path()), home + "/Typed/");
   EXPECT_FALSE(fs::exists(home + "/Typed"));
 }
 
@@ -255,7 +261,7 @@ TEST_P(InstallPage, EndsAsTheUserAnswered) {
   EXPECT_EQ(read_whole_file(install + "chart.txt") == "* . *", c.chart_is_new);
   // What was done before the end stays, with its log.
   EXPECT_TRUE(fs::exists(log));
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +297,7 @@ TEST_F(RunWizardTest, OverwriteThatCannotCopyIsFatal) {
                         "copying file to destination directory!  " + install +
                         "chart.txt: File too large"))
       return 3;
-    return setup->setup_log == nullptr ? 0 : 4;
+    return !setup->log.is_open() ? 0 : 4;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_whole_file(install + "chart.txt"), "an older chart");
@@ -496,13 +502,37 @@ TEST_F(RunWizardTest, ClosingTextNamesWhatStaysAndTheScript) {
   }
 }
 
+// A removal that cannot take everything back (a file that came into an
+// installed folder meanwhile) says what stayed and keeps the log, so that
+// the uninstall can run again.
+TEST_F(RunWizardTest, RollbackThatLeavesSomethingSaysWhatStayed) {
+  ui->cancel_on_pass = 1;
+  ui->rollback_answer = true;
+  const std::string stray = install + "notes.txt";
+  ui->at_cancel_question = [&] { write_whole_file(stray, "the user's"); };
+  EXPECT_EQ(run(), SETUP_EXIT_CANCELLED);
+  std::string closing;
+  for (const std::string& line : ui->shown)
+    if (line.rfind("closing: ", 0) == 0) closing = line;
+  EXPECT_EQ(closing.rfind("closing: The setup of Star Chart did not finish, and not all that it "
+                          "installed could be removed.  Some parts of Star Chart could not be "
+                          "removed:\n  " + apps + "/Star Chart (it holds files that the setup "
+                          "did not create)\n",
+                          0),
+            0u)
+      << closing;
+  EXPECT_FALSE(installed("readme.txt"));
+  EXPECT_TRUE(fs::exists(stray));
+  EXPECT_TRUE(fs::exists(log));
+}
+
 // A second setup of the title waits for the first, saying so on the install
 // page, and Cancel still works meanwhile.
 TEST_F(RunWizardTest, SecondSetupOfATitleWaitsForTheFirst) {
   for (bool cancel : {true, false}) {
     SetUp();
     instance_lock first;
-    ASSERT_EQ(first.try_take(std::string(setup->windows_dir) + "\n" + "Star Chart"),
+    ASSERT_EQ(first.try_take(std::string(setup->folders.windows_dir) + "\n" + "Star Chart"),
               instance_lock::attempt::taken);
     ui->cancel_on_pass = 0;
     // No to the question: the first setup ends meanwhile.

@@ -6,7 +6,8 @@
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
 #include "platform/special_dirs.h"
-#include "setup/setupconfig.h"
+#include "setup/engine/setup_folders.h"
+#include "setup/engine/setup_type.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace fs = std::filesystem;
@@ -27,27 +28,15 @@ class SpecialDirs : public testing::Test {
 };
 
 // Asking where the folders are makes none of them (a --help, a cancelled
-// setup or the uninstaller leaves the home folder as it was); an install
-// makes them.
-TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreMadeOnlyWhenAsked) {
+// setup or the uninstaller leaves the home folder as it was).
+TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreNotMadeWhenAsked) {
   EXPECT_EQ(windows_directory(), home + "/.local/share");
   EXPECT_EQ(system_directory(), home + "/.local/lib");
   EXPECT_EQ(programs_directory(), home + "/.local/share/applications");
   SETUP_TYPE setup;
+  EXPECT_TRUE(setup.folders.windows_default);
+  EXPECT_TRUE(setup.folders.system_default);
   EXPECT_FALSE(fs::exists(home));
-  std::string failed;
-  EXPECT_TRUE(create_default_directories(failed));
-  for (const char* folder : {"/.local/share", "/.local/lib", "/.local/share/applications"})
-    EXPECT_TRUE(fs::is_directory(home + folder)) << folder;
-}
-
-TEST_F(SpecialDirs, OverriddenFoldersAreNotMade) {
-  const std::string windows = temp.file("windows");
-  ScopedEnv set{"SETUP_WINDOWS_DIR", windows.c_str()};
-  std::string failed;
-  EXPECT_TRUE(create_default_directories(failed));
-  EXPECT_FALSE(fs::exists(windows));
-  EXPECT_TRUE(fs::is_directory(home + "/.local/lib"));
 }
 
 TEST_F(SpecialDirs, DataHomeMovesTheWindowsAndProgramsFolders) {
@@ -95,34 +84,29 @@ TEST_F(SpecialDirs, WithoutAHomeFolderThereIsNone) {
   EXPECT_EQ(system_directory(), "");
   EXPECT_EQ(programs_directory(), "");
   SETUP_TYPE setup;
-  EXPECT_EQ(setup.windows_dir, nullptr);
-  EXPECT_EQ(setup.system_dir, nullptr);
-}
-
-TEST_F(SpecialDirs, DefaultThatCannotBeMadeIsNamed) {
-  write_whole_file(home, "a file, not a folder");
-  std::string failed;
-  EXPECT_FALSE(create_default_directories(failed));
-  EXPECT_EQ(failed, home + "/.local/share");
+  EXPECT_EQ(setup.folders.windows_dir, "");
+  EXPECT_EQ(setup.folders.system_dir, "");
 }
 
 TEST_F(SpecialDirs, SetupObjectKeepsTheFoldersWithASeparator) {
   ScopedEnv windows{"SETUP_WINDOWS_DIR", "/srv/windows"};
   ScopedEnv system{"SETUP_SYSTEM_DIR", "/srv/system/"};
   SETUP_TYPE setup;
-  EXPECT_STREQ(setup.windows_dir, "/srv/windows/");
-  EXPECT_STREQ(setup.system_dir, "/srv/system/");
-  EXPECT_EQ(setup.cur_file, -1);
-  EXPECT_EQ(setup.num_files, 0);
-  EXPECT_EQ(setup.setup_log, nullptr);
+  EXPECT_EQ(setup.folders.windows_dir, "/srv/windows/");
+  EXPECT_EQ(setup.folders.system_dir, "/srv/system/");
+  EXPECT_FALSE(setup.folders.windows_default);
+  EXPECT_FALSE(setup.folders.system_default);
+  EXPECT_EQ(setup.install.cur_file(), -1);
+  EXPECT_EQ(setup.config.files.size(), 0u);
+  EXPECT_FALSE(setup.log.is_open());
 }
 
 // setup_handler was built while the test program started; the scratch home
 // of test_home.cpp must already have been in place.
 TEST(SetupHandler, WasBuiltAwayFromTheRealHome) {
-  ASSERT_NE(setup_handler.windows_dir, nullptr);
-  EXPECT_NE(std::string(setup_handler.windows_dir).find("setup-tests-home-"), std::string::npos)
-      << setup_handler.windows_dir;
+  ASSERT_NE(setup_handler.folders.windows_dir, "");
+  EXPECT_NE(setup_handler.folders.windows_dir.find("setup-tests-home-"), std::string::npos)
+      << setup_handler.folders.windows_dir;
 }
 
 // ---- Copy and run bit ------------------------------------------------------

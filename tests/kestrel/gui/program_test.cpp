@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "framework/frame_window.h"
-#include "framework/messages.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "framework/document/messages.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/program.h"
 #include "lib/generr.h"
-#include "testing/savegame_fixtures.h"
+#include "tests/support/savegame_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -36,10 +36,11 @@
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
 #include "platform/filecopy.h"
-#include "platform/system_calls.h"
-#include "setup/setupconfig.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "platform/posix/posix_calls.h"
+#include "setup/engine/setup_type.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
+#include "tests/support/folder_tree.h"
 
 namespace fs = std::filesystem;
 using setup_gui::box_kind;
@@ -263,6 +264,13 @@ class WizardTest : public QObject {
              box.text.c_str());
   }
 
+  // The question after a cancel or a fatal error once something was made.
+  void expect_rollback_question(const shown_box& box) {
+    QVERIFY(box.kind == box_kind::question);
+    QCOMPARE(box.caption, std::string(CAPTION_SETUP));
+    QCOMPARE(box.text, std::string(ROLLBACK_QUESTION));
+  }
+
   std::vector<shown_box> boxes_of(box_kind kind) const {
     std::vector<shown_box> found;
     for (const shown_box& box : boxes_)
@@ -451,7 +459,7 @@ class WizardTest : public QObject {
     const std::string logged = read_file(log());
     QVERIFY(logged.find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos);
     QVERIFY(logged.find("MkFile=" + shortcut().string()) != std::string::npos);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     QVERIFY(boxes_.empty());
   }
 
@@ -486,7 +494,7 @@ class WizardTest : public QObject {
     write_file(source_ / "data" / "stars.txt", std::string(pieces * COPY_PIECE_SIZE - 10, '*'));
     static int copied_pieces;
     copied_pieces = 0;
-    system_call_table table = system_calls;
+    posix_call_table table = posix_calls;
     table.ficlone = [](int, int) {
       errno = EOPNOTSUPP;
       return -1;
@@ -495,12 +503,12 @@ class WizardTest : public QObject {
                                unsigned flags) {
       QThread::msleep(100);
       const ssize_t copied =
-          original_system_calls().copy_file_range(in, in_at, out, out_at, count, flags);
+          original_posix_calls().copy_file_range(in, in_at, out, out_at, count, flags);
       // Only the large file fills whole pieces.
       if (copied == static_cast<ssize_t>(COPY_PIECE_SIZE)) ++copied_pieces;
       return copied;
     };
-    set_system_calls(table);
+    set_posix_calls(table);
     int pieces_at_cancel = -1;
     int bar_at_cancel = -1;
     to_install();
@@ -514,11 +522,11 @@ class WizardTest : public QObject {
         [](WizardPage& p) {
           return p.text(IDC_POSITION).startsWith(QLatin1String("File 3")) && copied_pieces >= 1;
         });
-    box_answers_ = {true};
+    box_answers_ = {true, false};  // cancel, and keep what was installed
     const int status = run();
-    restore_system_calls();
+    restore_posix_calls();
     QCOMPARE(status, int(SETUP_EXIT_CANCELLED));
-    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
+    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(2));
     QVERIFY2(pieces_at_cancel >= 1 && pieces_at_cancel < int(pieces),
              qPrintable(QStringLiteral("Cancel pressed after %1 pieces").arg(pieces_at_cancel)));
     QVERIFY2(bar_at_cancel > 2 * 1000 && bar_at_cancel < 3 * 1000,
@@ -539,7 +547,7 @@ class WizardTest : public QObject {
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
     QVERIFY(fs::exists(elsewhere / "data" / "stars.txt"));
     QVERIFY(!fs::exists(install_));
-    QCOMPARE(std::string(setup_->get_install_path()), (elsewhere / "").string());
+    QCOMPARE(std::string(setup_->config.get_install_path()), (elsewhere / "").string());
   }
 
   void enter_presses_the_default_button() {
@@ -572,7 +580,7 @@ class WizardTest : public QObject {
     then(CAPTION_SHORTCUT, type_over("Tools"));
     then(CAPTION_COMPLETE, key(Qt::Key_Return));
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
-    QCOMPARE(std::string(setup_->get_install_path()), (elsewhere / "").string());
+    QCOMPARE(std::string(setup_->config.get_install_path()), (elsewhere / "").string());
     QVERIFY(fs::exists(elsewhere / "readme.txt"));
     QVERIFY(fs::exists(programs_ / "Tools" / "Star Chart.desktop"));
   }
@@ -647,12 +655,13 @@ class WizardTest : public QObject {
       to_install();
       then(CAPTION_INSTALL, cancel, [](WizardPage& p) { return p.text(IDC_POSITION).startsWith(QLatin1String("File 2")); });
     }
-    box_answers_ = {true};
+    box_answers_ = {true, false};  // cancel, and keep what was installed
     QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
-    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
+    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(logged ? 2 : 1));
     // Once the install has begun, the closing box says what stays.
-    QCOMPARE(boxes_.size(), std::size_t(logged ? 2 : 1));
-    if (logged) expect_closing_box(boxes_[1]);
+    QCOMPARE(boxes_.size(), std::size_t(logged ? 3 : 1));
+    if (logged) expect_rollback_question(boxes_[1]);
+    if (logged) expect_closing_box(boxes_[2]);
     QCOMPARE(installed_count(), files);
     if (files == 1) QVERIFY(installed("readme.txt"));
     QCOMPARE(fs::exists(log()), logged);
@@ -660,9 +669,10 @@ class WizardTest : public QObject {
     QVERIFY(!fs::exists(edited));
     QVERIFY(!fs::exists(programs_ / "Star Chart"));
     QVERIFY(seen_.count(CAPTION_SHORTCUT) == 0 && seen_.count(CAPTION_COMPLETE) == 0);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     // The directory page stored what it showed, whatever ended it.
-    if (caption == CAPTION_DIRECTORY) QCOMPARE(std::string(setup_->get_install_path()), (edited / "").string());
+    if (caption == CAPTION_DIRECTORY)
+      QCOMPARE(std::string(setup_->config.get_install_path()), (edited / "").string());
   }
 
   void escape_without_cancel_does_nothing_data() {
@@ -845,6 +855,7 @@ class WizardTest : public QObject {
       then(CAPTION_OVERWRITE, press(button));
     }
     if (complete) to_end();
+    box_answers_ = {false};  // after Abort Setup: keep what was installed
     QCOMPARE(run(), int(complete ? SETUP_EXIT_DONE : SETUP_EXIT_CANCELLED));
     const page_view& view = seen_.at(CAPTION_OVERWRITE);
     QCOMPARE(view.texts.at(IDC_OVERWRITTEN_FILE).toStdString(), (install_ / "chart.txt").string());
@@ -861,8 +872,9 @@ class WizardTest : public QObject {
     // A skipped file has no log line; an overwritten one has.
     const bool logged_chart = read_file(log()).find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos;
     QCOMPARE(logged_chart, button == IDC_OVERWRITE);
-    QCOMPARE(boxes_.size(), std::size_t(complete ? 0 : 1));
-    if (!complete) expect_closing_box(boxes_[0]);
+    QCOMPARE(boxes_.size(), std::size_t(complete ? 0 : 2));
+    if (!complete) expect_rollback_question(boxes_[0]);
+    if (!complete) expect_closing_box(boxes_[1]);
   }
 
   void skip_makes_no_shortcut() {
@@ -872,11 +884,41 @@ class WizardTest : public QObject {
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
     QVERIFY(!fs::exists(programs_ / "Star Chart"));
     QVERIFY(read_file(log()).find(programs_.string()) == std::string::npos);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     QCOMPARE(installed_count(), 3);
   }
 
   // ---- Fatal errors and warnings ---------------------------------------------------
+
+  void rollback_leaves_the_folders_as_before_data() {
+    QTest::addColumn<bool>("cancel");  // Cancel after the first file; else a file that cannot be read
+    QTest::addColumn<int>("status");
+    QTest::newRow("cancel after the first file") << true << int(SETUP_EXIT_CANCELLED);
+    QTest::newRow("a file that cannot be read") << false << int(SETUP_EXIT_FAILED);
+  }
+
+  // Yes to the removal question takes back what the setup made.
+  void rollback_leaves_the_folders_as_before() {
+    QFETCH(bool, cancel);
+    QFETCH(int, status);
+    if (!cancel) {
+      fs::remove(source_ / "chart.txt");
+      fs::create_directories(source_ / "chart.txt");
+    }
+    const folder_tree before = tree_of(root_);
+    to_install();
+    if (cancel)
+      then(CAPTION_INSTALL, press(IDC_CANCEL),
+           [](WizardPage& p) { return p.text(IDC_POSITION).startsWith(QLatin1String("File 2")); });
+    box_answers_ = cancel ? std::deque<bool>{true, true} : std::deque<bool>{true};
+    QCOMPARE(run(), status);
+    const std::vector<shown_box> questions = boxes_of(box_kind::question);
+    QVERIFY(!questions.empty());
+    expect_rollback_question(questions.back());
+    QVERIFY2(boxes_.back().text.find("What it installed has been removed.") != std::string::npos,
+             boxes_.back().text.c_str());
+    QVERIFY(tree_of(root_) == before);
+  }
 
   void fatal_error_data() {
     QTest::addColumn<int>("spoil");       // 0 no setup.ini, 1 a file missing, 2 the shortcut folder a file
@@ -903,9 +945,11 @@ class WizardTest : public QObject {
     if (spoil == 2) write_file(programs_ / "Star Chart", "");
     if (spoil > 0) to_install();
     if (spoil == 2) then(CAPTION_SHORTCUT, press(FORWARD));
+    box_answers_ = {false};  // keep what was installed
     QCOMPARE(run(), int(SETUP_EXIT_FAILED));
-    QCOMPARE(boxes_.size(), std::size_t(spoil == 0 ? 1 : 2));
-    if (spoil > 0) expect_closing_box(boxes_[1]);
+    QCOMPARE(boxes_.size(), std::size_t(spoil == 0 ? 1 : 3));
+    if (spoil > 0) expect_rollback_question(boxes_[1]);
+    if (spoil > 0) expect_closing_box(boxes_[2]);
     const shown_box& box = boxes_[0];
     QVERIFY(box.kind == box_kind::error);
     QCOMPARE(box.caption, std::string("Setup Error"));
@@ -928,7 +972,7 @@ class WizardTest : public QObject {
       QVERIFY(box.owner_visible);
     }
     QVERIFY(seen_.count(CAPTION_COMPLETE) == 0);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     if (spoil == 1) {
       QVERIFY(installed("readme.txt"));
       QVERIFY(!installed("data/stars.txt"));

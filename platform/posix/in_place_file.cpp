@@ -1,0 +1,76 @@
+#include "platform/in_place_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
+#include "platform/system_stream.h"
+
+in_place_file::~in_place_file() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+std::FILE* in_place_file::open(const char* target) {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (target == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  int fd = posix_calls.open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (posix_calls.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int cause = S_ISREG(info.st_mode) ? errno : EINVAL;
+    posix_calls.close(fd);
+    errno = cause;
+    return nullptr;
+  }
+  stream_ = writing_stream(handle_of(fd));
+  file_ = handle_of(fd);
+  return stream_;
+}
+
+bool in_place_file::append(const file_tail& tail) {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
+  return tail.copy_to(file_);
+}
+
+bool in_place_file::commit() {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  bool written = std::fflush(stream) == 0;
+  const int fd = descriptor_of(file_);
+  if (written) {
+    // The old content may have been longer than the new; every byte went
+    // through the descriptor from its start, so its offset is the new end.
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    written = end >= 0 && posix_calls.ftruncate(fd, end) == 0 &&
+              posix_calls.fsync(fd) == 0;
+  }
+  int cause = errno;
+  if (written) committed_ = identity_of_handle(file_);
+  if (std::fclose(stream) != 0 && written) {
+    written = false;
+    cause = errno;
+  }
+  errno = cause;
+  return written;
+}
+
+bool no_room_beside(int cause) {
+  return cause == EACCES || cause == EPERM || cause == ENOSPC || cause == EDQUOT;
+}
