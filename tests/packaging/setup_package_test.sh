@@ -5,10 +5,15 @@
 # user would from another folder: an unattended install into the temporary
 # home, the uninstall through uninstal.sh --yes that leaves the home as it
 # was, arguments and the setup's exit status passed through, relative
-# folders kept meaning the folder the package was started in (the shortcut
-# folder kept below the Programs folder), a setup.ini in that folder not
-# taken for the package's, a damaged package refused with nothing made, and
-# --check and --extract; folders that setup-pack refuses.
+# folders (typed, --dir, --dir=) meaning the folder the package was started
+# in, --quiet, a folder inside the temporary folder refused, a setup.ini in
+# the start folder not taken for the package's; a damaged, cut or grown
+# package refused with nothing made, the file overwritten or renamed over
+# while it is read, a TERM while it unpacks and while the setup runs, no
+# zstd on the machine, a small TMPDIR, a temporary folder that cannot be
+# removed; --check, --list, --extract and --help; every folder that
+# setup-pack refuses, a row each of one table, and the example packed with
+# --installpath.
 set -u
 setup_pack=$1
 programs=$2
