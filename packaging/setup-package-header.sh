@@ -23,6 +23,14 @@ payload_bytes=@PAYLOAD_BYTES@
 payload_sha256=@PAYLOAD_SHA256@
 unpacked_bytes=@UNPACKED_BYTES@
 package=$0
+# Opened at once: from here on what is read is what was there when sh read
+# this script, or the sums fail.
+# (sh ends at once when exec cannot open a file: it is asked first.)
+readable=
+if [ -f "$package" ] && [ -r "$package" ]; then
+  exec 3<"$package"
+  readable=yes
+fi
 
 say() { printf '%s: %s\n' "$name" "$*" >&2; }
 
@@ -121,7 +129,7 @@ damaged() {
 # work folder; list: the names and sizes in $work/list). Ends the script
 # unless every sum matches.
 read_checked() {
-  exec 3<"$package" || {
+  [ -n "$readable" ] || {
     say "cannot read the package $package"
     exit 1
   }
