@@ -23,9 +23,9 @@ payload_bytes=@PAYLOAD_BYTES@
 payload_sha256=@PAYLOAD_SHA256@
 unpacked_bytes=@UNPACKED_BYTES@
 package=$0
-# Opened at once: from here on what is read is what was there when sh read
-# this script, or the sums fail.
-# (sh ends at once when exec cannot open a file: it is asked first.)
+# Opened first of all: all that is read from here on comes from the file sh
+# is reading this script from, or the sums fail. (sh ends at once when exec
+# cannot open a file, so that is asked first.)
 readable=
 if [ -f "$package" ] && [ -r "$package" ]; then
   exec 3<"$package"
