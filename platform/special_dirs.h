@@ -1,5 +1,5 @@
-// The user's own folders: the home folder and the XDG data and settings
-// folders.
+// The user's own folders: the home folder and the XDG data, settings and
+// cache folders.
 #pragma once
 
 #include <string>

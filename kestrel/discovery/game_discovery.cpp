@@ -58,7 +58,7 @@ bool names_the_game(const std::string& name) {
 class discovery_run {
  public:
   explicit discovery_run(const discovery_options& options)
-      : deadline_(clock_type::now() + options.budget) {}
+      : deadline_(clock_type::now() + options.budget), options_(options) {}
 
   game_discovery result;
 
@@ -170,7 +170,8 @@ class discovery_run {
 
  private:
   bool in_time() {
-    if (clock_type::now() <= deadline_) return true;
+    const bool cancelled = options_.cancelled != nullptr && options_.cancelled->load();
+    if (!cancelled && clock_type::now() <= deadline_) return true;
     result.out_of_time = true;
     return false;
   }
@@ -180,6 +181,7 @@ class discovery_run {
     const std::string real = real_folder_path(folder);
     if (real.empty() || !seen_.insert(real).second) return false;
     result.installs.push_back({real, source, store});
+    if (options_.found) options_.found(result.installs.back());
     return true;
   }
 
@@ -232,6 +234,7 @@ class discovery_run {
   install_cache cache_;
  private:
   clock_type::time_point deadline_;
+  const discovery_options& options_;
   std::set<std::string> seen_;      // the installs' real folders
   std::set<std::string> prefixes_;  // the prefixes looked in
 };

@@ -9,6 +9,7 @@
 #include "lib/generr.h"
 #include "platform/dirs.h"
 #include "setup/engine/setup_errors.h"
+#include "setup/engine/windows_names.h"
 
 namespace {
 
@@ -83,6 +84,16 @@ std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int
 }
 
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
+  // A name Windows refuses fails before anything is made.
+  if (WINDOWS_NAMES_REFUSED) {
+    const std::string refusal = windows_names_refusal(setup.config);
+    if (!refusal.empty()) {
+      install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+      result.error = SETUP_ERR_APP_PATH;
+      result.reason = refusal;
+      return result;
+    }
+  }
   // Too little room shows before anything is made, not half-way through.
   std::string no_room;
   if (!setup.install.check_free_space(no_room)) {

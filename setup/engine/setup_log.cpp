@@ -219,13 +219,7 @@ bool setup_log::write_uninstall(const char* log_name) {
   const std::string uninstaller = log_folder + UNINSTALLER;
 
   const std::string script_path = std::string(config_.get_install_path()) + UNINSTALL_SCRIPT;
-  const std::string script = std::string("#!/bin/sh\n") + "# This file uninstalls the " +
-                             config_.get_app_title() +
-                             " application.  The uninstallation\n"
-                             "# may fail if the setup log has been moved or deleted since the "
-                             "setup.\n" +
-                             shell_quoted(uninstaller) + " \"$@\" -- " + shell_quoted(log_name) +
-                             "\n";
+  const std::string script = uninstall_script(config_.get_app_title(), uninstaller, log_name);
   // The script takes the place of whatever has its name, a link included;
   // only a script that is there whole is logged, and one that cannot be
   // logged goes again.
