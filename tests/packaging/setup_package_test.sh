@@ -51,7 +51,7 @@ run=$work/out/star-chart.run
 # Runs the package from another folder, as the user of a temporary home
 # with a temporary folder of its own, without a display or a terminal. The
 # runtime folder (where a setup keeps the lock file of its title) is another.
-mkdir -p "$work/runtime"
+mkdir -m 700 "$work/runtime"
 as_user() {
   env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" "$@"
 }
