@@ -298,6 +298,6 @@ game_discovery discover_game_installs(const discovery_options& options) {
     if (!folder.empty()) run.look_in_user_folder(folder, "the editor's setting");
   // A look-up cut short found too little to start the editor in next time.
   if (!run.result.out_of_time) run.cache_.keep_installs(run.result.installs);
-  run.cache_.write();
+  run.cache_.write(!run.result.out_of_time);
   return run.result;
 }
