@@ -3,7 +3,8 @@
 // in pairs against its baseline in the same run, printing the median ratio
 // with its spread:
 // - the .run's unattended install against tar xf of the package's
-//   .tar.zst (the same payload) into a fresh folder;
+//   .tar.zst (the same payload) into a fresh folder, and against the same
+//   followed by a sync of its file system, as the install syncs;
 // - the making of the package against makeself --sha256 of the same folder.
 // The temporary folder of the .run lies on the file system of the install
 // folder, below $SETUP_BENCH_DIR (default: the temporary folder), where
@@ -65,7 +66,13 @@ bool pack() {
 
 ratio_spread install_ratio, making_ratio;
 
-void install_vs_tar(benchmark::State& state) {
+// The install makes what it wrote durable (a sync of each file system
+// written) before Complete; tar does not. The second baseline is tar
+// followed by the same sync, so that the two lines part the unpacking from
+// the durability.
+ratio_spread synced_ratio;
+
+void install(benchmark::State& state, bool synced_baseline) {
   const fs::path installed = root / "installed";
   const fs::path unpacked = root / "unpacked";
   paired_jobs jobs;
@@ -82,10 +89,14 @@ void install_vs_tar(benchmark::State& state) {
   };
   jobs.baseline = [&] {
     return run_quietly({"tar", "-xf", (root / "out" / "bench-package.tar.zst").string(), "-C",
-                        unpacked.string()});
+                        unpacked.string()}) &&
+           (!synced_baseline || run_quietly({"sync", "--file-system", unpacked.string()}));
   };
-  run_pairs(state, jobs, install_ratio);
+  run_pairs(state, jobs, synced_baseline ? synced_ratio : install_ratio);
 }
+
+void install_vs_tar(benchmark::State& state) { install(state, false); }
+void install_vs_synced_tar(benchmark::State& state) { install(state, true); }
 
 void making_vs_makeself(benchmark::State& state) {
   paired_jobs jobs;
@@ -135,6 +146,10 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(pairs);
+  benchmark::RegisterBenchmark("package_install_vs_synced_tar", install_vs_synced_tar)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(pairs);
   const bool makeself = have("makeself");
   if (makeself) {
     benchmark::RegisterBenchmark("package_making_vs_makeself", making_vs_makeself)
@@ -151,11 +166,13 @@ int main(int argc, char** argv) {
                 "setup package of %zu MB, sh .run --unattended / tar xf of its .tar.zst, whole processes",
                 megabytes);
   print_ratio(what, install_ratio, INSTALL_GOAL);
+  print_ratio("  the same / tar xf, then sync --file-system of the folder (the install's own durability)",
+              synced_ratio, INSTALL_GOAL);
   std::snprintf(what, sizeof what, "  making it with setup-pack / makeself --sha256 of the same folder");
   if (makeself) {
     print_ratio(what, making_ratio, MAKING_GOAL);
   } else {
     std::printf("%s: skipped, makeself is not installed (scripts/bootstrap installs it)\n", what);
   }
-  return install_ratio.failed || making_ratio.failed ? 1 : 0;
+  return install_ratio.failed || synced_ratio.failed || making_ratio.failed ? 1 : 0;
 }

@@ -118,7 +118,7 @@ bool copy_file_keeping_mode(const char* source, const char* destination,
 
 // Only the Linux setup package unpacks into a temporary folder whose files
 // could be linked; here the install copies them.
-bool link_file_in_place(const char*, const char*, on_taken_name) {
+bool link_file_in_place(const char*, const char*, on_taken_name, const before_naming&) {
   errno = ENOSYS;
   return false;
 }

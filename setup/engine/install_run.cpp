@@ -21,23 +21,19 @@ namespace {
 
 // A file of the package's temporary folder, which goes when the setup ends,
 // gets its installed name as a second one where it can: its bytes are then
-// not written again.
+// not written again. Once naming has been asked, there is no copy after.
 bool put_file(const std::string& source, const std::string& target, const copy_progress& progress,
               on_taken_name taken, const before_naming& naming) {
-  // Asked once, whichever way the file then takes its name.
-  bool asked = false;
-  const before_naming once = [&] {
-    if (asked) return true;
-    asked = true;
-    return !naming || naming();
-  };
   if (inside_package_temporary(source)) {
-    // A link takes the name at once, so its line is written first.
-    if (!once()) return false;
-    if (link_file_in_place(source.c_str(), target.c_str(), taken)) return true;
-    if (errno == EEXIST && taken == on_taken_name::fail) return false;
+    bool asked = false;
+    const before_naming asking = [&] {
+      asked = true;
+      return naming();
+    };
+    if (link_file_in_place(source.c_str(), target.c_str(), taken, asking)) return true;
+    if (asked) return false;
   }
-  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, once);
+  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming);
 }
 
 }  // namespace

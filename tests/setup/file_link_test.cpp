@@ -3,6 +3,7 @@
 // wrong), and the install that takes it only for the package's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +62,26 @@ TEST_F(FileLink, ATakenNameIsReplacedOrLeft) {
   EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 2);
 }
 
+// Naming is asked once, before the name is taken; its no leaves nothing.
+TEST_F(FileLink, AsksNamingFirst) {
+  for (on_taken_name taken : {on_taken_name::replace, on_taken_name::fail}) {
+    for (bool answer : {true, false}) {
+      fs::remove(destination);
+      int asked = 0;
+      const bool linked = link_file_in_place(source.c_str(), destination.c_str(), taken, [&] {
+        ++asked;
+        EXPECT_FALSE(fs::exists(destination));
+        return answer;
+      });
+      EXPECT_EQ(linked, answer);
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(fs::exists(destination), answer);
+      EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()),
+                answer ? 2 : 1);
+    }
+  }
+}
+
 TEST_F(FileLink, RefusesAFileWithAnotherNameOrNoFile) {
   fs::create_hard_link(source, temp.file("second name"));
   EXPECT_FALSE(link_file_in_place(source.c_str(), destination.c_str(), on_taken_name::replace));
@@ -77,8 +98,12 @@ TEST_F(FileLink, RefusesAnotherFileSystem) {
   if (::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=1m") != 0)
     GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
   const std::string there = other + "/installed.txt";
-  EXPECT_FALSE(link_file_in_place(source.c_str(), there.c_str(), on_taken_name::replace));
-  EXPECT_EQ(errno, EXDEV);
+  for (on_taken_name taken : {on_taken_name::replace, on_taken_name::fail}) {
+    bool asked = false;
+    EXPECT_FALSE(link_file_in_place(source.c_str(), there.c_str(), taken, [&] { return asked = true; }));
+    EXPECT_EQ(errno, EXDEV);
+    EXPECT_FALSE(asked) << "naming asked before the other file system was told";
+  }
   EXPECT_TRUE(fs::is_empty(other));
   ::umount(other.c_str());
 }
@@ -102,6 +127,10 @@ TEST_F(PackageInstall, LinksOnlyThePackagesOwnFilesOnce) {
     EXPECT_EQ(inode_of(install + "readme.txt") == inode_of(source + "/readme.txt"), from_package);
     EXPECT_NE(inode_of(windows + "/chart.txt"), inode_of(source + "/chart.txt"));
     EXPECT_EQ(read_whole_file(windows + "/chart.txt"), "a chart");
+    // Each file logged once, linked or copied.
+    const lines log = file_lines(windows + "/UnInstal/Star Chart.log");
+    for (const std::string& made : {install + "chart.txt", install + "readme.txt", windows + "/chart.txt"})
+      EXPECT_EQ(std::count(log.begin(), log.end(), "MkFile=" + made), 1) << made;
   }
 }
 
