@@ -80,6 +80,9 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                          [this] {
                            auto document = std::make_unique<CKestrelDoc>();
                            document->backups_kept = backups_kept_;
+                           document->on_note = [this](const std::string& text) {
+                             if (frame() != nullptr) show_status_note(frame(), QString::fromStdString(text));
+                           };
                            return document;
                          },
                          [] { return std::make_unique<CMainFrame>(); },
