@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "platform/windows/windows_calls.h"
+#include "tests/support/fault_points.h"
 
 // Puts the system's own functions back at the end of a scope.
 class windows_calls_restored {
@@ -22,13 +23,6 @@ class windows_calls_restored {
   ~windows_calls_restored() { restore_windows_calls(); }
   windows_calls_restored(const windows_calls_restored&) = delete;
   windows_calls_restored& operator=(const windows_calls_restored&) = delete;
-};
-
-// One point of the loop: the call-th call (from 1) of one kind fails.
-struct fault_point {
-  std::size_t kind = 0;
-  int call = 0;
-  std::string name() const;
 };
 
 namespace fault_detail {
@@ -120,10 +114,6 @@ inline const std::vector<kind>& kinds() {
 
 }  // namespace fault_detail
 
-inline std::string fault_point::name() const {
-  return "call " + std::to_string(call) + " of " + fault_detail::kinds()[kind].name + " fails";
-}
-
 // While it lives, every call of the table is counted, and the one at point
 // (when there is one) fails; the calls are passed on to the table in use
 // before, which comes back at its end.
@@ -151,26 +141,9 @@ class faults_armed {
   static const std::vector<int>& calls() { return fault_detail::current().calls; }
 };
 
-// Runs trial once with no fault, to count the calls of each kind that it
-// makes in its armed scope, then once for every point: each kind, each call
-// of it. Prints how many points it tried, under label, and gives that
-// number back.
-inline int for_every_fault_point(const std::string& label,
-                                 const std::function<void(const fault_point*)>& trial) {
-  trial(nullptr);
-  const std::vector<int> counted = faults_armed::calls();
-  int tried = 0;
-  std::string per_kind;
-  for (std::size_t kind = 0; kind < counted.size(); ++kind) {
-    if (counted[kind] == 0) continue;
-    for (int call = 1; call <= counted[kind]; ++call) {
-      fault_point point{kind, call};
-      trial(&point);
-      ++tried;
-    }
-    per_kind += std::string(per_kind.empty() ? "" : ", ") + fault_detail::kinds()[kind].name +
-                " " + std::to_string(counted[kind]);
-  }
-  std::cout << label << ": " << tried << " fault points tried (" << per_kind << ")\n";
-  return tried;
-}
+namespace fault_detail {
+
+inline const char* kind_name(std::size_t kind) { return kinds()[kind].name; }
+inline const std::vector<int>& counted_calls() { return current().calls; }
+
+}  // namespace fault_detail
