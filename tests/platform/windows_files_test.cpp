@@ -158,10 +158,24 @@ TEST(WindowsLock, OneHolderAtATimeWhileTheFileStaysReadable) {
   EXPECT_FALSE(second.try_lock(path.c_str()));
   EXPECT_EQ(errno, EWOULDBLOCK);
   // Windows' locks keep every other handle from the bytes they cover: the
-  // lock covers none of the file's own.
+  // lock is on a file of its own, so the savegame stays readable.
   EXPECT_EQ(read_whole_file(path), "content");
   first.release();
   EXPECT_TRUE(second.try_lock(path.c_str()));
+}
+
+// The editor saves while it holds the lock: the new file is renamed over
+// the locked one, which Windows (and Wine) refuse while a handle on it is
+// open, so the lock holds none.
+TEST(WindowsLock, ASaveReplacesTheLockedFile) {
+  TempDir temp;
+  const std::string path = temp.file("game.sav");
+  write_whole_file(path, "old");
+  file_lock lock;
+  ASSERT_TRUE(lock.lock(path.c_str()));
+  EXPECT_TRUE(replace_with(path, "new"));
+  EXPECT_EQ(read_whole_file(path), "new");
+  EXPECT_EQ(temp.names(), std::set<std::string>{"game.sav"});
 }
 
 TEST(WindowsLock, MissingFileFailsWithItsReason) {
