@@ -77,7 +77,7 @@ std::string position_text(const SETUP_TYPE& setup) {
   char text[64];
   std::snprintf(text, sizeof text, "File %d of %d (%d%% Complete)",
                 static_cast<int>(setup.install.cur_file() + 1),
-                static_cast<int>(setup.config.files.size()), setup.install.get_percent_done());
+                static_cast<int>(setup.install.file_count()), setup.install.get_percent_done());
   return text;
 }
 

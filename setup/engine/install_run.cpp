@@ -10,6 +10,7 @@
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/dirsearch.h"
 #include "platform/file_size.h"
 #include "platform/filemode.h"
 #include "platform/free_space.h"
@@ -36,6 +37,17 @@ bool put_file(const std::string& source, const std::string& target, const copy_p
   return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming);
 }
 
+// Deeper than this, a tree is taken for a loop of links to folders.
+constexpr int MAX_TREE_DEPTH = 64;
+
+// An entry that a tree's listing found.
+struct tree_entry {
+  std::string name;
+  bool folder = false;
+  long long size = 0;
+  bool operator<(const tree_entry& other) const { return name < other.name; }
+};
+
 }  // namespace
 
 std::string native_file_name(const std::string& filename) {
@@ -61,6 +73,8 @@ install_run::install_run(const setup_folders& folders, const setup_config& confi
 
 void install_run::reset() {
   cur_file_ = -1;
+  items_.clear();
+  listed_ = false;
   known_folders_.clear();
   written_folders_.clear();
   free_at_check_.clear();
@@ -70,7 +84,7 @@ void install_run::reset() {
 
 const SETUPFILE_TYPE* install_run::get_cur_file() const {
   if (cur_file_ < 0 || cur_file_ >= file_count()) return nullptr;
-  return &config_.files[static_cast<std::size_t>(cur_file_)];
+  return &items_[static_cast<std::size_t>(cur_file_)].file;
 }
 
 bool install_run::is_installing() const { return cur_file_ != -1; }
@@ -91,7 +105,69 @@ std::string install_run::dest_path() const {
   return destination_of(folders_, config_, get_cur_file());
 }
 
+// ---- The items ------------------------------------------------------------
+
+void install_run::list_items() {
+  items_.clear();
+  for (const SETUPFILE_TYPE& entry : config_.files) {
+    install_item item;
+    item.file = entry;
+    const std::string source = config_.package_file(native_file_name(entry.filename));
+    item.source = probe_file(source.c_str());
+    items_.push_back(item);
+    if (item.source.exists || !is_directory(source.c_str())) continue;
+    // "data\" and "data" name the same tree.
+    std::string& name = items_.back().file.filename;
+    name.erase(name.find_last_not_of("\\/") + 1);
+    items_.back().folder = true;
+    list_tree(items_.size() - 1, 0);
+  }
+  free_at_check_.assign(items_.size(), false);
+}
+
+void install_run::list_tree(std::size_t item, int depth) {
+  // Copies: the items grow below.
+  const SETUPFILE_TYPE folder = items_[item].file;
+  const std::int32_t tree = items_[item].tree >= 0 ? items_[item].tree : static_cast<std::int32_t>(item);
+  if (depth >= MAX_TREE_DEPTH) {
+    items_[item].unreadable = ELOOP;
+    return;
+  }
+  const std::string pattern =
+      config_.package_file(native_file_name(folder.filename)) + PATH_SEPARATOR + "*";
+  find_record record{};
+  errno = 0;
+  const find_search_handle search = start_find(pattern.c_str(), &record);
+  if (search == NO_FIND_SEARCH) {
+    // Nothing found in a folder that could be read: an empty one.
+    if (errno != 0 && errno != ENOENT) items_[item].unreadable = errno;
+    return;
+  }
+  std::vector<tree_entry> entries;
+  do {
+    entries.push_back({record.name, (record.attrib & FIND_ATTR_DIRECTORY) != 0,
+                       static_cast<long long>(record.size)});
+  } while (continue_find(search, &record) == 0);
+  end_find(search);
+  // In the order of their names, whatever the system's listing gave, each
+  // folder before what it holds.
+  std::sort(entries.begin(), entries.end());
+  for (const tree_entry& entry : entries) {
+    install_item below;
+    below.file.filename = folder.filename + "\\" + entry.name;
+    below.file.path_type = folder.path_type;
+    below.folder = entry.folder;
+    below.tree = tree;
+    below.source.exists = !entry.folder;
+    below.source.size = entry.folder ? -1 : entry.size;
+    items_.push_back(below);
+    if (entry.folder) list_tree(items_.size() - 1, depth + 1);
+  }
+}
+
 bool install_run::check_free_space(std::string& reason) {
+  list_items();
+  listed_ = true;
   struct need {
     file_system_room room;
     std::string folder;  // the first destination folder on it, as the user knows it
@@ -100,20 +176,23 @@ bool install_run::check_free_space(std::string& reason) {
   std::map<std::uint64_t, need> needs;
   // The files of one folder share its file system, and a folder that is not
   // there yet (a fresh install's) holds none of them: each folder is looked
-  // at once.
+  // at once, and a tree's files as its top folder.
   struct destination_folder {
     bool absent = false;
     file_system_room room;
   };
   std::map<std::string, destination_folder> folders;
-  free_at_check_.assign(static_cast<std::size_t>(file_count()), false);
-  for (std::size_t index = 0; index < config_.files.size(); ++index) {
-    const file_presence from =
-        probe_file(config_.package_file(native_file_name(config_.files[index].filename)).c_str());
-    if (!from.exists || from.size <= 0) continue;
-    const std::string destination = destination_of(folders_, config_, &config_.files[index]);
+  for (std::size_t index = 0; index < items_.size(); ++index) {
+    const install_item& item = items_[index];
+    const file_presence& from = item.source;
+    if (item.folder || !from.exists || from.size <= 0) continue;
+    const std::string destination = destination_of(folders_, config_, &item.file);
     if (destination.empty()) continue;
-    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+    const std::string folder =
+        item.tree >= 0
+            ? destination_of(folders_, config_, &items_[static_cast<std::size_t>(item.tree)].file) +
+                  PATH_SEPARATOR
+            : destination.substr(0, destination.rfind('/') + 1);
     auto known = folders.find(folder);
     if (known == folders.end()) {
       destination_folder found;
@@ -242,6 +321,10 @@ bool install_run::start_install() {
     return false;
   }
   if (!create_path(config_.get_install_path())) return false;
+  // The items that the check of the room listed, or listed now; the next
+  // install lists them again.
+  if (!listed_) list_items();
+  listed_ = false;
   // With no file to install there is no first file, and no run.
   cur_file_ = file_count() > 0 ? 0 : -1;
   return true;
@@ -256,6 +339,19 @@ bool install_run::install_file() {
   // there) is copied at once, by a copy that takes no name held by an entry
   // that came meanwhile; such an entry is looked at as any other.
   const std::size_t index = static_cast<std::size_t>(cur_file_);
+  const install_item& item = items_[index];
+  if (item.folder) {
+    if (item.unreadable != 0) {
+      error_code = SETUP_ERR_COPY;
+      errno = item.unreadable;
+      return false;
+    }
+    // Made even when nothing goes into it; one that is there stays the
+    // user's, unlogged.
+    if (!create_path(dest_path().c_str())) return false;
+    next_file();
+    return true;
+  }
   if (index < free_at_check_.size() && free_at_check_[index]) {
     free_at_check_[index] = false;
     errno = 0;

@@ -1,6 +1,7 @@
 // One install of a configuration's files, file by file: the current file,
 // the folders known to exist, the destinations the check of the room found
-// free, and what a copy tells between its pieces.
+// free, and what a copy tells between its pieces. A "file" line that names
+// a folder stands for each file and folder of its tree, listed once.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_folders.h"
 #include "setup/engine/setup_log.h"
+
+// One thing the install makes: the file of a "file" line, or a file or
+// folder of the tree that a line naming a folder stands for.
+struct install_item {
+  SETUPFILE_TYPE file;  // its name below the package folder and its destination kind
+  bool folder = false;  // a folder of a tree, made (and logged) even when empty
+  int unreadable = 0;   // a folder of a tree that could not be listed: why not
+  // The source as the listing found it; looked at again where it matters.
+  file_presence source;
+  // For a tree's entries, the index of the tree's top folder; -1 otherwise.
+  std::int32_t tree = -1;
+};
 
 class install_run {
  public:
@@ -22,6 +36,10 @@ class install_run {
   // The index of the file being installed; -1 while no install is under way.
   std::int32_t cur_file() const { return cur_file_; }
   const SETUPFILE_TYPE* get_cur_file() const;  // null while not installing
+  // The files and folders the install goes through: one a "file" line, or
+  // a line's whole tree. Known once the room is checked or the install has
+  // started.
+  std::int32_t file_count() const { return static_cast<std::int32_t>(items_.size()); }
   bool is_installing() const;
   // Share of the files done once the current one is finished; 0 while not
   // installing.
@@ -77,12 +95,18 @@ class install_run {
   // True when folder is there, or may_be_made and it can be made: the
   // nearest part of its path that is there is a folder. Errno tells why not.
   bool usable(const std::string& folder, bool may_be_made);
-  std::int32_t file_count() const { return static_cast<std::int32_t>(config_.files.size()); }
+  // The entries of the configuration, each tree walked, in install order.
+  void list_items();
+  // Adds the entries of the tree below item's (a folder), depth folders deep.
+  void list_tree(std::size_t item, int depth);
 
   const setup_folders& folders_;
   const setup_config& config_;
   setup_log& log_;
   std::int32_t cur_file_ = -1;
+  std::vector<install_item> items_;
+  // The items were listed by the check of the room for the install to come.
+  bool listed_ = false;
   // The folders of this install known to exist, found or made, so that each
   // is looked at once per install however many files go into it. Forgotten
   // when an install starts and when a configuration is loaded.

@@ -647,7 +647,8 @@ TEST_F(InstallTest, DestinationAndPercentFollowTheCurrentFile) {
   ASSERT_TRUE(setup->install.start_install());
   setup->install.get_dest_path(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), (install + "a").substr(0, 7));
-  EXPECT_EQ(setup->install.get_cur_file(), &setup->config.files[0]);
+  ASSERT_NE(setup->install.get_cur_file(), nullptr);
+  EXPECT_EQ(setup->install.get_cur_file()->filename, "a");
   EXPECT_TRUE(setup->install.next_file());
   EXPECT_TRUE(setup->install.next_file());
   EXPECT_EQ(setup->install.get_percent_done(), 100);

@@ -903,7 +903,7 @@ class WizardTest : public QObject {
     QFETCH(int, status);
     if (!cancel) {
       fs::remove(source_ / "chart.txt");
-      fs::create_directories(source_ / "chart.txt");
+      fs::create_symlink("nowhere.txt", source_ / "chart.txt");
     }
     const folder_tree before = tree_of(root_);
     to_install();

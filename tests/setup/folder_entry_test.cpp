@@ -1,0 +1,162 @@
+// A "file" line that names a folder: the folder's whole tree is installed,
+// each file and folder logged, and it goes again through its log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lib/generr.h"
+#include "setup/engine/setup_errors.h"
+#include "setup/engine/uninstall.h"
+#include "setup/engine/uninstall_log.h"
+#include "setup/wizard/package_check.h"
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/folder_tree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tree with files at two depths and a folder with nothing in it.
+class FolderEntryTest : public SetupTest {
+ public:
+  std::string log_file() const { return windows + "/UnInstal/Star Chart.log"; }
+  lines logged() { return logged_after_opening(log_file()); }
+
+  void SetUp() override {
+    SetupTest::SetUp();
+    source_file("data/stars.txt", "Sirius");
+    source_file("data/maps/north.map", "Polaris");
+    source_file("data/maps/south.map", "Crux");
+    fs::create_directories(source + "/data/empty");
+    source_file("readme.txt", "Read me.");
+  }
+};
+
+class FolderLine : public FolderEntryTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderLine, InstallsTheWholeTreeEachEntryLoggedBeforeWhatItHolds) {
+  configure({"file = readme.txt", std::string("file = ") + GetParam()});
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  ASSERT_EQ(result.outcome, install_outcome::complete) << result.detail << result.reason;
+  for (const char* name : {"data/stars.txt", "data/maps/north.map", "data/maps/south.map"})
+    EXPECT_EQ(read_whole_file(install + name), read_whole_file(source + "/" + name)) << name;
+  EXPECT_TRUE(fs::is_directory(install + "data/empty"));
+  // In the order of the names, each folder before what it holds.
+  EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
+                             "MkFile=" + install + "uninstal.sh", "MkFile=" + install + "readme.txt",
+                             "MkDir=" + install + "data", "MkDir=" + install + "data/empty",
+                             "MkDir=" + install + "data/maps",
+                             "MkFile=" + install + "data/maps/north.map",
+                             "MkFile=" + install + "data/maps/south.map",
+                             "MkFile=" + install + "data/stars.txt"}));
+  // Every file and folder of the tree counts in the progress.
+  ASSERT_EQ(user.positions.size(), 7u);
+  EXPECT_EQ(user.positions[1], "File 2 of 7 (28% Complete)");
+  EXPECT_EQ(user.destinations[1], install + "data");
+  EXPECT_EQ(user.destinations[6], install + "data/stars.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, FolderLine, testing::Values("data\\", "data", "data/"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string("Spelling") + std::to_string(info.index);
+                         });
+
+// What was there before stays unlogged: a folder, a file of the same size;
+// a file of another size is asked about, as for any line.
+TEST_F(FolderEntryTest, WhatIsAlreadyThereIsTreatedAsForAnyFile) {
+  configure({"file = data"});
+  fs::create_directories(install + "data/maps");
+  write_whole_file(install + "data/maps/north.map", "Vega...");  // the size of "Polaris"
+  write_whole_file(install + "data/stars.txt", "another");
+  ScriptedFrontend user;
+  user.answer = overwrite_answer::skip;
+  install_result result = run_install(*setup, user);
+  ASSERT_EQ(result.outcome, install_outcome::complete) << result.detail;
+  EXPECT_EQ(user.questions, lines{install + "data/stars.txt"});
+  EXPECT_EQ(read_whole_file(install + "data/maps/north.map"), "Vega...");
+  EXPECT_EQ(read_whole_file(install + "data/stars.txt"), "another");
+  EXPECT_EQ(logged(), (lines{"MkFile=" + install + "uninstal.sh", "MkDir=" + install + "data/empty",
+                             "MkFile=" + install + "data/maps/south.map"}));
+}
+
+// The limit of file lines stays; a tree of more files than that is one of
+// them.
+TEST_F(FolderEntryTest, ATreeCountsAsOneLineOfTheLimit) {
+  lines config;
+  for (int i = 0; i < MAX_SETUP_FILES - 1; ++i) config.push_back("file = readme.txt");
+  for (int i = 0; i < MAX_SETUP_FILES + 20; ++i)
+    source_file("many/f" + std::to_string(i) + ".txt", std::to_string(i));
+  config.push_back("file = many\\");
+  configure(config);
+  ScriptedFrontend user;
+  ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
+  EXPECT_EQ(read_whole_file(install + "many/f119.txt"), "119");
+  EXPECT_EQ(user.positions.back(), "File 220 of 220 (100% Complete)");
+
+  config.push_back("file = readme.txt");
+  error_code = 0;
+  EXPECT_FALSE(load(config));
+  EXPECT_EQ(error_code, ERR_MAX_INDEX);
+}
+
+// The files of a tree are summed for the room of their file system, across
+// its folders (sparse files, which take no room themselves).
+TEST_F(FolderEntryTest, TheRoomCountsEveryFileOfTheTree) {
+  configure({"file = big"});
+  std::error_code error;
+  for (const char* name : {"big/a/one.bin", "big/b/two.bin"}) {
+    source_file(name, "");
+    fs::resize_file(source + "/" + name, std::uintmax_t{1} << 41, error);
+    if (error) GTEST_SKIP() << "no sparse file of 2 TB here: " << error.message();
+  }
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::setup_failed);
+  EXPECT_EQ(result.error, SETUP_ERR_NO_SPACE);
+  EXPECT_EQ(result.reason.rfind(install + "big/: 4294967296 KB needed, ", 0), 0u) << result.reason;
+  EXPECT_TRUE(user.positions.empty());
+  EXPECT_FALSE(fs::exists(apps));
+}
+
+// A folder of the tree that cannot be listed fails the install at that
+// folder, before it is made.
+TEST_F(FolderEntryTest, ALoopOfLinksFailsAtItsFolder) {
+  fs::create_directory_symlink("..", source + "/data/maps/again");
+  configure({"file = data"});
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  EXPECT_EQ(result.outcome, install_outcome::file_failed);
+  EXPECT_EQ(result.error, SETUP_ERR_COPY);
+}
+
+// The uninstall through the log, and a rollback part way, both leave the
+// folders as they were before the setup.
+TEST_F(FolderEntryTest, UninstallLeavesTheFoldersAsBefore) {
+  configure({"file = readme.txt", "file = data\\"});
+  fs::create_directories(apps);
+  const folder_tree before = tree_of(temp.path());
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  ASSERT_EQ(result.outcome, install_outcome::complete) << result.detail;
+  setup->log.close_setup_log();
+  const log_reading reading = read_uninstall_log(result.log);
+  ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+  const uninstall_report report = uninstall(reading.log, result.log, windows);
+  EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE);
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+TEST(FolderEntryPackage, AFolderLineIsTakenAndAMissingOneRefused) {
+  TempDir temp;
+  const std::string package = temp.file("package");
+  fs::create_directories(package + "/data/maps");
+  write_whole_file(package + "/data/maps/north.map", "Polaris");
+  write_whole_file(package + "/setup.ini", "installpath = ~/Chart\nfile = data\\\nfile = maps\n");
+  const package_check check = check_package_folder(package);
+  EXPECT_EQ(check.problems,
+            lines{"file = maps: " + package + "/maps is not there"});
+}
+
+}  // namespace
