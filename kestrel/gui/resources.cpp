@@ -2,7 +2,7 @@
 
 #include "kestrel/gui/icons.h"
 
-QString load_string(int id) { return QString::fromLatin1(resource_text(id)); }
+QString load_string(int id) { return QString::fromLatin1(editor_string(id)); }
 
 fw::frame_resources main_frame_resources() {
   fw::frame_resources resources;

@@ -64,11 +64,17 @@ constexpr char HELP_TEXT[] =
 
 }  // namespace
 
-const char* resource_text(int id) {
+const char* editor_string(int id) {
   auto found = string_table().find(id);
   if (found != string_table().end()) return found->second;
   if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) return "Open this document";
   return nullptr;
+}
+
+std::vector<std::pair<int, const char*>> editor_strings() {
+  std::vector<std::pair<int, const char*>> entries(string_table().begin(), string_table().end());
+  for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) entries.emplace_back(id, editor_string(id));
+  return entries;
 }
 
 const char* help_text() { return HELP_TEXT; }

@@ -40,7 +40,9 @@ enum kestrel_resource_id : int {
 constexpr int ITEM_FIELD_BOXES[] = {IDC_TOTAL, IDC_MAX, IDC_COUNT, IDC_UNKNOWN};
 
 // The string table's text of that id, or null.
-const char* resource_text(int id);
+const char* editor_string(int id);
+// Every entry of the string table, by id.
+std::vector<std::pair<int, const char*>> editor_strings();
 
 const fw::dialog_template& about_dialog_template();
 // What Shift+F1 and a click on a control of the item form tell about it.

@@ -81,7 +81,7 @@ const dialog_template& overwrite_page() {
 
 }  // namespace
 
-const char* resource_text(int id) {
+const char* setup_string(int id) {
   switch (id) {
     case IDS_WINDOW_TITLE:
       return "setup";
@@ -90,6 +90,10 @@ const char* resource_text(int id) {
     default:
       return nullptr;
   }
+}
+
+std::vector<std::pair<int, const char*>> setup_strings() {
+  return {{IDS_WINDOW_TITLE, setup_string(IDS_WINDOW_TITLE)}, {IDS_WINDOW_CLASS, setup_string(IDS_WINDOW_CLASS)}};
 }
 
 const dialog_template& page_template(int id) {

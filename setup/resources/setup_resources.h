@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/resources/dialog_table.h"
 
@@ -38,7 +40,9 @@ enum setup_resource_id : int {
 };
 
 // The string table's text of that id, or null.
-const char* resource_text(int id);
+const char* setup_string(int id);
+// Every entry of the string table, by id.
+std::vector<std::pair<int, const char*>> setup_strings();
 
 // The template of the page of that id (IDD_MESSAGE_PAGE ... IDD_OVERWRITE_PAGE);
 // the message page for any other id.
