@@ -32,8 +32,8 @@
 #include "bench/child_run.h"
 #include "bench/paired_ratio.h"
 #include "lib/genstrin.h"
-#include "setup/install.h"
-#include "setup/setupconfig.h"
+#include "setup/engine/install.h"
+#include "setup/engine/setup_type.h"
 #include "tests/support/copy_on_write_folder.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +172,7 @@ bool engine_install(const tree_case& tree) {
   for (int part = 0; part < BenchFolders::config_count(tree); ++part) {
     if (!setup_handler.load_config(folders.config(tree, part).c_str())) return false;
     install_result result = run_install(setup_handler, frontend);
-    setup_handler.close_setup_log();
+    setup_handler.log.close_setup_log();
     if (result.outcome != install_outcome::complete) return false;
   }
   return true;

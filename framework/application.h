@@ -14,10 +14,10 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "framework/commands.h"
-#include "framework/document.h"
-#include "framework/document_string.h"
-#include "framework/recent_files.h"
+#include "framework/document/commands.h"
+#include "framework/document/document.h"
+#include "framework/document/document_string.h"
+#include "framework/document/recent_files.h"
 
 class QFileDialog;
 class QWidget;

@@ -30,30 +30,6 @@ void FormView::on_initial_show() {
 
 void FormView::on_refresh() {}
 
-void FormView::set_control_text(int id, const QString& text) {
-  QWidget* widget = control(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
-  } else if (widget != nullptr && widget->metaObject()->indexOfProperty("text") >= 0) {
-    widget->setProperty("text", text);
-  }
-}
-
-static QString control_text_of(const QWidget* widget) {
-  if (auto* list = qobject_cast<const QComboBox*>(widget)) return list->currentText();
-  if (widget != nullptr && widget->metaObject()->indexOfProperty("text") >= 0)
-    return widget->property("text").toString();
-  return QString();
-}
-
-QString FormView::control_text(int id) const { return control_text_of(control(id)); }
-
-void FormView::select_position(int id, int position) {
-  if (auto* list = qobject_cast<QComboBox*>(control(id))) list->setCurrentIndex(position);
-}
-
 void FormView::on_button_clicked(int) {}
 void FormView::on_selection_changed(int) {}
 void FormView::on_text_changed(int) {}

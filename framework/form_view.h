@@ -7,9 +7,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "framework/dialog_template.h"
-#include "framework/document.h"
+#include "framework/document/document.h"
 
 namespace fw {
 
@@ -29,10 +29,6 @@ class FormView : public QWidget, public DocumentView, public CommandTarget {
   void on_initial_show() override;
   void on_refresh() override;
 
-  void set_control_text(int id, const QString& text);
-  QString control_text(int id) const;
-  // Selects position in list id (-1 for none).
-  void select_position(int id, int position);
   QWidget* control(int id) const { return find_control(this, id); }
 
  protected:

@@ -16,10 +16,10 @@
 #include <QUrl>
 #include <QWhatsThis>
 
-#include "framework/document.h"
+#include "framework/document/document.h"
 #include "framework/form_view.h"
 #include "framework/keyboard_indicators.h"
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 
 namespace fw {
 

@@ -16,7 +16,7 @@
 #include <QSize>
 #include <QString>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "framework/resources/menu_table.h"
 
 class QLabel;

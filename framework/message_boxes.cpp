@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 
 namespace fw {
 

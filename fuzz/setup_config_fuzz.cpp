@@ -16,14 +16,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fuzz/scratch_file.h"
 #include "lib/generr.h"
-#include "setup/setupconfig.h"
-#include "setup/setuperr.h"
+#include "setup/engine/setup_errors.h"
+#include "setup/engine/setup_type.h"
 
 namespace {
 
@@ -43,19 +44,19 @@ struct reading {
 // folder's value ends in '/' unless it is empty.
 struct text_key {
   const char* key;
-  char* SETUP_TYPE::*loaded;
+  std::optional<std::string> setup_config::*loaded;
   bool folder;
 };
 
 const text_key TEXT_KEYS[] = {
-    {"apptitle", &SETUP_TYPE::app_title, false},
-    {"author", &SETUP_TYPE::app_author, false},
-    {"email", &SETUP_TYPE::app_email, false},
-    {"website", &SETUP_TYPE::app_website, false},
-    {"desc", &SETUP_TYPE::app_desc, false},
-    {"installpath", &SETUP_TYPE::install_path, true},
-    {"basepath", &SETUP_TYPE::base_path, true},
-    {"exename", &SETUP_TYPE::exe_name, false},
+    {"apptitle", &setup_config::app_title, false},
+    {"author", &setup_config::app_author, false},
+    {"email", &setup_config::app_email, false},
+    {"website", &setup_config::app_website, false},
+    {"desc", &setup_config::app_desc, false},
+    {"installpath", &setup_config::install_path, true},
+    {"basepath", &setup_config::base_path, true},
+    {"exename", &setup_config::exe_name, false},
 };
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -281,11 +282,12 @@ reading read_reference(const std::string& input) {
   std::abort();
 }
 
-void same_text(const char* key, const char* loaded, const reading& expected) {
+void same_text(const char* key, const std::optional<std::string>& loaded,
+               const reading& expected) {
   auto read = expected.texts.find(key);
-  if ((loaded != nullptr) != (read != expected.texts.end()))
+  if (loaded.has_value() != (read != expected.texts.end()))
     finding("field set or not set against the reading:", key);
-  if (loaded != nullptr && read->second != loaded) finding("field differs from the reading:", key);
+  if (loaded && read->second != *loaded) finding("field differs from the reading:", key);
 }
 
 }  // namespace
@@ -302,22 +304,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The program name outlives a reload; each input starts without one.
-  setup_handler.set_exe_name(nullptr);
+  setup_handler.config.set_exe_name(nullptr);
   error_code = 0;
   const bool loaded = setup_handler.load_config(config.c_str());
   const reading expected = read_reference(input);
 
   if (loaded != expected.loaded) finding(loaded ? "loaded, the reading fails" : "failed to load");
   if (!loaded && error_code != expected.error) finding("load failed with another code");
-  for (const text_key& text : TEXT_KEYS) same_text(text.key, setup_handler.*text.loaded, expected);
-  if (setup_handler.num_files != static_cast<std::int32_t>(expected.files.size()))
+  for (const text_key& text : TEXT_KEYS)
+    same_text(text.key, setup_handler.config.*text.loaded, expected);
+  if (setup_handler.config.files.size() != expected.files.size())
     finding("number of files differs from the reading");
   for (std::size_t i = 0; i < expected.files.size(); ++i) {
-    const SETUPFILE_TYPE* file = setup_handler.files[i];
-    if (file == nullptr || file->filename == nullptr) finding("file entry without a name");
-    if (expected.files[i].first != file->filename) finding("file name:", file->filename);
-    if (expected.files[i].second != file->path_type) finding("file kind:", file->filename);
+    const SETUPFILE_TYPE& file = setup_handler.config.files[i];
+    if (file.filename.empty()) finding("file entry without a name");
+    if (expected.files[i].first != file.filename) finding("file name:", file.filename);
+    if (expected.files[i].second != file.path_type) finding("file kind:", file.filename);
   }
-  if (setup_handler.cur_file != -1) finding("a load left an install under way");
+  if (setup_handler.install.cur_file() != -1) finding("a load left an install under way");
   return 0;
 }

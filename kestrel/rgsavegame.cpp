@@ -189,7 +189,7 @@ bool CRGSaveGame::save_in_place(const char* path, int first_cause) {
   }
   // The bytes after the end record may be kept in this very file, which the
   // records are about to be written over: they are read first.
-  if (after_end.kept_in(file.descriptor()) && !after_end.hold()) {
+  if (after_end.kept_in(file.handle()) && !after_end.hold()) {
     system_error_ = errno;
     error_code = ERR_READ_FILE;
     return false;

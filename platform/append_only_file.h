@@ -1,10 +1,13 @@
 // A new file that is only ever appended to, a piece at a time, each piece
 // on the disk's side of the process as soon as it is appended: a log whose
 // every line must be there after a crash of the program, and must never be
-// there cut short. Its calls go through platform/system_calls.h.
+// there cut short. Its calls go through the system's table of file calls,
+// so that a test can fail any of them.
 #pragma once
 
 #include <string>
+
+#include "platform/native_file.h"
 
 class append_only_file {
  public:
@@ -26,10 +29,10 @@ class append_only_file {
   // errno telling why, when text could not be written.
   bool append(const std::string& text);
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.valid(); }
   void close();
 
  private:
-  int fd_ = -1;
+  native_file file_;
   long long size_ = 0;  // bytes appended whole
 };

@@ -49,14 +49,14 @@ class file_replacement {
   const file_identity& committed() const { return committed_; }
 
  private:
-  // Makes the stream that writes fd; null (fd closed) when none could be
-  // made, or when fd is -1.
-  std::FILE* open_stream(int fd);
-  bool name_unnamed_file(int fd);
+  // Makes the stream that writes file; null (file closed) when none could
+  // be made, or when there is no file.
+  std::FILE* open_stream(native_file file);
+  bool name_unnamed_file(native_file file);
   void remove_temporary();
 
   std::FILE* stream_ = nullptr;
-  int fd_ = -1;             // the descriptor behind stream_
+  native_file file_;        // the file behind stream_
   std::string target_;      // the file to replace, links resolved
   std::string temporary_;   // the new content's name, once it has one
   bool in_place_ = false;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/native_file.h"
+
 struct file_identity {
   bool known = false;  // false: there was no file to look at
   unsigned long long device = 0;
@@ -27,5 +29,5 @@ file_identity identity_of_path(const char* path);
 // The identity of the file behind an open stream.
 file_identity identity_of_stream(std::FILE* stream);
 
-// The identity of the file behind an open descriptor (for platform/).
-file_identity identity_of_descriptor(int descriptor);
+// The identity of the open file behind handle.
+file_identity identity_of_handle(native_file handle);

@@ -5,6 +5,8 @@
 // until the child starts another program.
 #pragma once
 
+#include "platform/native_file.h"
+
 class file_lock {
  public:
   file_lock() = default;
@@ -33,5 +35,5 @@ class file_lock {
  private:
   bool take(const char* path, bool wait);
 
-  int descriptor_ = -1;
+  native_file file_;
 };

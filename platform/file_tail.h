@@ -1,12 +1,14 @@
-// The bytes of a file from one place to its end, kept by a descriptor of
+// The bytes of a file from one place to its end, kept by an open file of
 // their own instead of in memory: a savegame's bytes after its end record,
 // which a save copies from the file that was loaded into the new one. The
-// descriptor keeps the loaded file readable also after another file has
+// open file keeps the loaded file readable also after another file has
 // taken its name.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "platform/native_file.h"
 
 class file_tail {
  public:
@@ -33,14 +35,14 @@ class file_tail {
   // position), by the kernel where it can, else by reading and writing, a
   // piece at a time. False, with errno telling why, when not all of them
   // could be copied.
-  bool copy_to(int out) const;
+  bool copy_to(native_file out) const;
 
   // The kept bytes, read into memory (for checks).
   bool read(std::string& bytes) const;
 
-  // True when the bytes are kept in the file that fd is open on: a write
+  // True when the bytes are kept in the file that file is open on: a write
   // over that file from its start may reach them before they are copied.
-  bool kept_in(int fd) const;
+  bool kept_in(native_file file) const;
   // Reads the kept bytes into memory and lets the file go, so that they
   // outlive the file being written over. False, with errno telling why and
   // the tail as it was, when they cannot be read.
@@ -49,7 +51,7 @@ class file_tail {
  private:
   bool hold_rest(std::FILE* stream);
 
-  int fd_ = -1;               // the file the bytes are kept in, or -1
+  native_file file_;          // the file the bytes are kept in, if any
   std::string held_;          // the bytes, where there is no such file
   long long offset_ = 0;
   long long size_ = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/native_file.h"
 #include "platform/file_identity.h"
 #include "platform/file_tail.h"
 
@@ -29,8 +30,8 @@ class in_place_file {
   // with errno telling why, when not all of it could be written.
   bool append(const file_tail& tail);
 
-  // The descriptor being written, or -1 before open.
-  int descriptor() const { return stream_ != nullptr ? fd_ : -1; }
+  // The file being written; none before open.
+  native_file handle() const { return stream_ != nullptr ? file_ : native_file(); }
 
   // Cuts the file where the new content ends, flushes it to disk and closes
   // it. False, with errno telling why, when any of it failed.
@@ -41,7 +42,7 @@ class in_place_file {
 
  private:
   std::FILE* stream_ = nullptr;
-  int fd_ = -1;  // the stream's descriptor; the stream writes through the system-call table
+  native_file file_;  // the stream's file
   file_identity committed_;
 };
 

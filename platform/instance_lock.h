@@ -4,6 +4,8 @@
 // folder), named after a digest of the name, and goes with the process.
 #pragma once
 
+#include "platform/native_file.h"
+
 #include <string>
 
 class instance_lock {
@@ -24,5 +26,5 @@ class instance_lock {
   void release();
 
  private:
-  int descriptor_ = -1;
+  native_file file_;
 };

@@ -1,12 +1,8 @@
-// The folders outside its install folder that the setup program writes to:
-// its stand-ins for the Windows folder, the system folder and the Programs
-// folder of the Start menu.
+// The user's own folders: the home folder and the XDG data and settings
+// folders.
 #pragma once
 
 #include <string>
-
-// Each override is taken against the current folder when it is relative,
-// so that the setup log and the uninstall script name absolute paths.
 
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path,
 // otherwise ~/.local/share. Not created; empty when there is no home folder.
@@ -15,42 +11,6 @@ std::string user_data_directory();
 // The user's settings folder: $XDG_CONFIG_HOME when it is an absolute path,
 // otherwise ~/.config. Not created; empty when there is no home folder.
 std::string user_config_directory();
-
-// None of these creates a folder: asking where a folder is (for --help, a
-// cancelled setup, the uninstaller) leaves the home folder as it was.
-// create_default_directories makes the defaults once an install needs them.
-
-// $SETUP_WINDOWS_DIR; otherwise $XDG_DATA_HOME, or ~/.local/share
-// when that is unset. Empty when there is no home folder.
-std::string windows_directory();
-
-// $SETUP_SYSTEM_DIR; otherwise ~/.local/lib. Empty when there is no home
-// folder.
-std::string system_directory();
-
-// $SETUP_PROGRAMS_DIR; otherwise the applications folder below the
-// data folder (~/.local/share/applications). Empty when there is no home
-// folder.
-std::string programs_directory();
-
-// Makes those of the three folders that are missing and not overridden,
-// with their missing parents; an override names a folder that must be
-// there. False, with the first one that could not be made in failed, when
-// one of them is not a folder afterwards.
-bool create_default_directories(std::string& failed);
-
-// The toolset's own uninstaller, for a package that has none:
-// $SETUP_UNINSTALLER when set; otherwise "uninstal" beside the running
-// program, else where the toolset's programs are installed, whichever is a
-// file. Empty when there is none.
-std::string toolset_uninstaller();
-
-// The part file name that belongs to the uninstaller at the path
-// uninstaller: beside it, else in the toolset's parts folder as installed
-// relative to the programs' folder (lib/kestrel-toolset/parts beside bin/ below
-// the install prefix, whatever the prefix), so that an installed toolset's
-// uninstaller finds the part installed for it. Empty when neither is a file.
-std::string uninstaller_part(const std::string& uninstaller, const std::string& name);
 
 // The user's home folder ($HOME); empty when it is not set.
 std::string home_directory();

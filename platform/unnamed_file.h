@@ -8,28 +8,30 @@
 
 #include <string>
 
-// A file without a name in folder, open for writing with the bits mode
-// (trimmed by the umask, as any new file's); -1 when the file system (or
-// this process) cannot make or later name one. Nobody can open it before
-// it is linked, so bits wider than 0600 expose nothing.
-int open_unnamed_file(const std::string& folder, unsigned mode = 0600);
+#include "platform/native_file.h"
 
-// Gives the unnamed file behind fd the name destination, which must be free:
+// A file without a name in folder, open for writing with the bits mode
+// (trimmed by the umask, as any new file's); no file when the file system
+// (or this process) cannot make or later name one. Nobody can open it before
+// it is linked, so bits wider than 0600 expose nothing.
+native_file open_unnamed_file(const std::string& folder, unsigned mode = 0600);
+
+// Gives the unnamed file behind file the name destination, which must be free:
 // an entry of any kind there (a file, a link, a folder) makes it fail with
 // errno EEXIST and stays as it was.
-bool link_unnamed_file(int fd, const std::string& destination);
+bool link_unnamed_file(native_file file, const std::string& destination);
 
-// Gives the unnamed file behind fd a fresh temporary name beside target and
+// Gives the unnamed file behind file a fresh temporary name beside target and
 // returns it, so that it can be renamed over target; "" with errno set when
 // no name could be given.
-std::string link_unnamed_file_beside(int fd, const std::string& target);
+std::string link_unnamed_file_beside(native_file file, const std::string& target);
 
-// Names the unnamed file behind fd for target: with take_free_name, target
+// Names the unnamed file behind file for target: with take_free_name, target
 // itself when it is free (linked then true, "" returned); otherwise, or when
 // target is taken, a temporary name beside it, returned to be renamed over
 // target. "" with linked false and errno set when no name could be given.
-std::string name_unnamed_file_for(int fd, const std::string& target, bool take_free_name,
-                                  bool& linked);
+std::string name_unnamed_file_for(native_file file, const std::string& target,
+                                  bool take_free_name, bool& linked);
 
 // A new file beside target, open for writing, for content that is to take
 // target's place: an unnamed file where the file system has them (temporary
@@ -37,9 +39,9 @@ std::string name_unnamed_file_for(int fd, const std::string& target, bool take_f
 // the target's name after a dot, cut short where it is long, and a unique
 // suffix. The unnamed file gets the bits unnamed_mode (trimmed by the
 // umask); the temporary file always 0600, since it can be opened by its name
-// while it is written. -1, with errno telling why, when neither could be
-// made.
-int open_file_beside(const std::string& target, std::string& temporary,
+// while it is written. No file, with errno telling why, when neither could
+// be made.
+native_file open_file_beside(const std::string& target, std::string& temporary,
                      unsigned unnamed_mode = 0600);
 
 // The folder that holds path, without a trailing '/'; "." for a bare name.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/install.h"
+#include "setup/engine/install.h"
 
 struct common_options {
   bool yes = false;      // --yes (--unattended for the wizards): ask nothing

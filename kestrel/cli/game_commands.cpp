@@ -72,7 +72,9 @@ std::string json_text(const json& value) {
 }
 
 json install_json(const game_install& install) {
-  return {{"savegame_folder", install.savegame_folder}, {"source", install.source}};
+  json entry = {{"savegame_folder", install.savegame_folder}, {"source", install.source}};
+  if (!install.store.empty()) entry["store"] = install.store;
+  return entry;
 }
 
 // What where --verbose adds after the folders: why the original's key gave
@@ -106,7 +108,7 @@ int print_savegame_folders(const install_listing& how, std::ostream& out, std::o
     // --json gives the folders whole.
     for (const game_install& install : found.installs) {
       out << one_line(install.savegame_folder);
-      if (how.verbose) out << "  (" << one_line(install.source) << ")";
+      if (how.verbose) out << "  (" << one_line(install_origin(install)) << ")";
       out << "\n";
     }
     if (how.verbose) print_notes(found, out);
@@ -147,7 +149,7 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
   for (std::size_t install = 0; install < found.installs.size(); ++install) {
     if (install > 0) out << "\n";
     out << one_line(found.installs[install].savegame_folder) << "  ("
-        << one_line(found.installs[install].source) << ")\n";
+        << one_line(install_origin(found.installs[install])) << ")\n";
     out << std::left << "slot  " << std::setw(static_cast<int>(path_width)) << "file"
         << "  " << std::right << std::setw(10) << "size" << "  modified\n";
     for (const install_savegame& save : savegames) {

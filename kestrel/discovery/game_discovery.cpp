@@ -67,9 +67,16 @@ class discovery_run {
   void allow(std::chrono::milliseconds budget) { deadline_ = clock_type::now() + budget; }
 
   // Rules a and b in prefix; origin, when given, says who named it.
-  void look_in_prefix(const std::string& prefix, const std::string& origin) {
-    const std::string real = real_folder_path(prefix);
-    if (real.empty() || !prefixes_.insert(real).second || !in_time()) return;
+  void look_in_prefix(const std::string& prefix, const std::string& origin,
+                      const std::string& store = "") {
+    std::string real = real_folder_path(prefix);
+    if (real.empty()) return;
+    // Proton keeps the prefix proper in pfx, beside its own files.
+    if (!probe_file((real + "system.reg").c_str()).exists) {
+      const std::string proton = real_folder_path(real + "pfx");
+      if (!proton.empty() && probe_file((proton + "system.reg").c_str()).exists) real = proton;
+    }
+    if (!prefixes_.insert(real).second || !in_time()) return;
     const std::string shown = real.substr(0, real.size() - 1);
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
     const std::string registry_file = real + "system.reg";
@@ -90,15 +97,17 @@ class discovery_run {
     savegame_folder_lookup original = look_up_savegame_folder(shown);
     if (original.status == savegame_folder_status::found &&
         (origin.empty() || !original.installed_path.empty()))
-      add(original.folder, "Redguard key in prefix " + shown + from);
+      add(original.folder, "Redguard key in prefix " + shown + from, store);
     look_for_gog_games(shown, "GOG key in prefix " + shown + from);
   }
 
   // Rule d: the savegame folders below folder.
-  folder_walk look_in_game_folder(const std::string& folder, const std::string& source) {
+  folder_walk look_in_game_folder(const std::string& folder, const std::string& source,
+                                  std::string store = "") {
     folder_walk walk;
     const std::string real = real_folder_path(folder);
     if (real.empty()) return walk;
+    if (store.empty() && holds_gog_mark(real)) store = GOG_STORE;
     std::vector<std::string> level = {real};
     for (int depth = 1; depth <= SAVEGAME_FOLDER_DEPTH && !level.empty(); ++depth) {
       std::vector<std::string> next;
@@ -111,7 +120,7 @@ class discovery_run {
           const std::string name = child.substr(parent.size());
           if (strnicmp(name.c_str(), SAVEGAME_FOLDER_NAME, sizeof SAVEGAME_FOLDER_NAME) == 0) {
             if (!savegame_slots(child + "/").empty()) {
-              add(child, source);
+              add(child, source, store);
               walk.found = true;
               continue;
             }
@@ -144,11 +153,21 @@ class discovery_run {
   }
 
   // Keeps an install the first time its real folder is met.
-  bool add(const std::string& folder, const std::string& source) {
+  bool add(const std::string& folder, const std::string& source, const std::string& store = "") {
     const std::string real = real_folder_path(folder);
     if (real.empty() || !seen_.insert(real).second) return false;
-    result.installs.push_back({real, source});
+    result.installs.push_back({real, source, store});
     return true;
+  }
+
+  // GOG's installer leaves goggame-<product>.info in the game's folder.
+  static bool holds_gog_mark(const std::string& folder) {
+    for (const char* product : GOG_PRODUCT_IDS)
+      if (!find_name_any_case(folder.substr(0, folder.size() - 1),
+                              "goggame-" + std::string(product) + ".info")
+               .empty())
+        return true;
+    return false;
   }
 
   void look_for_gog_games(const std::string& prefix, const std::string& source) {
@@ -163,7 +182,7 @@ class discovery_run {
       wine_path mapped = wine_unix_path(prefix, path);
       // A path without a drive would be taken from the current folder.
       if (mapped.found && !mapped.path.empty() && mapped.path[0] == '/')
-        look_in_game_folder(mapped.path, source);
+        look_in_game_folder(mapped.path, source, GOG_STORE);
     }
   }
 
@@ -179,6 +198,10 @@ class discovery_run {
 
 }  // namespace
 
+std::string install_origin(const game_install& install) {
+  return install.store.empty() ? install.source : install.store + ": " + install.source;
+}
+
 game_discovery discover_game_installs(const discovery_options& options) {
   discovery_run run(options);
   run.result.original = look_up_savegame_folder();
@@ -191,9 +214,9 @@ game_discovery discover_game_installs(const discovery_options& options) {
   add_bottles_places(launchers);
   for (const launcher_place& place : launchers.places) {
     if (place.what == launcher_place::kind::prefix)
-      run.look_in_prefix(place.path, place.source);
+      run.look_in_prefix(place.path, place.source, place.store);
     else
-      run.look_in_game_folder(place.path, place.source);
+      run.look_in_game_folder(place.path, place.source, place.store);
   }
   for (passed_over_file& file : launchers.passed_over) run.result.passed_over.push_back(std::move(file));
 

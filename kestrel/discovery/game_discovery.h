@@ -24,7 +24,12 @@ constexpr int SAVEGAME_FOLDER_DEPTH = 3;
 struct game_install {
   std::string savegame_folder;  // absolute, links resolved, ending in '/'
   std::string source;           // what found it, for people
+  std::string store = "";       // "Steam" or "GOG" when the store's own files name it
 };
+
+// What found an install, for people: its store before its source when it
+// has one ("GOG: GOG key in prefix /home/me/.wine").
+std::string install_origin(const game_install& install);
 
 struct discovery_options {
   // Folders the editor's settings name, after KESTREL_SAVEGAME_DIR.
@@ -55,10 +60,12 @@ struct game_discovery {
 // b. GOG's key in that prefix, for a game whose gameName names Redguard:
 //    its path, through the prefix's drives, as a game folder;
 // c. the launchers (Steam, Lutris, Heroic, Bottles): a and b in each of
-//    their prefixes, and each game folder they name;
+//    their prefixes (or in its folder pfx, where Proton keeps the prefix
+//    proper), and each game folder they name;
 // d. in a game folder, each savegame folder: a folder SAVEGAME, in any
 //    case, at most SAVEGAME_FOLDER_DEPTH levels below, holding a slot
-//    SAVEGAME.NNN with its SAVEGAME.SAV;
+//    SAVEGAME.NNN with its SAVEGAME.SAV; a game folder holding GOG's
+//    goggame-<product>.info of the game is GOG's;
 // e. KESTREL_SAVEGAME_DIR and the user's folders: the savegame folders
 //    below one (as in d), or, when the walk below it found none and got to
 //    its end, the folder itself.

@@ -1,7 +1,12 @@
 // Heroic lists the GOG games it installed in gog_store/installed.json and
 // keeps each game's settings, its Wine prefix among them, in
-// GamesConfig/<id>.json; prefixes it made on its own are in
-// ~/Games/Heroic/Prefixes.
+// GamesConfig/<id>.json (a Proton game's prefix is the folder pfx inside
+// it, which the look-in-prefix rule finds). The prefixes it makes on its
+// own are <folder>/<Game>, the folder being ~/Games/Heroic/Prefixes unless
+// config.json's defaultWinePrefixDir (or the older defaultWinePrefix) names
+// another; releases before 2026 put them in <folder>/default/<Game>.
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "kestrel/discovery/launcher_places.h"
@@ -72,17 +77,43 @@ void add_game_settings(const std::string& root, launcher_places& found) {
   }
 }
 
+// The folder that config.json names for the prefixes, or empty.
+std::string prefix_folder_setting(const std::string& root, launcher_places& found) {
+  const std::string name = find_name_any_case(root, "config.json");
+  if (name.empty()) return "";
+  json document;
+  if (!read_json_file(root + "/" + name, document, found)) return "";
+  const json settings = document.is_object() && document.contains("defaultSettings")
+                            ? document["defaultSettings"]
+                            : json();
+  std::string folder = launcher_path(text_of(settings, "defaultWinePrefixDir"));
+  if (folder.empty()) folder = launcher_path(text_of(settings, "defaultWinePrefix"));
+  return folder;
+}
+
+void add_default_prefixes(const std::string& folder, launcher_places& found) {
+  for (const std::string& below : {folder, folder + "/default"})
+    for (const std::string& prefix : entries_of(below, "*", true))
+      found.places.push_back({launcher_place::kind::prefix, prefix, "Heroic prefix " + prefix});
+}
+
 }  // namespace
 
 void add_heroic_places(launcher_places& found) {
   const std::string config = user_config_directory();
+  std::vector<std::string> prefix_folders;
   for (const std::string& root : {config.empty() ? config : config + "/heroic",
                                   below_home(".var/app/com.heroicgameslauncher.hgl/config/heroic")}) {
     if (root.empty()) continue;
     add_installed(root, found);
     add_game_settings(root, found);
+    const std::string folder = prefix_folder_setting(root, found);
+    if (!folder.empty()) prefix_folders.push_back(folder);
   }
-  const std::string prefixes = below_home("Games/Heroic/Prefixes");
-  for (const std::string& prefix : entries_of(prefixes, "*", true))
-    found.places.push_back({launcher_place::kind::prefix, prefix, "Heroic prefix " + prefix});
+  prefix_folders.push_back(below_home("Games/Heroic/Prefixes"));
+  std::set<std::string> seen;
+  for (const std::string& folder : prefix_folders) {
+    const std::string real = real_folder(folder);
+    if (!real.empty() && seen.insert(real).second) add_default_prefixes(real, found);
+  }
 }

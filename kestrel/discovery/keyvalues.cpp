@@ -33,8 +33,9 @@ class tokenizer {
     }
     result.kind = token_kind::text;
     if (c == '"') return quoted(result);
+    // A bare word ends where a comment starts, as in Steam's own reader.
     while (pos_ < text_.size() && !is_space(text_[pos_]) && text_[pos_] != '"' &&
-           text_[pos_] != '{' && text_[pos_] != '}')
+           text_[pos_] != '{' && text_[pos_] != '}' && text_.compare(pos_, 2, "//") != 0)
       result.text += text_[pos_++];
     return result;
   }
@@ -98,6 +99,12 @@ class tokenizer {
   int line_ = 1;
 };
 
+bool same_key(std::string_view first, std::string_view second) {
+  return first.size() == second.size() &&
+         strnicmp(std::string(first).c_str(), std::string(second).c_str(),
+                  static_cast<unsigned>(first.size())) == 0;
+}
+
 std::string at_line(int line, const std::string& what) {
   return "line " + std::to_string(line) + ": " + what;
 }
@@ -158,16 +165,25 @@ bool parse_entries(tokenizer& tokens, int depth, int opened_at, std::vector<keyv
 keyvalues_document parse_keyvalues(std::string_view text) {
   keyvalues_document document;
   tokenizer tokens(text);
-  document.ok = parse_entries(tokens, 0, 0, document.nodes, document.problem);
-  if (!document.ok) document.nodes.clear();
+  std::vector<keyvalues_node> read;
+  document.ok = parse_entries(tokens, 0, 0, read, document.problem);
+  if (!document.ok) return document;
+  // Steam reads a root section that comes again as more of the first.
+  for (keyvalues_node& node : read) {
+    keyvalues_node* first = nullptr;
+    for (keyvalues_node& earlier : document.nodes)
+      if (earlier.section && node.section && same_key(earlier.key, node.key)) first = &earlier;
+    if (first == nullptr) {
+      document.nodes.push_back(std::move(node));
+      continue;
+    }
+    for (keyvalues_node& child : node.children) first->children.push_back(std::move(child));
+  }
   return document;
 }
 
 const keyvalues_node* find_keyvalue(const std::vector<keyvalues_node>& nodes, std::string_view key) {
-  for (const keyvalues_node& node : nodes) {
-    if (node.key.size() == key.size() &&
-        strnicmp(node.key.c_str(), std::string(key).c_str(), static_cast<unsigned>(key.size())) == 0)
-      return &node;
-  }
+  for (const keyvalues_node& node : nodes)
+    if (same_key(node.key, key)) return &node;
   return nullptr;
 }

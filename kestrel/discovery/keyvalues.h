@@ -1,5 +1,6 @@
-// Steam's KeyValues text, the format of its libraryfolders.vdf: "key"
-// "value" pairs and "key" { ... } sections, nested, with // comments.
+// Steam's KeyValues text, the format of its libraryfolders.vdf and its
+// appmanifest_N.acf files: "key" "value" pairs and "key" { ... } sections,
+// nested, with // comments.
 #pragma once
 
 #include <string>
@@ -24,8 +25,9 @@ struct keyvalues_document {
 constexpr int KEYVALUES_MAX_DEPTH = 64;
 
 // Reads text. Keys and values are quoted ("a b", with the escapes
-// backslash-n, -t, -backslash and -quote) or bare words; a "[$CONDITION]"
-// after an entry is passed over.
+// backslash-n, -t, -backslash and -quote) or bare words, which end where a
+// // comment starts; a "[$CONDITION]" after an entry is passed over. A root
+// section whose key comes again adds the later one's entries to the first.
 // Fails, naming the line, on an unclosed quote or section, a stray "}", a
 // key without a value and nesting beyond KEYVALUES_MAX_DEPTH.
 keyvalues_document parse_keyvalues(std::string_view text);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "kestrel/discovery/launcher_places.h"
+#include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/dirsearch.h"
 #include "platform/file_size.h"
@@ -85,6 +86,20 @@ std::string folder_of(const std::string& path) {
   const std::size_t last = path.find_last_of('/');
   if (last == std::string::npos) return "";
   return last == 0 ? "/" : path.substr(0, last);
+}
+
+std::string game_folder_through(const std::string& folder) {
+  static const char DOSBOX[] = "dosbox";
+  const std::size_t last = folder.find_last_of('/');
+  const std::string name = last == std::string::npos ? folder : folder.substr(last + 1);
+  if (name.size() >= sizeof DOSBOX - 1 &&
+      strnicmp(name.c_str(), DOSBOX, static_cast<unsigned>(sizeof DOSBOX - 1)) == 0)
+    return folder_of(folder);
+  return folder;
+}
+
+std::string game_folder_of_program(const std::string& program) {
+  return game_folder_through(folder_of(program));
 }
 
 std::string below_home(const std::string& below) {

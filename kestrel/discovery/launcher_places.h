@@ -19,7 +19,16 @@ struct launcher_place {
   kind what;
   std::string path;    // absolute
   std::string source;  // which launcher named it, and where: "Steam library /games"
+  std::string store = "";  // the store whose own file names it ("Steam"), when one does
 };
+
+// The store names an install carries when the store's own files name it.
+constexpr char STEAM_STORE[] = "Steam";
+constexpr char GOG_STORE[] = "GOG";
+// The game's ids with the stores: Steam's app, GOG's products (the second
+// also names the game in GOG's files).
+constexpr char STEAM_APP_ID[] = "1812410";
+constexpr char GOG_PRODUCT_IDS[][11] = {"1435829617", "1440162836"};
 
 struct launcher_places {
   std::vector<launcher_place> places;  // in the order found
@@ -27,21 +36,30 @@ struct launcher_places {
 };
 
 // Each adds what that launcher names to places, in this order of roots:
-// Steam: ~/.steam/steam, ~/.local/share/Steam and its Flatpak root; every
-// library of their steamapps/libraryfolders.vdf; the folders of
-// steamapps/common and the Proton prefixes steamapps/compatdata/*/pfx.
+// Steam: ~/.steam/steam, ~/.local/share/Steam, the Flatpak's roots (today's
+// .local/share/Steam and the older data/Steam) and the Snap's; every
+// library of their steamapps/libraryfolders.vdf; in each, the folder that
+// appmanifest_1812410.acf names, the folders of steamapps/common and the
+// Proton prefixes steamapps/compatdata/*/pfx.
 void add_steam_places(launcher_places& found);
-// Lutris: games/*.yml below $XDG_DATA_HOME/lutris, $XDG_CONFIG_HOME/lutris
-// and the Flatpak's data/lutris: game.prefix, and the folders of game.exe
-// and game.working_dir.
+// Lutris (lutris_places.cpp, with yaml-cpp and SQLite): the games of its
+// pga.db and its games/*.yml below $XDG_DATA_HOME/lutris,
+// $XDG_CONFIG_HOME/lutris and the Flatpak's data/ and config/lutris: each
+// game's directory, game.prefix, and the game folders of game.exe,
+// game.main_file, game.config_file and game.working_dir ($GAMEDIR and
+// relative paths taken from the game's directory).
 void add_lutris_places(launcher_places& found);
 // Heroic: $XDG_CONFIG_HOME/heroic and the Flatpak's config/heroic: the
 // install paths of gog_store/installed.json and the winePrefix of
-// GamesConfig/*.json; then the prefixes ~/Games/Heroic/Prefixes/*.
+// GamesConfig/*.json; then the prefixes of the folder that config.json's
+// defaultWinePrefixDir names and of ~/Games/Heroic/Prefixes, each with its
+// default/ folder, where older releases put them.
 void add_heroic_places(launcher_places& found);
-// Bottles: each bottle of $XDG_DATA_HOME/bottles/bottles and of the
-// Flatpak's data/bottles/bottles is a prefix; the folders of the programs
-// that its bottle.yml lists are game folders.
+// Bottles (bottles_places.cpp, with yaml-cpp): each bottle of
+// $XDG_DATA_HOME/bottles/bottles and of the Flatpak's data/bottles/bottles,
+// or the folder its placeholder.yml names, is a prefix; the game folders of
+// the programs that its bottle.yml lists (path, maybe a Windows path in
+// the bottle, and folder) are game folders.
 void add_bottles_places(launcher_places& found);
 
 // ---- Shared by the launchers' readers ----------------------------------------
@@ -72,6 +90,15 @@ std::string real_folder(const std::string& folder);
 
 // The folder a file's path lies in, without its last separator.
 std::string folder_of(const std::string& path);
+
+// The game folder that a launcher names through a folder of the game's
+// program or one it runs in. A release that runs in DOSBox ships it in a
+// folder of its own (DOSBOX, DOSBox-0.73) beside the game's folder, so such
+// a folder stands for the one above it; any other folder for itself.
+std::string game_folder_through(const std::string& folder);
+
+// The same for the path of a program or a file beside it.
+std::string game_folder_of_program(const std::string& program);
 
 // The user's home folder with "/" and below added; empty without a home.
 std::string below_home(const std::string& below);

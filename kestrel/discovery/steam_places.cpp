@@ -1,6 +1,8 @@
 // Steam keeps its libraries in steamapps/libraryfolders.vdf of its root:
 // today each numbered section holds a "path", older files give the path as
-// the numbered key's value. The root is a library itself.
+// the numbered key's value. The root is a library itself. In a library,
+// steamapps/appmanifest_<app>.acf says where Steam installed the app: its
+// "installdir" below steamapps/common.
 #include <set>
 
 #include "kestrel/discovery/keyvalues.h"
@@ -48,6 +50,33 @@ std::vector<std::string> listed_libraries(const std::string& steamapps, launcher
   return libraries;
 }
 
+// The game's folder that the library's appmanifest_1812410.acf names, or
+// empty (no such file, or one that names none).
+std::string manifest_game_folder(const std::string& steamapps, launcher_places& found) {
+  const std::string name =
+      find_name_any_case(steamapps, "appmanifest_" + std::string(STEAM_APP_ID) + ".acf");
+  if (name.empty()) return "";
+  const std::string file = steamapps + "/" + name;
+  std::string text, problem;
+  if (!read_small_file(file, text, problem)) {
+    found.passed_over.push_back({file, problem});
+    return "";
+  }
+  keyvalues_document document = parse_keyvalues(text);
+  const keyvalues_node* state = document.ok ? find_keyvalue(document.nodes, "AppState") : nullptr;
+  const keyvalues_node* folder =
+      state != nullptr && state->section ? find_keyvalue(state->children, "installdir") : nullptr;
+  // The folder is a name below common; one that climbs out is none of Steam's.
+  if (folder == nullptr || folder->section || folder->value.empty() ||
+      folder->value.find('/') != std::string::npos || folder->value == "." || folder->value == "..") {
+    found.passed_over.push_back(
+        {file, document.ok ? "names no \"installdir\" of \"AppState\"" : document.problem});
+    return "";
+  }
+  const std::string common = find_name_any_case(steamapps, "common");
+  return common.empty() ? "" : steamapps + "/" + common + "/" + folder->value;
+}
+
 void add_library(const std::string& library, std::set<std::string>& seen, launcher_places& found) {
   const std::string real = real_folder(library);
   if (real.empty() || !seen.insert(real).second) return;
@@ -55,6 +84,10 @@ void add_library(const std::string& library, std::set<std::string>& seen, launch
   if (apps.empty()) return;
   const std::string steamapps = real + "/" + apps;
   const std::string source = "Steam library " + real;
+  const std::string manifest_folder = manifest_game_folder(steamapps, found);
+  if (!manifest_folder.empty())
+    found.places.push_back({launcher_place::kind::game_folder, manifest_folder,
+                            source + ", app " + STEAM_APP_ID, STEAM_STORE});
   const std::string common = find_name_any_case(steamapps, "common");
   if (!common.empty())
     for (const std::string& game : entries_of(steamapps + "/" + common, "*", true))
@@ -64,8 +97,10 @@ void add_library(const std::string& library, std::set<std::string>& seen, launch
     for (const std::string& app : entries_of(steamapps + "/" + compatdata, "*", true)) {
       const std::string pfx = find_name_any_case(app, "pfx");
       if (pfx.empty()) continue;
+      const std::string id = app.substr(app.rfind('/') + 1);
       found.places.push_back({launcher_place::kind::prefix, app + "/" + pfx,
-                              source + ", Proton prefix of app " + app.substr(app.rfind('/') + 1)});
+                              source + ", Proton prefix of app " + id,
+                              id == STEAM_APP_ID ? STEAM_STORE : ""});
     }
 }
 
@@ -73,8 +108,9 @@ void add_library(const std::string& library, std::set<std::string>& seen, launch
 
 void add_steam_places(launcher_places& found) {
   std::set<std::string> roots, libraries;
-  for (const char* below : {".steam/steam", ".local/share/Steam",
-                            ".var/app/com.valvesoftware.Steam/.local/share/Steam"}) {
+  for (const char* below :
+       {".steam/steam", ".local/share/Steam", ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+        ".var/app/com.valvesoftware.Steam/data/Steam", "snap/steam/common/.local/share/Steam"}) {
     const std::string root = real_folder(below_home(below));
     if (root.empty() || !roots.insert(root).second) continue;
     add_library(root, libraries, found);

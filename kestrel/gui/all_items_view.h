@@ -11,8 +11,8 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
-#include "framework/document.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "framework/document/document.h"
+#include "kestrel/document/kestrel_doc.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "framework/drawn_icon.h"
 
 namespace {

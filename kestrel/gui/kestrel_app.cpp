@@ -8,14 +8,14 @@
 
 #include <string>
 
-#include "framework/commands.h"
-#include "framework/document_string.h"
+#include "framework/document/commands.h"
+#include "framework/document/document_string.h"
 #include "framework/form_view.h"
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
 #include "kestrel/discovery/install_savegames.h"
 #include "kestrel/gui/main_frame.h"

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "framework/form_view.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/itemfields.h"
 
 class QComboBox;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "framework/commands.h"
-#include "framework/messages.h"
+#include "framework/document/commands.h"
+#include "framework/document/messages.h"
 #include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/resources.h"

@@ -109,8 +109,8 @@ void COpenSavegameDialog::fill() {
     heading->setFirstColumnSpanned(true);
     heading->setFlags(Qt::ItemIsEnabled);
     heading->setText(0, shown_path(install.savegame_folder) + QStringLiteral("   (") +
-                            shown_source(install.source) + QLatin1Char(')'));
-    heading->setToolTip(0, text_of(install.savegame_folder + "\n" + install.source));
+                            shown_source(install_origin(install)) + QLatin1Char(')'));
+    heading->setToolTip(0, text_of(install.savegame_folder + "\n" + install_origin(install)));
     QFont bold = heading->font(0);
     bold.setBold(true);
     heading->setFont(0, bold);

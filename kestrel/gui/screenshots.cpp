@@ -23,8 +23,8 @@
 
 #include "framework/frame_window.h"
 #include "framework/message_boxes.h"
-#include "framework/messages.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "framework/document/messages.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/resources.h"
 #include "kestrel/gui/restore_backup_dialog.h"
 #include "kestrel/gui/about_dialog.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "kestrel/itemfields.h"
 
 using namespace fw;

@@ -1,7 +1,7 @@
 #include "packaging/windows/resource_writer.h"
 #include "setup/gui/icons.h"
 #include "setup/resources/setup_resources.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 #include "win32/resource_script.h"
 
 void write_setup(ResourceWriter& out, const std::string& version) {

@@ -4,7 +4,8 @@
 #include <fcntl.h>
 #include <sys/types.h>
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 
 append_only_file::~append_only_file() { close(); }
 
@@ -16,22 +17,23 @@ bool append_only_file::create(const char* path) {
   }
   // O_EXCL alone already refuses a link at path; O_NOFOLLOW says so twice.
   // O_APPEND puts every write at the end, also after a piece was cut off.
-  fd_ = system_calls.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
-                          0666);
+  file_ = handle_of(posix_calls.open(
+      path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0666));
   size_ = 0;
-  return fd_ >= 0;
+  return file_.valid();
 }
 
 bool append_only_file::append(const std::string& text) {
-  if (fd_ < 0) {
+  if (!file_.valid()) {
     errno = EBADF;
     return false;
   }
-  const std::size_t done = write_fully(fd_, text.data(), text.size());
+  const int fd = descriptor_of(file_);
+  const std::size_t done = write_fully(fd, text.data(), text.size());
   if (done < text.size()) {
     int cause = errno;
     // A piece cut short would be read back as an entry of its own.
-    if (done > 0) system_calls.ftruncate(fd_, static_cast<off_t>(size_));
+    if (done > 0) posix_calls.ftruncate(fd, static_cast<off_t>(size_));
     errno = cause;
     return false;
   }
@@ -40,7 +42,7 @@ bool append_only_file::append(const std::string& text) {
 }
 
 void append_only_file::close() {
-  if (fd_ < 0) return;
-  system_calls.close(fd_);
-  fd_ = -1;
+  if (!file_.valid()) return;
+  posix_calls.close(descriptor_of(file_));
+  file_ = native_file();
 }

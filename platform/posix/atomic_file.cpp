@@ -7,7 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 #include "platform/system_stream.h"
 #include "platform/unnamed_file.h"
 
@@ -22,9 +23,9 @@ constexpr int MAX_LINK_DEPTH = 40;
 std::string resolve_links(std::string path) {
   for (int depth = 0; depth < MAX_LINK_DEPTH; ++depth) {
     struct stat info {};
-    if (system_calls.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (posix_calls.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::vector<char> link(PATH_MAX + 1);
-    ssize_t size = system_calls.readlink(path.c_str(), link.data(), PATH_MAX);
+    ssize_t size = posix_calls.readlink(path.c_str(), link.data(), PATH_MAX);
     if (size < 0) return path;
     std::string target(link.data(), static_cast<std::size_t>(size));
     path = !target.empty() && target.front() == '/' ? target : containing_folder(path) + "/" + target;
@@ -35,10 +36,10 @@ std::string resolve_links(std::string path) {
 // Makes a rename in folder durable; a folder that cannot be synced (some
 // file systems refuse) changes nothing about the rename that was done.
 void sync_folder(const std::string& folder) {
-  int fd = system_calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int fd = posix_calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  system_calls.fsync(fd);
-  system_calls.close(fd);
+  posix_calls.fsync(fd);
+  posix_calls.close(fd);
 }
 
 }  // namespace
@@ -54,18 +55,18 @@ std::FILE* file_replacement::open(const char* target) {
   keep_owner_ = false;
 
   struct stat info {};
-  if (system_calls.stat(target_.c_str(), &info) == 0) {
+  if (posix_calls.stat(target_.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) {
       // Renaming over a device or a pipe would replace the node itself.
       in_place_ = true;
-      return open_stream(
-          system_calls.open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      return open_stream(handle_of(
+          posix_calls.open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)));
     }
     // Opening without truncation tells whether the file may be written
     // and changes nothing in it.
-    int probe = system_calls.open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+    int probe = posix_calls.open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
     if (probe < 0) return nullptr;
-    system_calls.close(probe);
+    posix_calls.close(probe);
     mode_ = static_cast<unsigned>(info.st_mode) & 07777u;
     keep_owner_ = true;
     owner_ = info.st_uid;
@@ -76,23 +77,23 @@ std::FILE* file_replacement::open(const char* target) {
     return nullptr;
   }
 
-  int fd = open_file_beside(target_, temporary_);
-  if (fd < 0) return nullptr;
+  native_file file = open_file_beside(target_, temporary_);
+  if (!file.valid()) return nullptr;
   unnamed_ = temporary_.empty();
-  if (open_stream(fd) == nullptr) remove_temporary();
+  if (open_stream(file) == nullptr) remove_temporary();
   return stream_;
 }
 
-std::FILE* file_replacement::open_stream(int fd) {
-  if (fd < 0) return nullptr;
-  stream_ = writing_stream(fd);
+std::FILE* file_replacement::open_stream(native_file file) {
+  if (!file.valid()) return nullptr;
+  stream_ = writing_stream(file);
   if (stream_ == nullptr) {
     int cause = errno;
-    system_calls.close(fd);
+    posix_calls.close(descriptor_of(file));
     errno = cause;
     return nullptr;
   }
-  fd_ = fd;
+  file_ = file;
   return stream_;
 }
 
@@ -102,7 +103,7 @@ bool file_replacement::append(const file_tail& tail) {
     return false;
   }
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
-  return tail.copy_to(fd_);
+  return tail.copy_to(file_);
 }
 
 bool file_replacement::commit() {
@@ -116,8 +117,9 @@ bool file_replacement::commit() {
   // its caller did not look.
   bool written = std::fflush(stream) == 0 && !std::ferror(stream);
   if (!written && errno == 0) errno = EIO;
-  int fd = fd_;
-  fd_ = -1;
+  const native_file file = file_;
+  const int fd = descriptor_of(file);
+  file_ = native_file();
   if (written && !in_place_) {
     // Owner and bits are carried over where the file system allows it; one
     // that keeps neither (FAT, say) still gets the content. Only the
@@ -125,17 +127,17 @@ bool file_replacement::commit() {
     // file, as after any save. The owner goes first: a change of owner
     // clears the set-user and set-group bits.
     if (keep_owner_ &&
-        system_calls.fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
+        posix_calls.fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
       errno = 0;
-    system_calls.fchmod(fd, static_cast<mode_t>(mode_));
-    written = system_calls.fsync(fd) == 0;
+    posix_calls.fchmod(fd, static_cast<mode_t>(mode_));
+    written = posix_calls.fsync(fd) == 0;
   }
-  if (written) committed_ = identity_of_descriptor(fd);
+  if (written) committed_ = identity_of_handle(file);
   // The name comes last, once the content is on disk: either the target's
   // own, where there was none, or a temporary one just ahead of the rename,
   // so that the moment in which a killed process would leave it behind is
   // as short as can be.
-  if (written && unnamed_) written = name_unnamed_file(fd);
+  if (written && unnamed_) written = name_unnamed_file(file);
   int cause = errno;
   if (std::fclose(stream) != 0 && written) {
     written = false;
@@ -147,9 +149,9 @@ bool file_replacement::commit() {
   }
   if (linked_) {
     // Linked under the target's own name: only a failed close undoes it.
-    if (!written) system_calls.unlink(target_.c_str());
+    if (!written) posix_calls.unlink(target_.c_str());
     linked_ = false;
-  } else if (written && system_calls.rename(temporary_.c_str(), target_.c_str()) != 0) {
+  } else if (written && posix_calls.rename(temporary_.c_str(), target_.c_str()) != 0) {
     written = false;
     cause = errno;
   }
@@ -164,10 +166,10 @@ bool file_replacement::commit() {
   return true;
 }
 
-bool file_replacement::name_unnamed_file(int fd) {
+bool file_replacement::name_unnamed_file(native_file file) {
   // A target that was not there (so no owner to keep) takes its name at
   // once, in one step; one that has come since is replaced like any other.
-  temporary_ = name_unnamed_file_for(fd, target_, !keep_owner_, linked_);
+  temporary_ = name_unnamed_file_for(file, target_, !keep_owner_, linked_);
   return linked_ || !temporary_.empty();
 }
 
@@ -175,13 +177,13 @@ void file_replacement::discard() {
   if (stream_ != nullptr) {
     std::fclose(stream_);
     stream_ = nullptr;
-    fd_ = -1;
+    file_ = native_file();
   }
   remove_temporary();
 }
 
 void file_replacement::remove_temporary() {
   if (temporary_.empty()) return;
-  system_calls.unlink(temporary_.c_str());
+  posix_calls.unlink(temporary_.c_str());
   temporary_.clear();
 }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/system_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ class folder_fd {
  public:
   explicit folder_fd(int fd) : fd_(fd) {}
   ~folder_fd() {
-    if (fd_ >= 0) system_calls.close(fd_);
+    if (fd_ >= 0) posix_calls.close(fd_);
   }
   folder_fd(const folder_fd&) = delete;
   folder_fd& operator=(const folder_fd&) = delete;
   void reset(int fd) {
-    if (fd_ >= 0) system_calls.close(fd_);
+    if (fd_ >= 0) posix_calls.close(fd_);
     fd_ = fd;
   }
   int get() const { return fd_; }
@@ -43,11 +43,11 @@ removal failed_open(int error) {
 
 removal remove_entry(const std::string& base, const std::vector<std::string>& names, bool folder) {
   if (names.empty()) return with(removal_result::failed, EINVAL);
-  folder_fd current(system_calls.open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  folder_fd current(posix_calls.open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (current.get() < 0) return failed_open(errno);
 
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    int next = system_calls.openat(current.get(), names[i].c_str(),
+    int next = posix_calls.openat(current.get(), names[i].c_str(),
                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (next < 0) return failed_open(errno);
     current.reset(next);
@@ -57,12 +57,12 @@ removal remove_entry(const std::string& base, const std::vector<std::string>& na
   int flags = 0;
   if (folder) {
     struct stat info {};
-    if (system_calls.fstatat(current.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (posix_calls.fstatat(current.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
       return errno == ENOENT ? with(removal_result::missing) : with(removal_result::failed, errno);
     // A folder replaced by a link loses the link; what it points at stays.
     if (!S_ISLNK(info.st_mode)) flags = AT_REMOVEDIR;
   }
-  if (system_calls.unlinkat(current.get(), name, flags) != 0)
+  if (posix_calls.unlinkat(current.get(), name, flags) != 0)
     return errno == ENOENT ? with(removal_result::missing) : with(removal_result::failed, errno);
   return with(removal_result::removed);
 }

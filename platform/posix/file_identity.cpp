@@ -2,7 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 
 namespace {
 
@@ -30,16 +31,16 @@ bool file_identity::same_file(const file_identity& other) const {
 
 file_identity identity_of_path(const char* path) {
   struct stat info {};
-  if (path == nullptr || system_calls.stat(path, &info) != 0) return {};
+  if (path == nullptr || posix_calls.stat(path, &info) != 0) return {};
   return identity_of_status(info);
 }
 
 file_identity identity_of_stream(std::FILE* stream) {
-  return stream == nullptr ? file_identity{} : identity_of_descriptor(fileno(stream));
+  return stream == nullptr ? file_identity{} : identity_of_handle(handle_of(fileno(stream)));
 }
 
-file_identity identity_of_descriptor(int descriptor) {
+file_identity identity_of_handle(native_file handle) {
   struct stat info {};
-  if (system_calls.fstat(descriptor, &info) != 0) return {};
+  if (posix_calls.fstat(descriptor_of(handle), &info) != 0) return {};
   return identity_of_status(info);
 }

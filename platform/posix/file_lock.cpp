@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include "platform/file_identity.h"
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 
 file_lock::~file_lock() { release(); }
 
@@ -19,35 +20,35 @@ bool file_lock::take(const char* path, bool wait) {
   release();
   for (;;) {
     struct stat info {};
-    if (system_calls.stat(path, &info) != 0) return false;
+    if (posix_calls.stat(path, &info) != 0) return false;
     if (!S_ISREG(info.st_mode)) return true;
     // Non-blocking, so that a pipe put in the file's place meanwhile cannot
     // hold the open up; a lock needs no more than reading.
     int descriptor =
-        system_calls.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        posix_calls.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (descriptor < 0) return false;
     int locked;
     do {
-      locked = system_calls.flock(descriptor, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+      locked = posix_calls.flock(descriptor, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
       int cause = errno;
-      system_calls.close(descriptor);
+      posix_calls.close(descriptor);
       errno = cause;
       return false;
     }
     // The holder before us may have put a new file in this one's place.
-    file_identity held = identity_of_descriptor(descriptor);
+    file_identity held = identity_of_handle(handle_of(descriptor));
     if (held.known && held.same_file(identity_of_path(path))) {
-      descriptor_ = descriptor;
+      file_ = handle_of(descriptor);
       return true;
     }
-    system_calls.close(descriptor);
+    posix_calls.close(descriptor);
   }
 }
 
 void file_lock::release() {
-  if (descriptor_ < 0) return;
-  system_calls.close(descriptor_);
-  descriptor_ = -1;
+  if (!file_.valid()) return;
+  posix_calls.close(descriptor_of(file_));
+  file_ = native_file();
 }

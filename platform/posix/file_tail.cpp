@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/filecopy.h"
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 
 file_tail::~file_tail() { clear(); }
 
 void file_tail::swap(file_tail& other) noexcept {
-  std::swap(fd_, other.fd_);
+  std::swap(file_, other.file_);
   std::swap(offset_, other.offset_);
   std::swap(size_, other.size_);
   held_.swap(other.held_);
@@ -23,15 +24,15 @@ void file_tail::swap(file_tail& other) noexcept {
 bool file_tail::keep(std::FILE* stream) {
   clear();
   struct stat info {};
-  if (system_calls.fstat(fileno(stream), &info) != 0) return false;
+  if (posix_calls.fstat(fileno(stream), &info) != 0) return false;
   // A stream without a regular file behind it (a pipe) cannot be read
   // again later: what is left of it is read now and held.
   if (!S_ISREG(info.st_mode)) return hold_rest(stream);
   const long long offset = ftello(stream);
   if (offset < 0) return false;
   if (info.st_size <= offset) return true;
-  fd_ = system_calls.dup(fileno(stream));
-  if (fd_ < 0) return false;
+  file_ = handle_of(posix_calls.dup(fileno(stream)));
+  if (!file_.valid()) return false;
   offset_ = offset;
   size_ = static_cast<long long>(info.st_size) - offset;
   return true;
@@ -59,16 +60,18 @@ bool file_tail::hold_rest(std::FILE* stream) {
 }
 
 void file_tail::clear() {
-  if (fd_ >= 0) system_calls.close(fd_);
-  fd_ = -1;
+  if (file_.valid()) posix_calls.close(descriptor_of(file_));
+  file_ = native_file();
   offset_ = 0;
   size_ = 0;
   held_.clear();
   held_.shrink_to_fit();
 }
 
-bool file_tail::copy_to(int out) const {
-  if (fd_ < 0) return write_fully(out, held_.data(), held_.size()) == held_.size();
+bool file_tail::copy_to(native_file out_file) const {
+  const int out = descriptor_of(out_file);
+  if (!file_.valid()) return write_fully(out, held_.data(), held_.size()) == held_.size();
+  const int in = descriptor_of(file_);
   off_t at = static_cast<off_t>(offset_);
   long long left = size_;
   bool kernel = true;
@@ -78,7 +81,7 @@ bool file_tail::copy_to(int out) const {
         static_cast<std::size_t>(std::min<long long>(left, static_cast<long long>(COPY_PIECE_SIZE)));
     ssize_t copied;
     if (kernel) {
-      copied = system_calls.copy_file_range(fd_, &at, out, nullptr, piece, 0);
+      copied = posix_calls.copy_file_range(in, &at, out, nullptr, piece, 0);
       // Where the kernel cannot copy between these files, nothing was moved.
       if ((copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
                           errno == EINVAL)) ||
@@ -88,7 +91,7 @@ bool file_tail::copy_to(int out) const {
       }
     } else {
       buffer.resize(piece);
-      copied = system_calls.pread(fd_, buffer.data(), piece, at);
+      copied = posix_calls.pread(in, buffer.data(), piece, at);
       if (copied > 0 &&
           write_fully(out, buffer.data(), static_cast<std::size_t>(copied)) != static_cast<std::size_t>(copied))
         return false;
@@ -107,14 +110,14 @@ bool file_tail::copy_to(int out) const {
 }
 
 bool file_tail::read(std::string& bytes) const {
-  if (fd_ < 0) {
+  if (!file_.valid()) {
     bytes = held_;
     return true;
   }
   bytes.assign(static_cast<std::size_t>(size_), '\0');
   long long done = 0;
   while (done < size_) {
-    ssize_t got = system_calls.pread(fd_, bytes.data() + done, static_cast<std::size_t>(size_ - done),
+    ssize_t got = posix_calls.pread(descriptor_of(file_), bytes.data() + done, static_cast<std::size_t>(size_ - done),
                                      static_cast<off_t>(offset_ + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
@@ -127,15 +130,16 @@ bool file_tail::read(std::string& bytes) const {
   return true;
 }
 
-bool file_tail::kept_in(int fd) const {
-  if (fd_ < 0) return false;
+bool file_tail::kept_in(native_file file) const {
+  if (!file_.valid()) return false;
   struct stat kept {}, other {};
-  return system_calls.fstat(fd_, &kept) == 0 && system_calls.fstat(fd, &other) == 0 &&
+  return posix_calls.fstat(descriptor_of(file_), &kept) == 0 &&
+         posix_calls.fstat(descriptor_of(file), &other) == 0 &&
          kept.st_dev == other.st_dev && kept.st_ino == other.st_ino;
 }
 
 bool file_tail::hold() {
-  if (fd_ < 0) return true;
+  if (!file_.valid()) return true;
   std::string bytes;
   try {
     if (!read(bytes)) return false;

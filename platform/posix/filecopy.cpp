@@ -9,7 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 #include "platform/unnamed_file.h"
 
 namespace {
@@ -39,12 +40,12 @@ class new_content {
   // unnamed file is made with the bits unnamed_mode (less the umask).
   explicit new_content(const std::string& destination, unsigned unnamed_mode = 0600)
       : destination_(destination) {
-    fd_ = open_file_beside(destination, temporary_, unnamed_mode);
+    fd_ = descriptor_of(open_file_beside(destination, temporary_, unnamed_mode));
     named_ = !temporary_.empty();
   }
   ~new_content() {
-    if (fd_ >= 0) system_calls.close(fd_);
-    if (!temporary_.empty()) system_calls.unlink(temporary_.c_str());
+    if (fd_ >= 0) posix_calls.close(fd_);
+    if (!temporary_.empty()) posix_calls.unlink(temporary_.c_str());
   }
   new_content(const new_content&) = delete;
   new_content& operator=(const new_content&) = delete;
@@ -58,26 +59,26 @@ class new_content {
   // when that failed, which leaves the destination as it was.
   bool put_in_place(bool replace = true) {
     if (!named_ && !replace) {
-      if (link_unnamed_file(fd_, destination_)) return close_linked();
+      if (link_unnamed_file(handle_of(fd_), destination_)) return close_linked();
       return false;
     }
     if (named_ && !replace) {
       // A temporary can only be renamed, which replaces: the name is looked
       // at first.
       struct stat there {};
-      if (system_calls.lstat(destination_.c_str(), &there) == 0) errno = EEXIST;
+      if (posix_calls.lstat(destination_.c_str(), &there) == 0) errno = EEXIST;
       if (errno != ENOENT) return false;
     }
     if (!named_) {
       bool linked = false;
-      temporary_ = name_unnamed_file_for(fd_, destination_, true, linked);
+      temporary_ = name_unnamed_file_for(handle_of(fd_), destination_, true, linked);
       if (linked) return close_linked();
       if (temporary_.empty()) return false;
     }
     int fd = fd_;
     fd_ = -1;
-    if (system_calls.close(fd) != 0 ||
-        system_calls.rename(temporary_.c_str(), destination_.c_str()) != 0)
+    if (posix_calls.close(fd) != 0 ||
+        posix_calls.rename(temporary_.c_str(), destination_.c_str()) != 0)
       return false;
     temporary_.clear();
     return true;
@@ -88,8 +89,8 @@ class new_content {
   bool close_linked() {
     int fd = fd_;
     fd_ = -1;
-    if (system_calls.close(fd) == 0) return true;
-    system_calls.unlink(destination_.c_str());
+    if (posix_calls.close(fd) == 0) return true;
+    posix_calls.unlink(destination_.c_str());
     return false;
   }
 
@@ -125,12 +126,12 @@ bool way_unsupported(copy_way way, int error) {
 ssize_t copy_piece(copy_way way, int in, int out, std::vector<char>& buffer) {
   switch (way) {
     case copy_way::kernel_range:
-      return system_calls.copy_file_range(in, nullptr, out, nullptr, COPY_PIECE_SIZE, 0);
+      return posix_calls.copy_file_range(in, nullptr, out, nullptr, COPY_PIECE_SIZE, 0);
     case copy_way::kernel_send:
-      return system_calls.sendfile(out, in, nullptr, COPY_PIECE_SIZE);
+      return posix_calls.sendfile(out, in, nullptr, COPY_PIECE_SIZE);
     case copy_way::reading: {
       buffer.resize(COPY_PIECE_SIZE);
-      ssize_t got = system_calls.read(in, buffer.data(), buffer.size());
+      ssize_t got = posix_calls.read(in, buffer.data(), buffer.size());
       if (got > 0 && write_fully(out, buffer.data(), static_cast<std::size_t>(got)) != static_cast<std::size_t>(got))
         return -1;
       return got;
@@ -146,12 +147,12 @@ ssize_t copy_piece(copy_way way, int in, int out, std::vector<char>& buffer) {
 // further call is needed to find it.
 bool copy_contents(int in, int out, long long size, unsigned long long device,
                    const copy_progress& progress) {
-  if (clone_learnt_in != system_calls_generation()) {
-    clone_learnt_in = system_calls_generation();
+  if (clone_learnt_in != posix_calls_generation()) {
+    clone_learnt_in = posix_calls_generation();
     clone_refused = false;
   }
   if (size > 0 && !(clone_refused && clone_refused_device == device)) {
-    if (system_calls.ficlone(out, in) == 0) {
+    if (posix_calls.ficlone(out, in) == 0) {
       if (progress) progress(size, size);
       return true;
     }
@@ -191,22 +192,22 @@ bool copy_contents(int in, int out, long long size, unsigned long long device,
 // The folder's entries made durable; a folder that cannot be synced (some
 // file systems refuse) leaves the copy as it is.
 void sync_folder_of(const std::string& path) {
-  int fd = system_calls.open(containing_folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int fd = posix_calls.open(containing_folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  system_calls.fsync(fd);
-  system_calls.close(fd);
+  posix_calls.fsync(fd);
+  posix_calls.close(fd);
 }
 
 // Whether fd, just made in folder with the bits wanted less the umask, has
 // exactly wanted. One look per folder: after it, the folder is known.
 bool made_with_bits(int fd, unsigned wanted, const std::string& folder) {
-  if (bits_learnt_in != system_calls_generation()) {
-    bits_learnt_in = system_calls_generation();
+  if (bits_learnt_in != posix_calls_generation()) {
+    bits_learnt_in = posix_calls_generation();
     folders_giving_asked_bits.clear();
   }
   if (folders_giving_asked_bits.count(folder) != 0) return true;
   struct stat made {};
-  if (system_calls.fstat(fd, &made) != 0 || (made.st_mode & 07777) != wanted) return false;
+  if (posix_calls.fstat(fd, &made) != 0 || (made.st_mode & 07777) != wanted) return false;
   folders_giving_asked_bits.insert(folder);
   return true;
 }
@@ -218,7 +219,7 @@ bool give_bits(const new_content& copy, unsigned wanted, const char* destination
   if (copy.unnamed() && (wanted & ~0777u) == 0 && (wanted & process_umask()) == 0 &&
       made_with_bits(copy.fd(), wanted, containing_folder(destination)))
     return true;
-  return system_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
+  return posix_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
 }
 
 bool copy_file(const char* source, const char* destination, bool synced,
@@ -227,25 +228,25 @@ bool copy_file(const char* source, const char* destination, bool synced,
     errno = EINVAL;
     return false;
   }
-  int in = system_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
+  int in = posix_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) return false;
   struct stat info {};
   bool copied = false;
   int cause = 0;
-  if (system_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (posix_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
     const unsigned bits = static_cast<unsigned>(info.st_mode & 07777);
     new_content copy(destination, bits & 0777);
     copied = copy.fd() >= 0 &&
              copy_contents(in, copy.fd(), info.st_size,
                            static_cast<unsigned long long>(info.st_dev), progress) &&
              give_bits(copy, bits, destination) &&
-             (!synced || system_calls.fsync(copy.fd()) == 0) &&
+             (!synced || posix_calls.fsync(copy.fd()) == 0) &&
              copy.put_in_place(taken == on_taken_name::replace);
     cause = errno;
   } else {
     cause = S_ISREG(info.st_mode) ? errno : EINVAL;  // a folder or a device is not copied
   }
-  system_calls.close(in);
+  posix_calls.close(in);
   if (copied && synced) sync_folder_of(destination);
   errno = cause;
   return copied;

@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 #include "platform/system_stream.h"
 
 in_place_file::~in_place_file() {
@@ -21,20 +22,20 @@ std::FILE* in_place_file::open(const char* target) {
     errno = EINVAL;
     return nullptr;
   }
-  int fd = system_calls.open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+  int fd = posix_calls.open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return nullptr;
   struct stat info {};
-  if (system_calls.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (posix_calls.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     int cause = S_ISREG(info.st_mode) ? errno : EINVAL;
-    system_calls.close(fd);
+    posix_calls.close(fd);
     errno = cause;
     return nullptr;
   }
-  stream_ = writing_stream(fd);
-  fd_ = fd;
+  stream_ = writing_stream(handle_of(fd));
+  file_ = handle_of(fd);
   if (stream_ == nullptr) {
     int cause = errno;
-    system_calls.close(fd);
+    posix_calls.close(fd);
     errno = cause;
   }
   return stream_;
@@ -46,7 +47,7 @@ bool in_place_file::append(const file_tail& tail) {
     return false;
   }
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
-  return tail.copy_to(fd_);
+  return tail.copy_to(file_);
 }
 
 bool in_place_file::commit() {
@@ -57,16 +58,16 @@ bool in_place_file::commit() {
   std::FILE* stream = stream_;
   stream_ = nullptr;
   bool written = std::fflush(stream) == 0;
-  const int fd = fd_;
+  const int fd = descriptor_of(file_);
   if (written) {
     // The old content may have been longer than the new; every byte went
     // through the descriptor from its start, so its offset is the new end.
     const off_t end = lseek(fd, 0, SEEK_CUR);
-    written = end >= 0 && system_calls.ftruncate(fd, end) == 0 &&
-              system_calls.fsync(fd) == 0;
+    written = end >= 0 && posix_calls.ftruncate(fd, end) == 0 &&
+              posix_calls.fsync(fd) == 0;
   }
   int cause = errno;
-  if (written) committed_ = identity_of_descriptor(fd);
+  if (written) committed_ = identity_of_handle(file_);
   if (std::fclose(stream) != 0 && written) {
     written = false;
     cause = errno;

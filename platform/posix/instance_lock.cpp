@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/posix/descriptor.h"
+
 namespace {
 
 // FNV-1a: a short, stable file name for any name.
@@ -34,7 +36,7 @@ std::string lock_folder() {
 instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
-  if (descriptor_ >= 0) return attempt::taken;
+  if (file_.valid()) return attempt::taken;
   // The user's id keeps the names of two users apart in a shared folder.
   const std::string path = lock_folder() + "/toolset-" + std::to_string(getuid()) + "-" +
                            digest(name) + ".lock";
@@ -49,11 +51,11 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
     close(descriptor);
     return busy ? attempt::busy : attempt::failed;
   }
-  descriptor_ = descriptor;
+  file_ = handle_of(descriptor);
   return attempt::taken;
 }
 
 void instance_lock::release() {
-  if (descriptor_ >= 0) close(descriptor_);
-  descriptor_ = -1;
+  if (file_.valid()) close(descriptor_of(file_));
+  file_ = native_file();
 }

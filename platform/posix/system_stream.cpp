@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ ssize_t write_through(void* cookie, const char* data, std::size_t size) {
   return static_cast<ssize_t>(write_fully(descriptor_of(cookie), data, size));
 }
 
-int close_through(void* cookie) { return system_calls.close(descriptor_of(cookie)); }
+int close_through(void* cookie) { return posix_calls.close(descriptor_of(cookie)); }
 
 }  // namespace
 
-std::FILE* writing_stream(int fd) {
+std::FILE* writing_stream(native_file file) {
+  const int fd = descriptor_of(file);
   cookie_io_functions_t functions{};
   functions.write = write_through;
   functions.close = close_through;

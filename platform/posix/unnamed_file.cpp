@@ -1,6 +1,7 @@
 #include "platform/unnamed_file.h"
 
-#include "platform/system_calls.h"
+#include "platform/posix/descriptor.h"
+#include "platform/posix/posix_calls.h"
 
 #include <cerrno>
 #include <chrono>
@@ -35,8 +36,8 @@ bool descriptor_linking_refused = false;
 unsigned learnt_in_generation = 0;
 
 void forget_if_table_changed() {
-  if (learnt_in_generation == system_calls_generation()) return;
-  learnt_in_generation = system_calls_generation();
+  if (learnt_in_generation == posix_calls_generation()) return;
+  learnt_in_generation = posix_calls_generation();
   proc_descriptors = proc_state::unknown;
   descriptor_linking_refused = false;
 }
@@ -46,7 +47,7 @@ std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(f
 bool proc_shows_descriptor(int fd) {
   forget_if_table_changed();
   if (proc_descriptors == proc_state::unknown)
-    proc_descriptors = system_calls.faccessat(AT_FDCWD, descriptor_path(fd).c_str(), F_OK, 0) == 0
+    proc_descriptors = posix_calls.faccessat(AT_FDCWD, descriptor_path(fd).c_str(), F_OK, 0) == 0
                            ? proc_state::present
                            : proc_state::absent;
   return proc_descriptors == proc_state::present;
@@ -111,36 +112,38 @@ std::string temporary_name_pattern(const std::string& target) {
 
 }  // namespace
 
-int open_file_beside(const std::string& target, std::string& temporary, unsigned unnamed_mode) {
+native_file open_file_beside(const std::string& target, std::string& temporary,
+                             unsigned unnamed_mode) {
   temporary.clear();
-  int fd = open_unnamed_file(containing_folder(target), unnamed_mode);
-  if (fd >= 0) return fd;
+  native_file unnamed = open_unnamed_file(containing_folder(target), unnamed_mode);
+  if (unnamed.valid()) return unnamed;
   std::string name = temporary_name_pattern(target);
-  fd = system_calls.mkostemp(name.data(), O_CLOEXEC);
+  int fd = posix_calls.mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) temporary = name;
-  return fd;
+  return handle_of(fd);
 }
 
-int open_unnamed_file(const std::string& folder, unsigned mode) {
-  int fd = system_calls.open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+native_file open_unnamed_file(const std::string& folder, unsigned mode) {
+  int fd = posix_calls.open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
                              static_cast<mode_t>(mode & 0777));
-  if (fd < 0) return -1;
+  if (fd < 0) return native_file();
   // Without /proc the file might find no name at all; better none at once.
   if (!proc_shows_descriptor(fd)) {
-    system_calls.close(fd);
-    return -1;
+    posix_calls.close(fd);
+    return native_file();
   }
-  return fd;
+  return handle_of(fd);
 }
 
-bool link_unnamed_file(int fd, const std::string& destination) {
+bool link_unnamed_file(native_file file, const std::string& destination) {
+  const int fd = descriptor_of(file);
   forget_if_table_changed();
   bool tried = !descriptor_linking_refused;
   if (tried) {
-    if (system_calls.linkat(fd, "", AT_FDCWD, destination.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (posix_calls.linkat(fd, "", AT_FDCWD, destination.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
   }
-  bool linked = system_calls.linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD,
+  bool linked = posix_calls.linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD,
                                     destination.c_str(), AT_SYMLINK_FOLLOW) == 0;
   // ENOENT is also what a missing folder gives: only a link that /proc
   // could make shows that the kernel refused the descriptor.
@@ -148,25 +151,25 @@ bool link_unnamed_file(int fd, const std::string& destination) {
   return linked;
 }
 
-std::string name_unnamed_file_for(int fd, const std::string& target, bool take_free_name,
-                                  bool& linked) {
+std::string name_unnamed_file_for(native_file file, const std::string& target,
+                                  bool take_free_name, bool& linked) {
   linked = false;
   if (take_free_name) {
     // Where target is free, linking is the one step it takes.
-    if (link_unnamed_file(fd, target)) {
+    if (link_unnamed_file(file, target)) {
       linked = true;
       return std::string();
     }
     if (errno != EEXIST) return std::string();
   }
-  return link_unnamed_file_beside(fd, target);
+  return link_unnamed_file_beside(file, target);
 }
 
-std::string link_unnamed_file_beside(int fd, const std::string& target) {
+std::string link_unnamed_file_beside(native_file file, const std::string& target) {
   std::string name = temporary_name_pattern(target);
   for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
     fill_unique_suffix(name);
-    if (link_unnamed_file(fd, name)) return name;
+    if (link_unnamed_file(file, name)) return name;
     if (errno != EEXIST) return "";
   }
   return "";

@@ -12,10 +12,10 @@
 #include "platform/interrupt.h"
 #include "setup/command_line.h"
 #include "platform/process.h"
-#include "setup/install.h"
-#include "setup/wizard.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "setup/engine/install.h"
+#include "setup/wizard/wizard.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace {
 

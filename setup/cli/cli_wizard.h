@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "setup/command_line.h"
-#include "setup/setupconfig.h"
-#include "setup/wizard_choices.h"
+#include "setup/engine/setup_type.h"
+#include "setup/wizard/wizard_choices.h"
 
 // Exit statuses: those of the window's wizard too.
 enum setup_cli_status : int {

@@ -13,11 +13,11 @@
 #include "platform/terminal.h"
 #include "setup/cli/cli_wizard.h"
 #include "setup/gui/icons.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 #include "platform/write_signals.h"
 #include "setup/command_line.h"
 #include "setup/gui/setup_wizard.h"
-#include "setup/wizard_choices.h"
+#include "setup/wizard/wizard_choices.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
 #include "setup/command_line.h"
-#include "setup/setuperr.h"
-#include "setup/wizard_text.h"
+#include "setup/engine/setup_errors.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace fs = std::filesystem;
 
@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
   }
 
   // The error box as a file that cannot be copied shows it.
-  const std::string text = setup_error_text("Error installing file 'chart.txt'!",
-                                            err_handler.get_error_msg(SETUP_ERR_COPY), setup);
+  const std::string text =
+      setup_error_text("Error installing file 'chart.txt'!",
+                       err_handler.get_error_msg(SETUP_ERR_COPY), setup.config);
   std::unique_ptr<QMessageBox> box = setup_gui::make_message_box(
       wizard.background(), setup_gui::box_kind::error, CAPTION_SETUP_ERROR, text);
   box->show();
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
   // The closing box of a setup that did not finish.
   std::unique_ptr<QMessageBox> closing = setup_gui::make_message_box(
       wizard.background(), setup_gui::box_kind::information, CAPTION_SETUP,
-      closing_message(setup, (root / "windows" / "UnInstal" / "Star Chart.log").string(),
+      closing_message(setup.config, (root / "windows" / "UnInstal" / "Star Chart.log").string(),
                       (source / "installed" / "Star Chart" / "uninstal.sh").string()));
   closing->show();
   settle();

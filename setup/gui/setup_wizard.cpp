@@ -12,8 +12,8 @@
 #include "setup/gui/resources.h"
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 
 using setup_gui::box_kind;
 
@@ -103,7 +103,8 @@ page_end SetupWizard::directory_page(std::string& folder) {
     page.on_click(IDC_BROWSE_INSTALL, [this, &page] {
       std::optional<std::string> chosen = setup_gui::choose_folder(
           &page, BROWSE_INSTALL_TITLE, typed(page.text(IDC_INSTALL_PATH)));
-      if (chosen) page.set_text(IDC_INSTALL_PATH, shown(browsed_install_path(setup_, *chosen)));
+      if (chosen)
+        page.set_text(IDC_INSTALL_PATH, shown(browsed_install_path(setup_.config, *chosen)));
     });
   }
   const page_end end = page_answer(page.wait());
@@ -125,7 +126,7 @@ void SetupWizard::install_page(const std::string& message) {
     return false;
   }, false);
   if (auto* bar = qobject_cast<QProgressBar*>(page.control(IDC_PROGRESS))) {
-    bar->setRange(0, setup_.num_files * BAR_STEPS_PER_FILE);
+    bar->setRange(0, static_cast<int>(setup_.config.files.size()) * BAR_STEPS_PER_FILE);
     bar->setValue(0);
   }
   page.show();
@@ -140,14 +141,14 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
   install_page_->set_text(IDC_DESTINATION, QString::fromLocal8Bit(destination));
   // The files before the one shown are done; its own bytes move the bar on.
   if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
-    bar->setValue(setup_.cur_file * BAR_STEPS_PER_FILE);
+    bar->setValue(setup_.install.cur_file() * BAR_STEPS_PER_FILE);
 }
 
 void SetupWizard::show_copy_progress(long long done, long long in_all) {
   if (!install_page_) return;
   if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS))) {
     const long long within = in_all > 0 ? done * BAR_STEPS_PER_FILE / in_all : BAR_STEPS_PER_FILE;
-    bar->setValue(setup_.cur_file * BAR_STEPS_PER_FILE + static_cast<int>(within));
+    bar->setValue(setup_.install.cur_file() * BAR_STEPS_PER_FILE + static_cast<int>(within));
   }
 }
 

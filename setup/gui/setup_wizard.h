@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "setup/wizard.h"
+#include "setup/wizard/wizard.h"
 
 class BackgroundWindow;
 class QWidget;

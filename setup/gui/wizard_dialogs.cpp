@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "framework/replaceable.h"
+#include "framework/document/replaceable.h"
 
 namespace setup_gui {
 

@@ -1,7 +1,7 @@
 #include "setup/resources/setup_resources.h"
 
 #include "lib/genutil.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 
 using namespace fw;
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "lib/genstrin.h"
-#include "platform/special_dirs.h"
-#include "platform/write_signals.h"
 #include "platform/terminal.h"
+#include "platform/write_signals.h"
 #include "setup/command_line.h"
-#include "setup/uninstall.h"
-#include "setup/uninstall_log.h"
+#include "setup/engine/setup_folders.h"
+#include "setup/engine/uninstall.h"
+#include "setup/engine/uninstall_log.h"
 
 #include "setup/uninstal/window_part.h"
 

@@ -3,7 +3,7 @@
 // the uninstaller itself needs no Qt.
 #pragma once
 
-#include "setup/setuplog.h"
+#include "setup/engine/setup_log.h"
 
 struct uninstal_window_api {
   // Whether the platform Qt would use has a display to show on.

@@ -6,8 +6,8 @@
 #include "lib/genstrin.h"
 #include "platform/plugin.h"
 #include "platform/process.h"
-#include "platform/special_dirs.h"
-#include "setup/setuplog.h"
+#include "setup/engine/setup_folders.h"
+#include "setup/engine/setup_log.h"
 
 namespace {
 

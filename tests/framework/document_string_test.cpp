@@ -1,4 +1,4 @@
-#include "framework/document_string.h"
+#include "framework/document/document_string.h"
 
 #include <gtest/gtest.h>
 

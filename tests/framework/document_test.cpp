@@ -1,7 +1,7 @@
 // The framework's document without windows: the save-changes question and
 // its answers, what New, Open and Save do to the path, title and modified
 // mark, and the command routing.
-#include "framework/document.h"
+#include "framework/document/document.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/commands.h"
-#include "framework/messages.h"
-#include "framework/undo_stack.h"
+#include "framework/document/commands.h"
+#include "framework/document/messages.h"
+#include "framework/document/undo_stack.h"
 #include "tests/support/case_name.h"
 
 namespace {

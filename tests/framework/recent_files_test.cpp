@@ -1,5 +1,5 @@
 // The recent-file list: newest first, no doubles, cut to its size.
-#include "framework/recent_files.h"
+#include "framework/document/recent_files.h"
 
 #include <gtest/gtest.h>
 

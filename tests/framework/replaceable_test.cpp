@@ -1,4 +1,4 @@
-#include "framework/replaceable.h"
+#include "framework/document/replaceable.h"
 
 #include <gtest/gtest.h>
 

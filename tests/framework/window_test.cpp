@@ -35,7 +35,7 @@
 #include "framework/application.h"
 #include "framework/dialog_template.h"
 #include "framework/frame_window.h"
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 #include "framework/number_box.h"
 
 using namespace fw;

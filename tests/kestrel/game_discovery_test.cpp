@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "kestrel/discovery/install_savegames.h"
 #include "tests/kestrel/wine_prefix_fixture.h"
 #include "tests/support/case_name.h"
@@ -75,6 +77,16 @@ class Discovery : public WinePrefixTest {
     file(below_root + "/system.reg", "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n" + keys);
   }
 
+  // A game folder as GOG's installer leaves it (the Steam release has the
+  // same tree, without GOG's file): DOSBox in a folder of its own beside
+  // the game's, whose SAVEGAME holds the saves.
+  void dosbox_game(const std::string& below_root, const std::string& dosbox = "DOSBOX",
+                   bool gog = true) const {
+    file(below_root + "/" + dosbox + "/dosbox.exe", "MZ");
+    saves(below_root + "/Redguard/SAVEGAME");
+    if (gog) file(below_root + "/goggame-1435829617.info", "{\"gameId\": \"1435829617\"}");
+  }
+
   void link(const std::string& target, const std::string& below_root) const {
     fs::create_directories(fs::path(at(below_root)).parent_path());
     fs::create_directory_symlink(target, at(below_root));
@@ -86,13 +98,13 @@ class Discovery : public WinePrefixTest {
     ASSERT_EQ(mkfifo(at(below_root).c_str(), 0600), 0) << below_root;
   }
 
-  // The installs found, as "folder below root|source".
+  // The installs found, as "folder below root|store: source".
   std::vector<std::string> found(const game_discovery& discovery) const {
     std::vector<std::string> shown;
     for (const game_install& install : discovery.installs) {
       std::string folder = install.savegame_folder;
       if (folder.rfind(root + "/", 0) == 0) folder = folder.substr(root.size() + 1);
-      shown.push_back(folder + "|" + install.source);
+      shown.push_back(folder + "|" + install_origin(install));
     }
     return shown;
   }
@@ -124,7 +136,7 @@ TEST_F(Discovery, TheOriginalsKeyComesFirstThenGogThenLaunchersThenTheNamedFolde
   EXPECT_EQ(found(discovery),
             (std::vector<std::string>{
                 "prefix/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix " + prefix,
-                "prefix/drive_c/GOG Games/Redguard/Redguard/SAVEGAME/|GOG key in prefix " + prefix,
+                "prefix/drive_c/GOG Games/Redguard/Redguard/SAVEGAME/|GOG: GOG key in prefix " + prefix,
                 "home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/|Steam library " + steam,
                 "mine/SAVEGAME/|KESTREL_SAVEGAME_DIR"}));
   EXPECT_EQ(discovery.original.status, savegame_folder_status::found);
@@ -139,7 +151,7 @@ TEST_F(Discovery, GogKeyUnderWow6432NodeNamesRedguardInAnyCase) {
 
   game_discovery discovery = discover_game_installs();
   EXPECT_EQ(found(discovery),
-            (std::vector<std::string>{"prefix/drive_c/GOG Games/Redguard/savegame/|GOG key in prefix " +
+            (std::vector<std::string>{"prefix/drive_c/GOG Games/Redguard/savegame/|GOG: GOG key in prefix " +
                                       prefix}));
   // Without the original's key, its reason is kept for when nothing is found.
   EXPECT_EQ(discovery.original.status, savegame_folder_status::no_key);
@@ -362,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"home/Games/Heroic/Redguard/Redguard/SAVEGAME/|Heroic GOG game 1207658887 "
              "(@/home/.config/heroic/gog_store/installed.json)",
-             "heroic-prefix/drive_c/Redguard/SAVEGAME/|GOG key in prefix @/heroic-prefix (Heroic settings of "
+             "heroic-prefix/drive_c/Redguard/SAVEGAME/|GOG: GOG key in prefix @/heroic-prefix (Heroic settings of "
              "game 1207658887 (@/home/.config/heroic/GamesConfig/1207658887.json))",
              "home/Games/Heroic/Prefixes/Redguard/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix "
              "@/home/Games/Heroic/Prefixes/Redguard (Heroic prefix @/home/Games/Heroic/Prefixes/Redguard)"},
@@ -422,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
               t.file(bottle + "/bottle.yml", "Name: RG\nExternal_Programs: {a: [b\n");
             },
             {"home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG/drive_c/GOG Games/Redguard/"
-             "SAVEGAME/|GOG key in prefix @/home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG "
+             "SAVEGAME/|GOG: GOG key in prefix @/home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG "
              "(Bottles bottle @/home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG)"},
             {"home/.var/app/com.usebottles.bottles/data/bottles/bottles/RG/bottle.yml"}}),
     case_name());
@@ -542,5 +554,230 @@ TEST_F(Discovery, TheEditorStartsInTheFirstInstallOrWhereTheKeyPoints) {
   EXPECT_EQ(enter_first_savegame_folder(none), root + "/other/drive_c/Games/Missing/savegame/");
   EXPECT_EQ(fs::current_path(), fs::path(root + "/start"));
 }
+
+// ---- The layouts the launchers leave today --------------------------------
+
+constexpr char STEAM[] = "home/.local/share/Steam";
+
+std::string app_manifest(const std::string& install_folder) {
+  return "\"AppState\"\n{\n\t\"appid\"\t\t\"1812410\"\n\t\"universe\"\t\t\"1\"\n\t\"name\"\t\t\"The Elder "
+         "Scrolls Adventures: Redguard\"\n\t\"StateFlags\"\t\t\"4\"\n\t\"installdir\"\t\t\"" +
+         install_folder + "\"\n}\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SteamToday, LauncherFiles,
+    testing::Values(
+        launcher_case{
+            "AppManifestNamesTheGamesFolderAsSteams",
+            [](const Discovery& t) {
+              t.dosbox_game(std::string(STEAM) + "/steamapps/common/Redguard", "DOSBox-0.73", false);
+              t.file(std::string(STEAM) + "/steamapps/appmanifest_1812410.acf", app_manifest("Redguard"));
+            },
+            {"home/.local/share/Steam/steamapps/common/Redguard/Redguard/SAVEGAME/|Steam: Steam library "
+             "@/home/.local/share/Steam, app 1812410"},
+            {}},
+        launcher_case{
+            "ProtonPrefixOfTheGameIsSteams",
+            [](const Discovery& t) {
+              const std::string pfx = std::string(STEAM) + "/steamapps/compatdata/1812410/pfx";
+              t.prefix_at(pfx, REDGUARD_KEY_TEXT);
+              t.saves(pfx + "/" + REDGUARD_SAVES);
+            },
+            {"home/.local/share/Steam/steamapps/compatdata/1812410/pfx/drive_c/Games/Redguard/SAVEGAME/|"
+             "Steam: Redguard key in prefix @/home/.local/share/Steam/steamapps/compatdata/1812410/pfx "
+             "(Steam library @/home/.local/share/Steam, Proton prefix of app 1812410)"},
+            {}},
+        launcher_case{
+            "ManifestWithoutAnInstallFolderIsPassedOver",
+            [](const Discovery& t) {
+              t.file(std::string(STEAM) + "/steamapps/appmanifest_1812410.acf", app_manifest("../.."));
+            },
+            {},
+            {"home/.local/share/Steam/steamapps/appmanifest_1812410.acf"}},
+        launcher_case{
+            "SnapAndOlderFlatpakRoots",
+            [](const Discovery& t) {
+              t.dosbox_game("home/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/Redguard",
+                            "DOSBox-0.73", false);
+              t.dosbox_game("home/snap/steam/common/.local/share/Steam/steamapps/common/Redguard",
+                            "DOSBox-0.73", false);
+            },
+            {"home/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/Redguard/Redguard/SAVEGAME/|"
+             "Steam library @/home/.var/app/com.valvesoftware.Steam/data/Steam",
+             "home/snap/steam/common/.local/share/Steam/steamapps/common/Redguard/Redguard/SAVEGAME/|"
+             "Steam library @/home/snap/steam/common/.local/share/Steam"},
+            {}}),
+    case_name());
+
+// Lutris' database as Lutris makes it, with one row per game given as its
+// settings file's name and its folder.
+void lutris_database(const std::string& file,
+                     const std::vector<std::pair<std::string, std::string>>& games) {
+  fs::create_directories(fs::path(file).parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string script =
+      "CREATE TABLE games (id INTEGER PRIMARY KEY, name TEXT, sortname TEXT, slug TEXT, "
+      "installer_slug TEXT, parent_slug TEXT, platform TEXT, runner TEXT, executable TEXT, "
+      "directory TEXT, updated DATETIME, lastplayed INTEGER, installed INTEGER, installed_at "
+      "INTEGER, year INTEGER, configpath TEXT, has_custom_banner INTEGER, has_custom_icon INTEGER, "
+      "playtime REAL, service TEXT, service_id TEXT, discord_id TEXT);";
+  for (const auto& [settings, folder] : games)
+    script += "INSERT INTO games (name, slug, runner, directory, installed, configpath) VALUES "
+              "('Redguard', 'redguard', 'dosbox', '" + folder + "', 1, '" + settings + "');";
+  EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+constexpr char LUTRIS_DATA[] = "home/.local/share/lutris";
+
+INSTANTIATE_TEST_SUITE_P(
+    LutrisToday, LauncherFiles,
+    testing::Values(
+        // GOG's DOSBox release as Lutris' GOG installer leaves it: runner
+        // dosbox, paths relative to a folder only the database names.
+        launcher_case{
+            "DosboxGameWhoseFolderOnlyTheDatabaseNames",
+            [](const Discovery& t) {
+              t.dosbox_game("home/Games/gog/redguard");
+              lutris_database(t.at(std::string(LUTRIS_DATA) + "/pga.db"),
+                              {{"redguard-1700000000", t.at("home/Games/gog/redguard")}});
+              t.file(std::string(LUTRIS_DATA) + "/games/redguard-1700000000.yml",
+                     "dosbox:\n  scaler: normal2x\ngame:\n  config_file: DOSBOX/dosboxRedguard.conf\n"
+                     "  main_file: DOSBOX/dosboxRedguard_single.conf\n  working_dir: $GAMEDIR/DOSBOX\n"
+                     "system: {}\n");
+            },
+            {"home/Games/gog/redguard/Redguard/SAVEGAME/|GOG: Lutris game redguard-1700000000 "
+             "(@/home/.local/share/lutris/pga.db)"},
+            {}},
+        // The game's folder is its prefix, the game deeper than a walk from
+        // there reaches: only the program's path leads to it.
+        launcher_case{
+            "WineGameInItsOwnPrefixThroughGamedir",
+            [](const Discovery& t) {
+              t.prefix_at("home/Games/redguard", "");
+              t.dosbox_game("home/Games/redguard/drive_c/GOG Games/Redguard");
+              lutris_database(t.at(std::string(LUTRIS_DATA) + "/pga.db"),
+                              {{"redguard-2", t.at("home/Games/redguard")}});
+              t.file(std::string(LUTRIS_DATA) + "/games/redguard-2.yml",
+                     "game:\n  exe: drive_c/GOG Games/Redguard/DOSBOX/dosbox.exe\n  prefix: $GAMEDIR\n");
+            },
+            {"home/Games/redguard/drive_c/GOG Games/Redguard/Redguard/SAVEGAME/|GOG: Lutris game "
+             "@/home/.local/share/lutris/games/redguard-2.yml"},
+            {}},
+        launcher_case{
+            "FlatpakSettingsFolderAndAProgramInDosbox",
+            [](const Discovery& t) {
+              t.dosbox_game("rg", "DOSBOX", false);
+              t.file("home/.var/app/net.lutris.Lutris/config/lutris/games/rg.yml",
+                     "game:\n  exe: " + t.at("rg/DOSBOX/dosbox.exe") + "\n");
+            },
+            {"rg/Redguard/SAVEGAME/|Lutris game @/home/.var/app/net.lutris.Lutris/config/lutris/games/rg.yml"},
+            {}}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    HeroicToday, LauncherFiles,
+    testing::Values(launcher_case{
+        "ProtonPrefixAndTheOldAndNewPrefixFolders",
+        [](const Discovery& t) {
+          t.prefix_at("heroic-proton/pfx", REDGUARD_KEY_TEXT);
+          t.saves(std::string("heroic-proton/pfx/") + REDGUARD_SAVES);
+          t.file("home/.config/heroic/GamesConfig/1.json",
+                 "{\"1\": {\"winePrefix\": \"" + t.at("heroic-proton") +
+                     "\", \"wineVersion\": {\"type\": \"proton\"}}, \"version\": \"v0\"}");
+          t.file("home/.config/heroic/config.json",
+                 "{\"defaultSettings\": {\"defaultWinePrefixDir\": \"" + t.at("wine-prefixes") +
+                     "\"}, \"version\": \"v0\"}");
+          t.prefix_at("wine-prefixes/Redguard", REDGUARD_KEY_TEXT);
+          t.saves(std::string("wine-prefixes/Redguard/") + REDGUARD_SAVES);
+          t.prefix_at("home/Games/Heroic/Prefixes/default/Redguard", REDGUARD_KEY_TEXT);
+          t.saves(std::string("home/Games/Heroic/Prefixes/default/Redguard/") + REDGUARD_SAVES);
+        },
+        {"heroic-proton/pfx/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix @/heroic-proton/pfx "
+         "(Heroic settings of game 1 (@/home/.config/heroic/GamesConfig/1.json))",
+         "wine-prefixes/Redguard/drive_c/Games/Redguard/SAVEGAME/|Redguard key in prefix "
+         "@/wine-prefixes/Redguard (Heroic prefix @/wine-prefixes/Redguard)",
+         "home/Games/Heroic/Prefixes/default/Redguard/drive_c/Games/Redguard/SAVEGAME/|Redguard key in "
+         "prefix @/home/Games/Heroic/Prefixes/default/Redguard (Heroic prefix "
+         "@/home/Games/Heroic/Prefixes/default/Redguard)"},
+        {}}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    BottlesToday, LauncherFiles,
+    testing::Values(launcher_case{
+        "BottleInAFolderOfItsOwnWithProgramsByWindowsAndLinuxPaths",
+        [](const Discovery& t) {
+          t.file("home/.local/share/bottles/bottles/RG/placeholder.yml", "Path: " + t.at("my-bottles/RG") + "\n");
+          t.prefix_at("my-bottles/RG", "");
+          t.dosbox_game("my-bottles/RG/drive_c/GOG Games/Redguard");
+          t.dosbox_game("other", "DOSBox-0.74", false);
+          t.file("my-bottles/RG/bottle.yml",
+                 "Name: RG\nPath: " + t.at("my-bottles/RG") +
+                     "\nCustom_Path: true\nExternal_Programs:\n  a1:\n    executable: dosbox.exe\n"
+                     "    name: Redguard\n    path: C:\\GOG Games\\Redguard\\DOSBOX\\dosbox.exe\n"
+                     "  b2:\n    name: Other\n    folder: " + t.at("other/DOSBox-0.74") + "\n");
+        },
+        {"my-bottles/RG/drive_c/GOG Games/Redguard/Redguard/SAVEGAME/|GOG: Bottles bottle @/my-bottles/RG",
+         "other/Redguard/SAVEGAME/|Bottles bottle @/my-bottles/RG"},
+        {}}),
+    case_name());
+
+// A database that cannot be read is named with SQLite's reason, and the
+// game files beside it are still read.
+struct database_case {
+  const char* name;
+  std::function<void(const std::string& file, sqlite3** holder)> build;
+  const char* problem;
+};
+
+void PrintTo(const database_case& c, std::ostream* out) { *out << c.name; }
+
+class LutrisDatabase : public Discovery, public testing::WithParamInterface<database_case> {};
+
+TEST_P(LutrisDatabase, ThatCannotBeReadIsPassedOverWithItsReason) {
+  const std::string file = at(std::string(LUTRIS_DATA) + "/pga.db");
+  sqlite3* holder = nullptr;
+  GetParam().build(file, &holder);
+  dosbox_game("rg", "DOSBOX", false);
+  this->file(std::string(LUTRIS_DATA) + "/games/rg.yml", "game:\n  working_dir: " + at("rg/DOSBOX") + "\n");
+  game_discovery discovery = discover_game_installs();
+  if (holder != nullptr) sqlite3_close(holder);
+  EXPECT_EQ(found(discovery),
+            std::vector<std::string>{"rg/Redguard/SAVEGAME/|Lutris game " + root + "/" + LUTRIS_DATA +
+                                     "/games/rg.yml"});
+  ASSERT_EQ(discovery.passed_over.size(), 1u);
+  EXPECT_EQ(discovery.passed_over[0].file, file);
+  EXPECT_EQ(discovery.passed_over[0].problem, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LutrisDatabase,
+    testing::Values(
+        database_case{"LockedByLutrisWriting",
+                      [](const std::string& file, sqlite3** holder) {
+                        lutris_database(file, {{"rg", "/nowhere"}});
+                        ASSERT_EQ(sqlite3_open(file.c_str(), holder), SQLITE_OK);
+                        ASSERT_EQ(sqlite3_exec(*holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+                      },
+                      "is being written by another program: database is locked"},
+        database_case{"Damaged",
+                      [](const std::string& file, sqlite3**) {
+                        fs::create_directories(fs::path(file).parent_path());
+                        write_whole_file(file, std::string(4096, 'x'));
+                      },
+                      "is no Lutris database that can be read: file is not a database"},
+        database_case{"WithoutItsGamesTable",
+                      [](const std::string& file, sqlite3**) {
+                        fs::create_directories(fs::path(file).parent_path());
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        sqlite3_exec(db, "CREATE TABLE other (a)", nullptr, nullptr, nullptr);
+                        sqlite3_close(db);
+                      },
+                      "is no Lutris database that can be read: no such table: games"}),
+    case_name());
 
 }  // namespace

@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"Comments", "// head\n\"a\" \"b\" // tail\n// \"c\" \"d\"\n", "a=b;"},
         read_case{"ConditionsPassedOver", "\"a\" \"b\" [$WIN32]\n\"c\" { } [$LINUX]", "a=b;c{}"},
         read_case{"BracesTouchingWords", "a{b c}d e", "a{b=c;}d=e;"},
-        read_case{"WindowsLineEnds", "\"a\"\r\n{\r\n\"b\" \"c\"\r\n}\r\n", "a{b=c;}"}),
+        read_case{"WindowsLineEnds", "\"a\"\r\n{\r\n\"b\" \"c\"\r\n}\r\n", "a{b=c;}"},
+        read_case{"BareWordEndsBeforeAComment", "a b//note\nc d", "a=b;c=d;"},
+        read_case{"SecondRootSectionAddsToTheFirst",
+                  "\"AppState\" { \"appid\" \"1\" }\n\"appstate\" { \"installdir\" \"RG\" } x y",
+                  "AppState{appid=1;installdir=RG;}x=y;"}),
     case_name());
 
 struct broken_case {

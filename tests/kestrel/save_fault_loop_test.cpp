@@ -38,7 +38,7 @@ class SaveFaultLoop : public testing::TestWithParam<bool> {
   void SetUp() override {
     if (!GetParam()) act_without_unnamed_files();
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaultLoop, testing::Bool(),

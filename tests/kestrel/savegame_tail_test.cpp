@@ -25,15 +25,15 @@ int range_calls = 0;
 void count_kernel_copies() {
   range_bytes = 0;
   range_calls = 0;
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.copy_file_range = [](int in, off_t* in_at, int out, off_t* out_at, std::size_t count,
                              unsigned flags) {
     ++range_calls;
-    ssize_t copied = original_system_calls().copy_file_range(in, in_at, out, out_at, count, flags);
+    ssize_t copied = original_posix_calls().copy_file_range(in, in_at, out, out_at, count, flags);
     if (copied > 0) range_bytes += copied;
     return copied;
   };
-  set_system_calls(table);
+  set_posix_calls(table);
 }
 
 const std::string TAIL = patterned_payload(3 * 1024 * 1024 + 17, 9);
@@ -61,7 +61,7 @@ TEST(SavegameTail, LoadHoldsNoneOfItAndTheSaveCopiesItFromTheLoadedFile) {
   count_kernel_copies();
   const std::string saved = folder.file("saved.sav");
   const bool ok = savegame.save(saved.c_str());
-  restore_system_calls();
+  restore_posix_calls();
   ASSERT_TRUE(ok) << error_code;
   EXPECT_TRUE(read_whole_file(saved) == bytes);
   EXPECT_EQ(range_bytes, static_cast<long long>(TAIL.size())) << "in " << range_calls << " calls";
@@ -77,14 +77,14 @@ TEST(SavegameTail, WhereTheKernelCannotCopyTheBytesAreReadAndWritten) {
   write_whole_file(original, savegame_with_tail());
   CRGSaveGame savegame;
   ASSERT_TRUE(savegame.load(original.c_str()));
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.copy_file_range = [](int, off_t*, int, off_t*, std::size_t, unsigned) -> ssize_t {
     errno = EXDEV;
     return -1;
   };
-  set_system_calls(table);
+  set_posix_calls(table);
   const bool ok = savegame.save(original.c_str());
-  restore_system_calls();
+  restore_posix_calls();
   ASSERT_TRUE(ok);
   EXPECT_TRUE(read_whole_file(original) == savegame_with_tail());
 }

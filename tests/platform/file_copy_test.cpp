@@ -56,14 +56,14 @@ refusals refused;
 
 void count_and_refuse() {
   calls = {};
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.ficlone = [](int out, int in) {
     ++calls.clone;
     if (refused.clone) {
       errno = EOPNOTSUPP;
       return -1;
     }
-    return original_system_calls().ficlone(out, in);
+    return original_posix_calls().ficlone(out, in);
   };
   table.copy_file_range = [](int in, off_t* in_at, int out, off_t* out_at, std::size_t count,
                              unsigned flags) -> ssize_t {
@@ -73,7 +73,7 @@ void count_and_refuse() {
       errno = EXDEV;
       return -1;
     }
-    return original_system_calls().copy_file_range(in, in_at, out, out_at, count, flags);
+    return original_posix_calls().copy_file_range(in, in_at, out, out_at, count, flags);
   };
   table.sendfile = [](int out, int in, off_t* at, std::size_t count) -> ssize_t {
     ++calls.send;
@@ -81,13 +81,13 @@ void count_and_refuse() {
       errno = EINVAL;
       return -1;
     }
-    return original_system_calls().sendfile(out, in, at, count);
+    return original_posix_calls().sendfile(out, in, at, count);
   };
   table.read = [](int fd, void* buffer, std::size_t size) {
     ++calls.read;
-    return original_system_calls().read(fd, buffer, size);
+    return original_posix_calls().read(fd, buffer, size);
   };
-  set_system_calls(table);
+  set_posix_calls(table);
 }
 
 struct way_case {
@@ -117,7 +117,7 @@ class CopyWay : public testing::TestWithParam<way_case> {
     fs::permissions(source, fs::perms::owner_all | fs::perms::group_read);
     count_and_refuse();
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
 
   TempDir temp;
   const std::string source = temp.file("source.bin");
@@ -175,7 +175,7 @@ TEST(CopyWays, RefusedSharingIsNotAskedAgainOnTheSameDevice) {
   }
   EXPECT_EQ(calls.clone, 1);
   EXPECT_EQ(calls.range, 3);
-  restore_system_calls();
+  restore_posix_calls();
 }
 
 // On a copy-on-write file system the copy shares the source's extents: no
@@ -193,7 +193,7 @@ TEST(CopyWays, SharesTheExtentsOnACopyOnWriteFileSystem) {
   refused.clone = false;
   count_and_refuse();
   const bool copied = copy_file_keeping_mode(source.c_str(), copy.c_str());
-  restore_system_calls();
+  restore_posix_calls();
   ASSERT_TRUE(copied);
   EXPECT_TRUE(read_whole_file(copy) == content);
   EXPECT_EQ(calls.clone, 1);

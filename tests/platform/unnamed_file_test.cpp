@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/filecopy.h"
+#include "platform/posix/descriptor.h"
 #include "platform/unnamed_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
@@ -45,7 +46,7 @@ class Naming : public testing::TestWithParam<naming_case> {
     if (!GetParam().unnamed) act_without_unnamed_files();
     if (!GetParam().by_descriptor) act_without_linking_by_descriptor();
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
   TempDir temp;
 };
 
@@ -56,14 +57,15 @@ class UnnamedNaming : public Naming {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, UnnamedNaming, testing::ValuesIn(NAMINGS, NAMINGS + 2), case_name());
 
-// An unnamed file in folder holding text, or -1.
-int unnamed_file_with(const std::string& folder, const std::string& text) {
-  int fd = open_unnamed_file(folder);
-  if (fd >= 0 && write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+// An unnamed file in folder holding text, or no handle.
+native_file unnamed_file_with(const std::string& folder, const std::string& text) {
+  native_file file = open_unnamed_file(folder);
+  const int fd = descriptor_of(file);
+  if (file.valid() && write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     close(fd);
-    return -1;
+    return native_file();
   }
-  return fd;
+  return file;
 }
 
 }  // namespace
@@ -72,11 +74,11 @@ int unnamed_file_with(const std::string& folder, const std::string& text) {
 
 TEST_P(Naming, UnnamedFileAppearsOnlyWhenLinkedAndNeverOverAnEntry) {
   if (!GetParam().unnamed) {
-    EXPECT_EQ(open_unnamed_file(temp.path().string()), -1);
+    EXPECT_FALSE(open_unnamed_file(temp.path().string()).valid());
     return;
   }
-  int fd = unnamed_file_with(temp.path().string(), "content");
-  ASSERT_GE(fd, 0);
+  native_file file = unnamed_file_with(temp.path().string(), "content");
+  ASSERT_TRUE(file.valid());
   EXPECT_TRUE(temp.names().empty());
 
   // Whatever stands at a name, the link leaves it as it was.
@@ -87,37 +89,37 @@ TEST_P(Naming, UnnamedFileAppearsOnlyWhenLinkedAndNeverOverAnEntry) {
   fs::create_directories(temp.file("folder"));
   for (const char* taken : {"file", "link", "dangling", "folder"}) {
     errno = 0;
-    EXPECT_FALSE(link_unnamed_file(fd, temp.file(taken))) << taken;
+    EXPECT_FALSE(link_unnamed_file(file, temp.file(taken))) << taken;
     EXPECT_EQ(errno, EEXIST) << taken;
   }
   EXPECT_EQ(read_whole_file(temp.file("file")), "old");
   EXPECT_EQ(read_whole_file(temp.file("outside")), "outside");
   EXPECT_FALSE(fs::exists(temp.file("missing")));
 
-  ASSERT_TRUE(link_unnamed_file(fd, temp.file("new")));
-  close(fd);
+  ASSERT_TRUE(link_unnamed_file(file, temp.file("new")));
+  close(descriptor_of(file));
   EXPECT_EQ(read_whole_file(temp.file("new")), "content");
   EXPECT_EQ(temp.names(), (std::set<std::string>{"dangling", "file", "folder", "link", "new",
                                                   "outside"}));
 }
 
 TEST_P(UnnamedNaming, LinkIntoAMissingFolderFailsAndLaterLinksStillWork) {
-  int fd = unnamed_file_with(temp.path().string(), "content");
-  ASSERT_GE(fd, 0);
-  EXPECT_FALSE(link_unnamed_file(fd, temp.file("no/name")));
+  native_file file = unnamed_file_with(temp.path().string(), "content");
+  ASSERT_TRUE(file.valid());
+  EXPECT_FALSE(link_unnamed_file(file, temp.file("no/name")));
   EXPECT_EQ(errno, ENOENT);
-  ASSERT_TRUE(link_unnamed_file(fd, temp.file("name")));
-  close(fd);
+  ASSERT_TRUE(link_unnamed_file(file, temp.file("name")));
+  close(descriptor_of(file));
   EXPECT_EQ(read_whole_file(temp.file("name")), "content");
 }
 
 TEST_P(UnnamedNaming, LinkBesideGivesATemporaryNamedAfterTheTarget) {
   write_whole_file(temp.file("game.sav"), "old");
-  int fd = unnamed_file_with(temp.path().string(), "new");
-  ASSERT_GE(fd, 0);
-  std::string first = link_unnamed_file_beside(fd, temp.file("game.sav"));
-  std::string second = link_unnamed_file_beside(fd, temp.file("game.sav"));
-  close(fd);
+  native_file file = unnamed_file_with(temp.path().string(), "new");
+  ASSERT_TRUE(file.valid());
+  std::string first = link_unnamed_file_beside(file, temp.file("game.sav"));
+  std::string second = link_unnamed_file_beside(file, temp.file("game.sav"));
+  close(descriptor_of(file));
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_NE(first, second);

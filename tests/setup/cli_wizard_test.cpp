@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -109,19 +109,19 @@ TEST_F(CliWizardTest, EnterOnEveryPageInstallsEverything) {
   EXPECT_TRUE(all_installed());
   EXPECT_EQ(read_whole_file(install + "data/stars.txt"), "Sirius\nVega\n");
   EXPECT_TRUE(fs::exists(shortcut));
-  EXPECT_EQ(setup->setup_log, nullptr) << "the setup log is closed at the end";
+  EXPECT_FALSE(setup->log.is_open()) << "the setup log is closed at the end";
   EXPECT_EQ(file_lines(log).back(), "MkFile=" + shortcut);
 
   EXPECT_TRUE(in_order(
       result.out,
-      {"Star Chart Application Setup...\n", "[Setup - Welcome]\n" + welcome_message(*setup),
+      {"Star Chart Application Setup...\n", "[Setup - Welcome]\n" + welcome_message(setup->config),
        "[Setup - Select Directory]\n" + std::string(DIRECTORY_TEXT) + "\nInstall To: " + install,
-       "[Setup - Installing]\n" + install_message(*setup),
+       "[Setup - Installing]\n" + install_message(setup->config),
        "File 1 of 3 (33% Complete)  " + install + "readme.txt\n",
        "File 2 of 3 (66% Complete)  " + install + "chart.txt\n",
        "File 3 of 3 (100% Complete)  " + install + "data/stars.txt\n",
        "[Setup - Create Shortcut]\n" + std::string(SHORTCUT_TEXT) + "\nAdd Shortcut In: Star Chart",
-       "[Setup - Complete]\n" + complete_message(*setup)}))
+       "[Setup - Complete]\n" + complete_message(setup->config)}))
       << result.out;
 }
 
@@ -137,7 +137,7 @@ TEST_F(CliWizardTest, AnAnswerThatIsNoKeyAsksAgain) {
   cli_run result = run("x\nnext\n\n\n\n\n");
   EXPECT_EQ(result.status, SETUP_CLI_DONE);
   EXPECT_EQ(count_of(result.out, "[Enter] Next >>   [c] Cancel"), 3u);
-  EXPECT_EQ(count_of(result.out, welcome_message(*setup)), 1u);
+  EXPECT_EQ(count_of(result.out, welcome_message(setup->config)), 1u);
   EXPECT_TRUE(fs::exists(shortcut));
 }
 
@@ -160,7 +160,7 @@ TEST_P(TypedInstallFolder, ReplacesTheShownOneAndIsMadeAbsolute) {
   cli_run result = run("\n" + typed + "\n\n\n");
   ASSERT_EQ(result.status, SETUP_CLI_DONE) << result.err;
   const std::string folder = temp.path().string() + c.folder;
-  EXPECT_EQ(setup->get_install_path(), folder);
+  EXPECT_EQ(setup->config.get_install_path(), folder);
   EXPECT_TRUE(fs::exists(folder + "data/stars.txt"));
   EXPECT_FALSE(fs::exists(apps));
   // The shortcut starts the application in that folder from anywhere.
@@ -232,7 +232,7 @@ TEST_P(AbortedSecondRun, EndsBeforeTheFilesAfterIt) {
   EXPECT_FALSE(fs::exists(shortcut));
   EXPECT_EQ(result.out.find("[Setup - Create Shortcut]"), std::string::npos);
   EXPECT_EQ(result.out.find("[Setup - Complete]"), std::string::npos);
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 // Abort Setup, and the end of the input, which counts as a confirmed Cancel.
@@ -244,7 +244,7 @@ TEST_F(CliWizardTest, CancelOnWelcomeAnsweredNoThenYes) {
   cli_run result = run("c\nn\nc\ny\n");
   EXPECT_EQ(result.status, SETUP_CLI_CANCELLED);
   EXPECT_EQ(count_of(result.out, "[Cancel Setup]\n" + std::string(CANCEL_QUESTION)), 2u);
-  EXPECT_EQ(count_of(result.out, welcome_message(*setup)), 1u);
+  EXPECT_EQ(count_of(result.out, welcome_message(setup->config)), 1u);
   EXPECT_EQ(result.out.find("[Setup - Select Directory]"), std::string::npos);
   EXPECT_TRUE(nothing_created());
 }
@@ -274,7 +274,7 @@ TEST_P(EarlyEnd, LeavesWhatThePagesBeforeDid) {
   }
   EXPECT_EQ(fs::exists(shortcut), c.shortcut);
   EXPECT_EQ(result.out.find("[Setup - Complete]") != std::string::npos, c.complete);
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,7 +435,7 @@ TEST_P(FatalError, ShowsTheErrorBoxAndFails) {
   EXPECT_EQ(shown[7], "Aborting Setup...");
   EXPECT_EQ(result.out.find("Star Chart Application Setup...") != std::string::npos, c.title_shown);
   EXPECT_EQ(result.out.find("[Setup - Complete]"), std::string::npos);
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/filecopy.h"
-#include "setup/install.h"
-#include "setup/setupconfig.h"
-#include "setup/setuplog.h"
-#include "setup/uninstall.h"
-#include "setup/uninstall_log.h"
+#include "setup/engine/install.h"
+#include "setup/engine/setup_log.h"
+#include "setup/engine/setup_type.h"
+#include "setup/engine/uninstall.h"
+#include "setup/engine/uninstall_log.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/scoped_env.h"
@@ -88,23 +88,23 @@ class install_folders {
   }
 };
 
-struct install_run {
+struct install_attempt {
   install_result result;
   bool shortcut = false;  // the shortcut page made its shortcut
 };
 
 // The run as setup-cli --yes makes it: the install, then the shortcut below
 // the Programs folder, then the log closed.
-install_run run_setup(install_folders& folders, const fault_point* point) {
+install_attempt run_setup(install_folders& folders, const fault_point* point) {
   SETUP_TYPE setup;
-  install_run run;
+  install_attempt run;
   EXPECT_TRUE(setup.load_config("setup.ini"));
   ScriptedFrontend frontend;
   faults_armed armed(point);
   run.result = run_install(setup, frontend);
   if (run.result.outcome == install_outcome::complete)
-    run.shortcut = setup.create_shortcut((folders.programs + "/Star Chart").c_str());
-  setup.close_setup_log();
+    run.shortcut = setup.shortcut.create_shortcut((folders.programs + "/Star Chart").c_str());
+  setup.log.close_setup_log();
   return run;
 }
 
@@ -121,7 +121,8 @@ std::string without_trailing_slash(std::string path) {
 }
 
 // Checks what an install run promises, and uninstalls through its log.
-void check_install(install_folders& folders, const folder_tree& before, const install_run& run) {
+void check_install(install_folders& folders, const folder_tree& before,
+                   const install_attempt& run) {
   const folder_tree after = folders.tree();
   std::vector<std::string> made;
   for (const std::string& line : after)
@@ -193,7 +194,7 @@ class InstallFaultLoop : public testing::TestWithParam<copy_way> {
     else if (GetParam() != copy_way::kernel_copy)
       act_without_kernel_copy(GetParam() == copy_way::reading);
   }
-  void TearDown() override { restore_system_calls(); }
+  void TearDown() override { restore_posix_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, InstallFaultLoop,
@@ -219,7 +220,7 @@ TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersA
         SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
         install_folders folders;
         const folder_tree before = folders.tree();
-        const install_run run = run_setup(folders, point);
+        const install_attempt run = run_setup(folders, point);
         if (point == nullptr) {
           EXPECT_EQ(run.result.outcome, install_outcome::complete);
           EXPECT_TRUE(run.shortcut);
@@ -239,7 +240,7 @@ TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
         SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
         install_folders folders;
         const folder_tree before = folders.tree();
-        const install_run run = run_setup(folders, nullptr);
+        const install_attempt run = run_setup(folders, nullptr);
         ASSERT_EQ(run.result.outcome, install_outcome::complete);
         ASSERT_EQ(folders.logs().size(), 1u);
         const std::string log_path = folders.logs().front();

@@ -9,25 +9,16 @@
 #include <vector>
 
 #include "platform/filecopy.h"
-#include "setup/install.h"
+#include "setup/engine/install.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/savegame_builder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A file of two and a half pieces, bytes differing from their neighbours.
+// A file of two and a half pieces.
 const std::size_t SIZE = COPY_PIECE_SIZE * 5 / 2;
-
-std::string patterned(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 4093) & 0xff);
-  return bytes;
-}
-
-}  // namespace
-
-namespace {
 
 // Confirms Cancel at the first question during a copy that it is told
 // to: after a file's last piece, or only within a file.
@@ -52,7 +43,7 @@ class InstallDuringCopy : public SetupTest {};
 TEST_F(InstallDuringCopy, CancelConfirmedDuringACopyEndsTheRun) {
   configure({"file = small.txt", "file = large.bin", "file = after.txt"});
   source_file("small.txt", "small");
-  source_file("large.bin", patterned(SIZE));
+  source_file("large.bin", patterned_payload(SIZE));
   source_file("after.txt", "after");
   const long long piece = static_cast<long long>(COPY_PIECE_SIZE);
   const long long size = static_cast<long long>(SIZE);
@@ -64,7 +55,7 @@ TEST_F(InstallDuringCopy, CancelConfirmedDuringACopyEndsTheRun) {
     CancellingDuringCopy frontend;
     frontend.within_a_file_only = within_a_file;
     const install_result result = run_install(*setup, frontend);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     EXPECT_EQ(result.outcome, install_outcome::cancelled);
     using told = std::vector<std::pair<long long, long long>>;
     const told expected = within_a_file ? told{{5, 5}, {piece, size}} : told{{5, 5}};

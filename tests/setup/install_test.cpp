@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 
 #include "lib/generr.h"
-#include "setup/setuperr.h"
+#include "setup/engine/setup_errors.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/case_name.h"
@@ -29,7 +29,7 @@ class InstallTest : public SetupTest {
 
 TEST_F(InstallTest, CreatePathMakesAndLogsEachMissingFolderOutermostFirst) {
   open_log();
-  ASSERT_TRUE(setup->create_path((apps + "/Chart/").c_str()));
+  ASSERT_TRUE(setup->install.create_path((apps + "/Chart/").c_str()));
   EXPECT_TRUE(fs::is_directory(apps + "/Chart"));
   EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Unknown.log"),
             (lines{"MkDir=" + apps, "MkDir=" + apps + "/Chart"}));
@@ -37,14 +37,14 @@ TEST_F(InstallTest, CreatePathMakesAndLogsEachMissingFolderOutermostFirst) {
 
 TEST_F(InstallTest, CreatePathLeavesExistingFoldersAndTheRootAlone) {
   std::string log = open_log();
-  EXPECT_TRUE(setup->create_path((source + "/").c_str()));
-  EXPECT_TRUE(setup->create_path("/"));
+  EXPECT_TRUE(setup->install.create_path((source + "/").c_str()));
+  EXPECT_TRUE(setup->install.create_path("/"));
   EXPECT_EQ(logged_after_opening(log), lines{});
 }
 
 TEST_F(InstallTest, CreatePathOfARelativePathWorksBelowTheCurrentFolder) {
   std::string log = open_log();
-  ASSERT_TRUE(setup->create_path("rel//sub"));
+  ASSERT_TRUE(setup->install.create_path("rel//sub"));
   EXPECT_TRUE(fs::is_directory(source + "/rel/sub"));
   EXPECT_EQ(logged_after_opening(log), (lines{"MkDir=rel", "MkDir=rel//sub"}));
 }
@@ -52,21 +52,21 @@ TEST_F(InstallTest, CreatePathOfARelativePathWorksBelowTheCurrentFolder) {
 TEST_F(InstallTest, CreatePathFailures) {
   std::string log = open_log();
   error_code = 0;
-  EXPECT_FALSE(setup->create_path(""));
+  EXPECT_FALSE(setup->install.create_path(""));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
   error_code = 0;
-  EXPECT_FALSE(setup->create_path(nullptr));
+  EXPECT_FALSE(setup->install.create_path(nullptr));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 
   // A file where a folder should be.
   fs::create_directories(apps);
   write_whole_file(apps + "/file", "");
-  EXPECT_FALSE(setup->create_path((apps + "/file/deeper").c_str()));
+  EXPECT_FALSE(setup->install.create_path((apps + "/file/deeper").c_str()));
   EXPECT_EQ(error_code, SETUP_ERR_MAKE_DIR);
 
   // A name too long for the file system: the folders before it stay, logged.
   error_code = 0;
-  EXPECT_FALSE(setup->create_path((apps + "/new/" + std::string(300, 'x')).c_str()));
+  EXPECT_FALSE(setup->install.create_path((apps + "/new/" + std::string(300, 'x')).c_str()));
   EXPECT_EQ(error_code, SETUP_ERR_MAKE_DIR);
   EXPECT_TRUE(fs::is_directory(apps + "/new"));
   EXPECT_EQ(logged_after_opening(log), lines{"MkDir=" + apps + "/new"});
@@ -89,9 +89,9 @@ TEST_P(StartInstallFailure, GivesItsCode) {
   configure({"file = chart.exe"});
   GetParam().spoil(*this);
   error_code = 0;
-  EXPECT_FALSE(setup->start_install());
+  EXPECT_FALSE(setup->install.start_install());
   EXPECT_EQ(error_code, GetParam().error);
-  EXPECT_FALSE(setup->is_installing());
+  EXPECT_FALSE(setup->install.is_installing());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,18 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
         start_case{"InstallPathBelowAFile",
                    [](InstallTest& t) {
                      write_whole_file(t.apps, "");
-                     t.setup->set_install_path((t.apps + "/Chart").c_str());
+                     t.setup->config.set_install_path((t.apps + "/Chart").c_str());
                    },
                    SETUP_ERR_MAKE_DIR},
         start_case{"WindowsFolderMissing", [](InstallTest& t) { fs::remove(t.windows); },
                    SETUP_ERR_WINDOWS_PATH},
         start_case{"NoWindowsFolder",
-                   [](InstallTest& t) { SetupTest::forget_folder(t.setup->windows_dir); },
+                   [](InstallTest& t) { SetupTest::forget_folder(t.setup->folders.windows_dir); },
                    SETUP_ERR_WINDOWS_PATH},
         start_case{"SystemFolderMissing", [](InstallTest& t) { fs::remove(t.system); },
                    SETUP_ERR_SYSTEM_PATH},
         start_case{"NoSystemFolder",
-                   [](InstallTest& t) { SetupTest::forget_folder(t.setup->system_dir); },
+                   [](InstallTest& t) { SetupTest::forget_folder(t.setup->folders.system_dir); },
                    SETUP_ERR_SYSTEM_PATH}),
     case_name());
 
@@ -142,7 +142,7 @@ TEST_F(InstallTest, RunWithAnUnusableFolderFailsBeforeAnyFile) {
 TEST_F(InstallTest, RunWithoutAWindowsFolderFailsWithoutTheLogWarning) {
   configure({"file = chart.exe"});
   source_file("chart.exe", "program");
-  forget_folder(setup->windows_dir);
+  forget_folder(setup->folders.windows_dir);
   ScriptedFrontend user;
   install_result result = run_install(*setup, user);
   EXPECT_EQ(result.outcome, install_outcome::setup_failed);
@@ -177,7 +177,7 @@ TEST_P(RunThatMakesNothing, LeavesTheWindowsFolderAsItWas) {
   for (int run = 1; run <= 2; ++run) {
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     ASSERT_EQ(result.outcome, install_outcome::setup_failed) << "run " << run;
     EXPECT_EQ(result.detail, "Error installing application!");
     EXPECT_EQ(tree_of(windows), found) << "run " << run;
@@ -186,7 +186,7 @@ TEST_P(RunThatMakesNothing, LeavesTheWindowsFolderAsItWas) {
   c.repair(*this);
   ScriptedFrontend user;
   ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
-  setup->close_setup_log();
+  setup->log.close_setup_log();
   EXPECT_TRUE(fs::is_regular_file(windows + "/" + c.good_log));
   EXPECT_EQ(file_lines(install + "uninstal.sh").back(),
             "'" + fs::path(windows + "/" + c.good_log).parent_path().string() + "/uninstal' \"$@\" -- '" + c.good_log +
@@ -196,9 +196,11 @@ TEST_P(RunThatMakesNothing, LeavesTheWindowsFolderAsItWas) {
 void nothing_there(InstallTest&) {}
 void install_below_a_file(InstallTest& t) {
   write_whole_file(t.temp.file("afile"), "");
-  t.setup->set_install_path(t.temp.file("afile/sub").c_str());
+  t.setup->config.set_install_path(t.temp.file("afile/sub").c_str());
 }
-void install_where_configured(InstallTest& t) { t.setup->set_install_path(t.install.c_str()); }
+void install_where_configured(InstallTest& t) {
+  t.setup->config.set_install_path(t.install.c_str());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunThatMakesNothing,
@@ -232,7 +234,7 @@ TEST_F(InstallTest, RunThatFailsAfterMakingAFolderKeepsItsLog) {
   configure({"file = chart.exe"});
   ScriptedFrontend user;
   ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::file_failed);
-  setup->close_setup_log();
+  setup->log.close_setup_log();
   EXPECT_TRUE(fs::is_directory(install));
   EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
                              "MkFile=" + install + "uninstal.sh"}));
@@ -250,7 +252,7 @@ TEST_F(InstallTest, UnusableSystemFoldersFailBeforeTheInstallFolderIsMade) {
     EXPECT_EQ(result.outcome, install_outcome::setup_failed) << folder;
     EXPECT_EQ(result.error, folder == system ? SETUP_ERR_SYSTEM_PATH : SETUP_ERR_WINDOWS_PATH);
     EXPECT_FALSE(fs::exists(apps)) << folder;
-    setup->close_setup_log();
+    setup->log.close_setup_log();
   }
 }
 
@@ -266,15 +268,15 @@ TEST_F(InstallTest, ProgressOfThreeFiles) {
                                    "File 3 of 3 (100% Complete)"}));
   EXPECT_EQ(user.destinations, (lines{install + "a.exe", install + "b.dll", install + "c.hlp"}));
   EXPECT_EQ(read_whole_file(install + "c.hlp"), "c.hlp");
-  EXPECT_FALSE(setup->is_installing());
+  EXPECT_FALSE(setup->install.is_installing());
 }
 
 TEST_F(InstallTest, NoFileLineMeansNoPassOfTheLoop) {
   configure({});
-  ASSERT_TRUE(setup->start_install());
-  EXPECT_FALSE(setup->is_installing());
-  EXPECT_EQ(setup->get_cur_file(), nullptr);
-  EXPECT_EQ(setup->get_percent_done(), 0);
+  ASSERT_TRUE(setup->install.start_install());
+  EXPECT_FALSE(setup->install.is_installing());
+  EXPECT_EQ(setup->install.get_cur_file(), nullptr);
+  EXPECT_EQ(setup->install.get_percent_done(), 0);
 
   ScriptedFrontend user;
   EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
@@ -471,7 +473,7 @@ TEST_F(InstallTest, AFileThatCameAfterTheCheckIsAskedAbout) {
     user.content = "old";
     user.answer = answer;
     ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     EXPECT_EQ(user.questions, lines{install + "chart.exe"});
     EXPECT_EQ(read_whole_file(install + "chart.exe"), overwrite ? "newer" : "old");
     lines expected = {"MkFile=" + install + "uninstal.sh"};
@@ -531,7 +533,7 @@ TEST_P(CutCopy, LeavesNoFileUnderItsNameAndTheNextRunInstallsItWhole) {
   EXPECT_EQ(logged(), (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
                              "MkFile=" + install + "uninstal.sh"}));
 
-  setup->close_setup_log();
+  setup->log.close_setup_log();
   ScriptedFrontend user;
   EXPECT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
   EXPECT_TRUE(user.questions.empty());
@@ -548,11 +550,11 @@ TEST_F(InstallTest, InstallFileReports910AndStaysOnTheFile) {
   source_file("chart.exe", "newer");
   fs::create_directories(install);
   write_whole_file(install + "chart.exe", "old");
-  ASSERT_TRUE(setup->start_install());
+  ASSERT_TRUE(setup->install.start_install());
   error_code = 0;
-  EXPECT_FALSE(setup->install_file());
+  EXPECT_FALSE(setup->install.install_file());
   EXPECT_EQ(error_code, SETUP_ERR_OTHER_VERSION);
-  EXPECT_EQ(setup->cur_file, 0);
+  EXPECT_EQ(setup->install.cur_file(), 0);
 }
 
 TEST_F(InstallTest, DestinationsByKind) {
@@ -605,28 +607,28 @@ TEST_F(InstallTest, CopyKeepsThePermissionBits) {
 TEST_F(InstallTest, DestinationAndPercentFollowTheCurrentFile) {
   configure({"file = a", "file = b", "file = c"});
   char buffer[8] = "junk";
-  setup->get_dest_path(buffer, sizeof buffer);
+  setup->install.get_dest_path(buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(setup->get_percent_done(), 0);
+  EXPECT_EQ(setup->install.get_percent_done(), 0);
 
-  ASSERT_TRUE(setup->start_install());
-  setup->get_dest_path(buffer, sizeof buffer);
+  ASSERT_TRUE(setup->install.start_install());
+  setup->install.get_dest_path(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), (install + "a").substr(0, 7));
-  EXPECT_EQ(setup->get_cur_file(), setup->files[0]);
-  EXPECT_TRUE(setup->next_file());
-  EXPECT_TRUE(setup->next_file());
-  EXPECT_EQ(setup->get_percent_done(), 100);
-  EXPECT_FALSE(setup->next_file());
-  EXPECT_FALSE(setup->is_installing());
-  EXPECT_FALSE(setup->next_file());
+  EXPECT_EQ(setup->install.get_cur_file(), &setup->config.files[0]);
+  EXPECT_TRUE(setup->install.next_file());
+  EXPECT_TRUE(setup->install.next_file());
+  EXPECT_EQ(setup->install.get_percent_done(), 100);
+  EXPECT_FALSE(setup->install.next_file());
+  EXPECT_FALSE(setup->install.is_installing());
+  EXPECT_FALSE(setup->install.next_file());
 }
 
 TEST_F(InstallTest, CopyWithoutACurrentFileFailsWith58) {
   configure({"file = a"});
   error_code = 0;
-  EXPECT_FALSE(setup->copy_setup_file(nullptr));
+  EXPECT_FALSE(setup->install.copy_setup_file(nullptr));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
-  EXPECT_TRUE(setup->install_file());  // nothing to do
+  EXPECT_TRUE(setup->install.install_file());  // nothing to do
 }
 
 }  // namespace

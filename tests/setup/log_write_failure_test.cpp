@@ -11,7 +11,7 @@
 #include <string>
 
 #include "setup/cli/cli_wizard.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/system_call_faults.h"
@@ -31,7 +31,7 @@ ssize_t write_failing_one(int fd, const void* data, std::size_t size) {
     errno = ENOSPC;
     return -1;
   }
-  return original_system_calls().write(fd, data, size);
+  return original_posix_calls().write(fd, data, size);
 }
 
 // The file whose check after the copy fails.
@@ -42,7 +42,7 @@ int access_failing_one(int folder, const char* path, int mode, int flags) {
     errno = EACCES;
     return -1;
   }
-  return original_system_calls().faccessat(folder, path, mode, flags);
+  return original_posix_calls().faccessat(folder, path, mode, flags);
 }
 
 struct failure_case {
@@ -72,7 +72,7 @@ class LogWriteFailure : public SetupTest, public testing::WithParamInterface<fai
     source_file("data/stars.txt", "Sirius\nVega\n");
   }
   void TearDown() override {
-    restore_system_calls();
+    restore_posix_calls();
     failing_write.clear();
     unreadable.clear();
     SetupTest::TearDown();
@@ -92,7 +92,7 @@ class LogWriteFailure : public SetupTest, public testing::WithParamInterface<fai
 
 TEST_P(LogWriteFailure, KeepsTheLogTrueToWhatIsThere) {
   const failure_case& c = GetParam();
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   if (c.fault[0] == '!') {
     unreadable = placed(c.fault.substr(1));
     table.faccessat = access_failing_one;
@@ -100,11 +100,11 @@ TEST_P(LogWriteFailure, KeepsTheLogTrueToWhatIsThere) {
     failing_write = placed(c.fault);
     table.write = write_failing_one;
   }
-  set_system_calls(table);
+  set_posix_calls(table);
   std::istringstream in;
   std::ostringstream out, err;
   const int status = run_setup_cli({"--yes"}, in, out, err, *setup);
-  restore_system_calls();
+  restore_posix_calls();
 
   const std::string log = windows + "/UnInstal/Star Chart.log";
   EXPECT_FALSE(fs::exists(placed(c.absent))) << placed(c.absent);

@@ -1,4 +1,4 @@
-#include "setup/wizard.h"
+#include "setup/wizard/wizard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "platform/instance_lock.h"
 #include "setup/command_line.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
@@ -58,7 +58,7 @@ class ScriptedWizard : public wizard_frontend {
   }
   void complete_page(const std::string&) override {
     shown.push_back("complete");
-    log_open_at_complete = setup_.setup_log != nullptr;
+    log_open_at_complete = setup_.log.is_open();
   }
   std::function<void()> at_cancel_question;
 
@@ -145,7 +145,7 @@ TEST_F(RunWizardTest, EveryPageInOrderWhenEachGoesForward) {
   EXPECT_TRUE(fs::exists(shortcut));
   // The log is whole on disk before Complete says the setup is done.
   EXPECT_FALSE(ui->log_open_at_complete);
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 // How each way of ending a page before the install ends the setup.
@@ -178,7 +178,7 @@ TEST_P(EarlyPages, EndAsTheUserAnswered) {
     EXPECT_FALSE(fs::exists(apps));
     EXPECT_FALSE(fs::exists(windows + "/UnInstal"));
   }
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +213,7 @@ TEST_F(RunWizardTest, CancelledDirectoryPageStoresTheFolderButMakesNothing) {
   ui->typed_folder = "~/Typed";
   ui->directory = {page_end::cancel};
   EXPECT_EQ(run(), SETUP_EXIT_CANCELLED);
-  EXPECT_EQ(std::string(setup->get_install_path()), home + "/Typed/");
+  EXPECT_EQ(std::string(setup->config.get_install_path()), home + "/Typed/");
   EXPECT_FALSE(fs::exists(home + "/Typed"));
 }
 
@@ -255,7 +255,7 @@ TEST_P(InstallPage, EndsAsTheUserAnswered) {
   EXPECT_EQ(read_whole_file(install + "chart.txt") == "* . *", c.chart_is_new);
   // What was done before the end stays, with its log.
   EXPECT_TRUE(fs::exists(log));
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +291,7 @@ TEST_F(RunWizardTest, OverwriteThatCannotCopyIsFatal) {
                         "copying file to destination directory!  " + install +
                         "chart.txt: File too large"))
       return 3;
-    return setup->setup_log == nullptr ? 0 : 4;
+    return !setup->log.is_open() ? 0 : 4;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(read_whole_file(install + "chart.txt"), "an older chart");
@@ -502,7 +502,7 @@ TEST_F(RunWizardTest, SecondSetupOfATitleWaitsForTheFirst) {
   for (bool cancel : {true, false}) {
     SetUp();
     instance_lock first;
-    ASSERT_EQ(first.try_take(std::string(setup->windows_dir) + "\n" + "Star Chart"),
+    ASSERT_EQ(first.try_take(std::string(setup->folders.windows_dir) + "\n" + "Star Chart"),
               instance_lock::attempt::taken);
     ui->cancel_on_pass = 0;
     // No to the question: the first setup ends meanwhile.

@@ -14,10 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/genmem.h"
-#include "setup/install.h"
-#include "setup/setupconfig.h"
-#include "setup/setuplog.h"
+#include "setup/engine/install.h"
+#include "setup/engine/setup_log.h"
+#include "setup/engine/setup_type.h"
 #include "tests/support/lines.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -105,15 +104,12 @@ class SetupTest : public testing::Test {
   }
 
   // Takes one of the folders away, as when the platform has none.
-  static void forget_folder(char*& folder) {
-    release_ptr(folder);
-    folder = nullptr;
-  }
+  static void forget_folder(std::string& folder) { folder.clear(); }
 
   // Opens the setup log and gives back its full name.
   std::string open_log() {
     std::string name;
-    EXPECT_TRUE(setup->open_setup_log(name));
+    EXPECT_TRUE(setup->log.open_setup_log(name));
     return windows + "/" + name;
   }
 

@@ -11,7 +11,7 @@
 
 #include "lib/generr.h"
 #include "tests/support/desktop_entry_reader.h"
-#include "setup/setuperr.h"
+#include "setup/engine/setup_errors.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace {
@@ -20,22 +20,19 @@ namespace {
 // file entries as name:kind; unset fields are left out.
 std::string describe(const SETUP_TYPE& setup) {
   std::string text;
-  auto field = [&](const char* key, const char* value) {
-    if (value != nullptr) text += std::string(text.empty() ? "" : "|") + key + "=" + value;
+  auto field = [&](const char* key, const std::optional<std::string>& value) {
+    if (value) text += std::string(text.empty() ? "" : "|") + key + "=" + *value;
   };
-  field("installpath", setup.install_path);
-  field("basepath", setup.base_path);
-  field("exename", setup.exe_name);
-  field("apptitle", setup.app_title);
-  field("author", setup.app_author);
-  field("email", setup.app_email);
-  field("website", setup.app_website);
-  field("desc", setup.app_desc);
-  for (int i = 0; i < setup.num_files; ++i) {
-    std::string entry = std::string(setup.files[i]->filename) + ":" +
-                        std::to_string(setup.files[i]->path_type);
-    field("file", entry.c_str());
-  }
+  field("installpath", setup.config.install_path);
+  field("basepath", setup.config.base_path);
+  field("exename", setup.config.exe_name);
+  field("apptitle", setup.config.app_title);
+  field("author", setup.config.app_author);
+  field("email", setup.config.app_email);
+  field("website", setup.config.app_website);
+  field("desc", setup.config.app_desc);
+  for (const SETUPFILE_TYPE& file : setup.config.files)
+    field("file", file.filename + ":" + std::to_string(file.path_type));
   return text;
 }
 
@@ -98,9 +95,9 @@ TEST_F(SetupTest, CompleteExampleLoads) {
             "installpath=/opt/Star Chart/|basepath=Star Chart/|exename=chart.exe|"
             "apptitle=Star Chart|author=Chart Team|desc=Draws star charts.|"
             "file=chart.exe:1|file=chart.hlp:1|file=chartctl.dll:3");
-  EXPECT_STREQ(setup->get_app_email(), "none");
-  EXPECT_STREQ(setup->get_app_website(), "none");
-  EXPECT_EQ(setup->cur_file, -1);
+  EXPECT_STREQ(setup->config.get_app_email(), "none");
+  EXPECT_STREQ(setup->config.get_app_website(), "none");
+  EXPECT_EQ(setup->install.cur_file(), -1);
 }
 
 TEST_F(SetupTest, WindowsLineEndsAreLineEnds) {
@@ -202,22 +199,22 @@ TEST_F(SetupTest, ConfigurationThatCannotBeReadFailsWithReadError) {
   error_code = 0;
   EXPECT_FALSE(setup->load_config("/proc/self/mem"));
   EXPECT_EQ(error_code, ERR_READ_FILE);
-  EXPECT_EQ(setup->num_files, 0);
+  EXPECT_EQ(setup->config.files.size(), 0);
 }
 
 TEST_F(SetupTest, HundredFilesLoadAndTheNextFailsWith57) {
   lines config;
   for (int i = 0; i < MAX_SETUP_FILES; ++i) config.push_back("file = f" + std::to_string(i));
   ASSERT_TRUE(load(config));
-  EXPECT_EQ(setup->num_files, MAX_SETUP_FILES);
+  EXPECT_EQ(setup->config.files.size(), static_cast<std::size_t>(MAX_SETUP_FILES));
 
   config.push_back("file = one-too-many");
   config.push_back("apptitle = after the failure");
   error_code = 0;
   EXPECT_FALSE(load(config));
   EXPECT_EQ(error_code, ERR_MAX_INDEX);
-  EXPECT_EQ(setup->num_files, MAX_SETUP_FILES);
-  EXPECT_EQ(setup->app_title, nullptr);
+  EXPECT_EQ(setup->config.files.size(), static_cast<std::size_t>(MAX_SETUP_FILES));
+  EXPECT_EQ(setup->config.app_title, std::nullopt);
 }
 
 // A copy must stay below its destination folder, and must have a name.
@@ -228,9 +225,8 @@ TEST_P(RefusedFileLine, FailsTheLoadWith911AndKeepsNoFile) {
   EXPECT_FALSE(load({"apptitle = Star Chart", "file = chart.exe", GetParam(), "file = late.exe"}));
   EXPECT_EQ(error_code, SETUP_ERR_BAD_FILE_NAME);
   EXPECT_STREQ(err_handler.get_error_msg(error_code), "Invalid file name in setup configuration!");
-  EXPECT_EQ(setup->num_files, 0);
-  EXPECT_EQ(setup->files[0], nullptr);
-  EXPECT_STREQ(setup->get_app_title(), "Star Chart");
+  EXPECT_TRUE(setup->config.files.empty());
+  EXPECT_STREQ(setup->config.get_app_title(), "Star Chart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RefusedFileLine,
@@ -249,12 +245,12 @@ TEST_F(SetupTest, NamesThatOnlyLookLikeClimbingAreAccepted) {
 }
 
 TEST_F(SetupTest, AccessorsGiveFixedTextsForUnsetFields) {
-  EXPECT_STREQ(setup->get_app_title(), "Unknown");
-  EXPECT_STREQ(setup->get_app_email(), "none");
-  EXPECT_STREQ(setup->get_app_website(), "none");
-  EXPECT_STREQ(setup->get_app_desc(), "No description supplied");
-  EXPECT_STREQ(setup->get_base_path(), "none");
-  EXPECT_STREQ(setup->get_exe_name(), "");
+  EXPECT_STREQ(setup->config.get_app_title(), "Unknown");
+  EXPECT_STREQ(setup->config.get_app_email(), "none");
+  EXPECT_STREQ(setup->config.get_app_website(), "none");
+  EXPECT_STREQ(setup->config.get_app_desc(), "No description supplied");
+  EXPECT_STREQ(setup->config.get_base_path(), "none");
+  EXPECT_STREQ(setup->config.get_exe_name(), "");
 }
 
 // Without an install path the home folder stands in, ending in a separator;
@@ -267,11 +263,11 @@ TEST_F(SetupTest, InstallPathDefaultsToTheHomeFolder) {
   for (const auto& c : cases) {
     ScopedEnv home_env("HOME", c.home);
     SETUP_TYPE fresh;
-    EXPECT_STREQ(fresh.get_install_path(), c.path) << (c.home ? c.home : "unset");
+    EXPECT_STREQ(fresh.config.get_install_path(), c.path) << (c.home ? c.home : "unset");
   }
   // An empty value names no folder either.
   ASSERT_TRUE(load({"installpath ="}));
-  EXPECT_STREQ(setup->get_install_path(), (home + "/").c_str());
+  EXPECT_STREQ(setup->config.get_install_path(), (home + "/").c_str());
 }
 
 TEST_F(SetupTest, ReloadClearsTheOldConfigurationButTheProgramName) {
@@ -281,23 +277,23 @@ TEST_F(SetupTest, ReloadClearsTheOldConfigurationButTheProgramName) {
 }
 
 TEST_F(SetupTest, SettersCopyAndFolderSettersEndInASeparator) {
-  setup->set_install_path("/opt/chart");
-  EXPECT_STREQ(setup->install_path, "/opt/chart/");
-  setup->set_install_path("");
-  EXPECT_STREQ(setup->install_path, "");
-  setup->set_base_path(nullptr);
-  EXPECT_EQ(setup->base_path, nullptr);
+  setup->config.set_install_path("/opt/chart");
+  EXPECT_EQ(setup->config.install_path, "/opt/chart/");
+  setup->config.set_install_path("");
+  EXPECT_EQ(setup->config.install_path, "");
+  setup->config.set_base_path(nullptr);
+  EXPECT_EQ(setup->config.base_path, std::nullopt);
 
   std::string title = "Star Chart";
-  setup->set_app_title(title.c_str());
+  setup->config.set_app_title(title.c_str());
   title[0] = 'X';
-  EXPECT_STREQ(setup->app_title, "Star Chart");
+  EXPECT_EQ(setup->config.app_title, "Star Chart");
   // A field set from itself (the sanitizer build catches a freed source).
-  setup->set_app_title(setup->app_title);
-  setup->set_install_path(setup->install_path);
-  EXPECT_STREQ(setup->app_title, "Star Chart");
-  setup->set_app_title(nullptr);
-  EXPECT_EQ(setup->app_title, nullptr);
+  setup->config.set_app_title(setup->config.app_title->c_str());
+  setup->config.set_install_path(setup->config.install_path->c_str());
+  EXPECT_EQ(setup->config.app_title, "Star Chart");
+  setup->config.set_app_title(nullptr);
+  EXPECT_EQ(setup->config.app_title, std::nullopt);
 }
 
 // Folders written as a user or a package made on Windows writes them.
@@ -325,18 +321,18 @@ TEST_F(SetupTest, HomeAndDriveFoldersLieBelowTheHomeFolder) {
 
 TEST_F(SetupTest, InstallPathWithAHomeOrADriveIsBelowTheHomeFolder) {
   ASSERT_TRUE(load({"installpath = ~/Apps/Chart"}));
-  EXPECT_STREQ(setup->get_install_path(), (home + "/Apps/Chart/").c_str());
+  EXPECT_STREQ(setup->config.get_install_path(), (home + "/Apps/Chart/").c_str());
   ASSERT_TRUE(load({"installpath = C:\\Program Files\\Star Chart"}));
-  EXPECT_STREQ(setup->get_install_path(), (home + "/Program Files/Star Chart/").c_str());
+  EXPECT_STREQ(setup->config.get_install_path(), (home + "/Program Files/Star Chart/").c_str());
 }
 
 TEST_F(SetupTest, ClearConfigClosesTheSetupLog) {
   ASSERT_TRUE(load({"apptitle = Star Chart"}));
   std::string name;
-  ASSERT_TRUE(setup->open_setup_log(name));
-  ASSERT_NE(setup->setup_log, nullptr);
+  ASSERT_TRUE(setup->log.open_setup_log(name));
+  ASSERT_TRUE(setup->log.is_open());
   setup->clear_config();
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_FALSE(setup->log.is_open());
   // Closed, so what was written is on disk whole.
   EXPECT_EQ(file_lines(windows + "/" + name).size(), 5u);
 }
@@ -357,7 +353,7 @@ TEST_F(SetupTest, LinesThatAreNotUtf8AreReadAsWindows1252) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(load({"apptitle = " + c.written})) << c.name;
-    EXPECT_EQ(std::string(setup->get_app_title()), c.title) << c.name;
+    EXPECT_EQ(std::string(setup->config.get_app_title()), c.title) << c.name;
   }
 }
 
@@ -377,7 +373,7 @@ TEST_F(SetupTest, ByteOrderMarkAtTheStartIsNoPartOfTheFirstKey) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(load(c.config)) << c.name;
-    EXPECT_EQ(std::string(setup->get_app_title()), c.title) << c.name;
+    EXPECT_EQ(std::string(setup->config.get_app_title()), c.title) << c.name;
   }
 }
 
@@ -387,10 +383,10 @@ TEST_F(SetupTest, CutLineEndsBeforeALetterThatDoesNotFit) {
   std::string title = "a";
   for (int letter = 0; letter < 122; ++letter) title += "\xc3\xa4";  // 11 + 1 + 244 bytes
   ASSERT_TRUE(load({"apptitle = " + title, "installpath = " + install}));
-  const std::string kept = setup->get_app_title();
+  const std::string kept = setup->config.get_app_title();
   EXPECT_EQ(kept, title.substr(0, title.size() - 2));
-  ASSERT_TRUE(setup->create_shortcut((programs + "/Chart").c_str()));
-  const std::string entry = programs + "/Chart/" + setup->title_file_name() + ".desktop";
+  ASSERT_TRUE(setup->shortcut.create_shortcut((programs + "/Chart").c_str()));
+  const std::string entry = programs + "/Chart/" + setup->config.title_file_name() + ".desktop";
   ASSERT_TRUE(std::filesystem::exists(entry));
   EXPECT_EQ(desktop_entry_errors(DESKTOP_FILE_VALIDATE, entry), "");
 }

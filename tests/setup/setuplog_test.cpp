@@ -9,7 +9,7 @@
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "platform/unnamed_file.h"
-#include "setup/setuperr.h"
+#include "setup/engine/setup_errors.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
@@ -33,8 +33,8 @@ class SetupLogTest : public SetupTest {
     source_file("chartctl.dll", "chart control");
     ScriptedFrontend user;
     ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete);
-    ASSERT_TRUE(setup->create_shortcut((programs + "/Star Chart").c_str()));
-    setup->close_setup_log();
+    ASSERT_TRUE(setup->shortcut.create_shortcut((programs + "/Star Chart").c_str()));
+    setup->log.close_setup_log();
   }
 
   lines script() { return file_lines(install + "uninstal.sh"); }
@@ -103,12 +103,12 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
 
   std::string name = "stale";
   error_code = 0;
-  EXPECT_FALSE(setup->open_setup_log(name));
+  EXPECT_FALSE(setup->log.open_setup_log(name));
   EXPECT_EQ(error_code, SETUP_ERR_LOG_NAME);
   EXPECT_EQ(name, "");
   EXPECT_FALSE(fs::exists(log_folder + "Star Chartz.log"));
   error_code = 0;
-  EXPECT_FALSE(setup->write_log_entry("MkDir", "/somewhere"));
+  EXPECT_FALSE(setup->log.write_log_entry("MkDir", "/somewhere"));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
@@ -121,7 +121,7 @@ TEST_F(SetupLogTest, InstallWithoutALogLeavesTheEarlierScriptAlone) {
   for (int run = 1; run <= 27; ++run) {
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     ASSERT_EQ(result.outcome, install_outcome::complete) << "run " << run;
     ASSERT_EQ(result.no_setup_log, run == 27) << "run " << run;
     if (run == 26) {
@@ -140,8 +140,8 @@ TEST_F(SetupLogTest, LogGoesIntoTheWindowsFolderWhenItsFolderCannotBeMade) {
   EXPECT_EQ(file_lines(log),
             (lines{"; Setup log file for Star Chart.  Required for the uninstall.",
                    "AppTitle=Star Chart", "EMail=none", "MkFile=" + windows + "/Star Chart.log"}));
-  ASSERT_TRUE(setup->create_path(install_folder.c_str()));
-  EXPECT_TRUE(setup->write_uninstall("Star Chart.log"));
+  ASSERT_TRUE(setup->install.create_path(install_folder.c_str()));
+  EXPECT_TRUE(setup->log.write_uninstall("Star Chart.log"));
   EXPECT_EQ(script().back(), "'" + windows + "/uninstal' \"$@\" -- 'Star Chart.log'");
 }
 
@@ -192,7 +192,7 @@ struct planter {
       if (self.kind == planted::file) write_whole_file(self.at, "my notes\n");
       else fs::create_symlink(self.outside, self.at);
     }
-    return original_system_calls().open(path, flags, mode);
+    return original_posix_calls().open(path, flags, mode);
   }
 };
 
@@ -212,12 +212,12 @@ TEST_P(LogNameTakenMeanwhile, IsNeitherFollowedNorEmptiedAndTheNextNameIsTaken) 
   std::string name;
   bool opened = false;
   {
-    system_calls_restored restored;
+    posix_calls_restored restored;
     planter::active = &plant;
-    system_calls.open = planter::open;
-    opened = setup->open_setup_log(name);
+    posix_calls.open = planter::open;
+    opened = setup->log.open_setup_log(name);
   }
-  setup->close_setup_log();
+  setup->log.close_setup_log();
 
   ASSERT_TRUE(plant.done) << "the log's name was never opened";
   EXPECT_TRUE(opened);
@@ -253,7 +253,7 @@ TEST_F(SetupLogTest, LogThatCannotBeOpenedFailsWith51AndGivesNoName) {
     setrlimit(RLIMIT_NOFILE, &none);
     std::string name = "stale";
     error_code = 0;
-    bool opened = setup->open_setup_log(name);
+    bool opened = setup->log.open_setup_log(name);
     return !opened && error_code == ERR_OPEN_FILE && name.empty() ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
@@ -264,34 +264,34 @@ TEST_F(SetupLogTest, LogEntriesNeedAKeyAValueAndAnOpenLog) {
   open_log();
   for (auto [key, value] : {std::pair<const char*, const char*>{nullptr, "v"}, {"MkDir", nullptr}}) {
     error_code = 0;
-    EXPECT_FALSE(setup->write_log_entry(key, value));
+    EXPECT_FALSE(setup->log.write_log_entry(key, value));
     EXPECT_EQ(error_code, ERR_NULL_POINTER);
   }
-  EXPECT_TRUE(setup->write_log_entry("MkDir", "/x"));
-  setup->close_setup_log();
-  EXPECT_EQ(setup->setup_log, nullptr);
+  EXPECT_TRUE(setup->log.write_log_entry("MkDir", "/x"));
+  setup->log.close_setup_log();
+  EXPECT_FALSE(setup->log.is_open());
   error_code = 0;
-  EXPECT_FALSE(setup->write_log_entry("MkDir", "/x"));
+  EXPECT_FALSE(setup->log.write_log_entry("MkDir", "/x"));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 TEST_F(SetupLogTest, NoWindowsFolderMeansNoLogAndNoScript) {
-  forget_folder(setup->windows_dir);
+  forget_folder(setup->folders.windows_dir);
   std::string name;
   error_code = 0;
-  EXPECT_FALSE(setup->open_setup_log(name));
+  EXPECT_FALSE(setup->log.open_setup_log(name));
   EXPECT_EQ(error_code, SETUP_ERR_WINDOWS_PATH);
   error_code = 0;
-  EXPECT_FALSE(setup->write_uninstall("UnInstal/Unknown.log"));
+  EXPECT_FALSE(setup->log.write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, SETUP_ERR_WINDOWS_PATH);
-  EXPECT_FALSE(setup->write_uninstall(nullptr));
+  EXPECT_FALSE(setup->log.write_uninstall(nullptr));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
 TEST_F(SetupLogTest, ScriptIntoAMissingFolderFailsWith51) {
   ASSERT_TRUE(load({"installpath = " + install}));
   error_code = 0;
-  EXPECT_FALSE(setup->write_uninstall("UnInstal/Unknown.log"));
+  EXPECT_FALSE(setup->log.write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, ERR_OPEN_FILE);
 }
 
@@ -305,8 +305,8 @@ TEST_F(SetupLogTest, ScriptStartsTheCopiedUninstallerWithTheLogName) {
   fs::permissions(source + "/uninstal", fs::perms(0755));
   ASSERT_TRUE(load({"apptitle = " + title, "installpath = " + install}));
   std::string log = open_log();
-  ASSERT_TRUE(setup->create_path(install_folder.c_str()));
-  EXPECT_TRUE(setup->write_uninstall(("UnInstal/" + title + ".log").c_str()));
+  ASSERT_TRUE(setup->install.create_path(install_folder.c_str()));
+  EXPECT_TRUE(setup->log.write_uninstall(("UnInstal/" + title + ".log").c_str()));
 
   EXPECT_EQ(read_whole_file(log_folder + "uninstal"), read_whole_file(source + "/uninstal"));
   EXPECT_EQ(fs::status(log_folder + "uninstal").permissions(), fs::perms(0755));
@@ -325,9 +325,9 @@ TEST_F(SetupLogTest, UninstallerThatCannotBeCopiedFailsWith905) {
   source_file("uninstal", "program");
   fs::create_directories(log_folder + "uninstal/in the way");
   ASSERT_TRUE(load({"installpath = " + install}));
-  ASSERT_TRUE(setup->create_path(install_folder.c_str()));
+  ASSERT_TRUE(setup->install.create_path(install_folder.c_str()));
   error_code = 0;
-  EXPECT_FALSE(setup->write_uninstall("UnInstal/Unknown.log"));
+  EXPECT_FALSE(setup->log.write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, SETUP_ERR_COPY);
   EXPECT_EQ(script().size(), 4u);
 }
@@ -356,7 +356,7 @@ TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
     source_file("chart.exe", "program");
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     EXPECT_EQ(result.outcome, install_outcome::complete) << c.name;
     EXPECT_FALSE(result.no_setup_log) << c.name;
     EXPECT_EQ(result.no_uninstaller, c.copied.empty()) << c.name;
@@ -405,7 +405,7 @@ TEST_F(SetupLogTest, WindowPartComesWithTheUninstallerFromBesideItOrTheInstalled
     source_file("chart.exe", "program");
     ScriptedFrontend user;
     ASSERT_EQ(run_install(*setup, user).outcome, install_outcome::complete) << c.name;
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     EXPECT_EQ(read_whole_file(log_folder + "uninstal"), "#!/bin/sh\n") << c.name;
     const std::string copy = log_folder + UNINSTALLER_WINDOW;
     if (c.copied == nullptr) {
@@ -453,11 +453,11 @@ TEST_F(SetupLogTest, LongTitleInstalledTwiceNamesItsLogInFull) {
   // The longest title a line holds.
   const std::string title(246, 'T');
   ASSERT_TRUE(load({"apptitle=" + title, "installpath = " + install}));
-  ASSERT_EQ(setup->get_app_title(), title);
+  ASSERT_EQ(setup->config.get_app_title(), title);
   for (int run = 0; run < 2; ++run) {
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
-    setup->close_setup_log();
+    setup->log.close_setup_log();
     ASSERT_EQ(result.outcome, install_outcome::complete);
     ASSERT_FALSE(result.no_setup_log);
   }
@@ -469,10 +469,10 @@ TEST_F(SetupLogTest, LongTitleInstalledTwiceNamesItsLogInFull) {
 // than one under a cut name.
 TEST_F(SetupLogTest, TitleTooLongForAFileNameMakesNoLog) {
   ASSERT_TRUE(load({"installpath = " + install}));
-  setup->set_app_title(std::string(252, 'T').c_str());
+  setup->config.set_app_title(std::string(252, 'T').c_str());
   std::string name = "stale";
   error_code = 0;
-  EXPECT_FALSE(setup->open_setup_log(name));
+  EXPECT_FALSE(setup->log.open_setup_log(name));
   EXPECT_EQ(error_code, SETUP_ERR_LOG_NAME);
   EXPECT_EQ(name, "");
 
@@ -502,8 +502,8 @@ TEST_P(TitleInFileNames, StayInTheirFoldersAndShownTextsKeepTheTitle) {
   install_result result = run_install(*setup, user);
   ASSERT_EQ(result.outcome, install_outcome::complete);
   EXPECT_FALSE(result.no_setup_log);
-  ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
-  setup->close_setup_log();
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
+  setup->log.close_setup_log();
 
   const std::string log = log_folder + c.file_name + ".log";
   const std::string link = programs + "/" + c.file_name + ".desktop";

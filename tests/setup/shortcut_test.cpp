@@ -6,8 +6,8 @@
 #include <string>
 
 #include "lib/generr.h"
-#include "setup/setuperr.h"
-#include "setup/shortcut.h"
+#include "setup/engine/setup_errors.h"
+#include "setup/engine/shortcut.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/checker_program.h"
@@ -44,7 +44,7 @@ TEST_P(ShortcutFolder, IsCreatedAndLoggedBeforeTheLink) {
   configure({"exename = chart.exe"});
   std::string log = open_log();
   const std::string base = programs + "/";
-  ASSERT_TRUE(setup->create_shortcut((base + GetParam().folder).c_str()));
+  ASSERT_TRUE(setup->shortcut.create_shortcut((base + GetParam().folder).c_str()));
   lines expected;
   for (const std::string& folder : GetParam().made) expected.push_back("MkDir=" + base + folder);
   expected.push_back("MkFile=" + base + GetParam().link);
@@ -72,8 +72,8 @@ class ShortcutTarget : public ShortcutTest, public testing::WithParamInterface<c
 TEST_P(ShortcutTarget, ExecGivesBackTheExactProgramAndTheEntryIsValid) {
   configure({"exename = chart.exe"});
   install = temp.file(GetParam()) + "/";
-  setup->set_install_path(install.c_str());
-  ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
+  setup->config.set_install_path(install.c_str());
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
   const std::string link = programs + "/Star Chart.desktop";
   auto keys = entry_keys(link);
   EXPECT_EQ(keys["Type"], "Application");
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShortcutTarget,
 TEST_F(ShortcutTest, WithoutAProgramTheEntryOpensTheInstallFolder) {
   install = temp.file("Star $Chart") + "/";
   configure({});
-  ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
   const std::string link = programs + "/Star Chart.desktop";
   auto keys = entry_keys(link);
   EXPECT_EQ(exec_words(keys["Exec"]), (lines{"xdg-open", install}));
@@ -100,10 +100,23 @@ TEST_F(ShortcutTest, WithoutAProgramTheEntryOpensTheInstallFolder) {
   expect_valid(link);
 }
 
+TEST_F(ShortcutTest, TheDescriptionIsTheComment) {
+  configure({"exename = chart", "desc = Draws star charts; and maps"});
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
+  const std::string link = programs + "/Star Chart.desktop";
+  EXPECT_EQ(entry_keys(link)["Comment"], "Draws star charts");
+  EXPECT_EQ(entry_keys(link)["Name"], "Star Chart");
+  expect_valid(link);
+  // An empty description says nothing either: the title stands in.
+  configure({"exename = chart", "desc ="});
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
+  EXPECT_EQ(entry_keys(link)["Comment"], "Star Chart");
+}
+
 TEST_F(ShortcutTest, LeadingBlanksOfAValueSurviveAReader) {
   configure({"exename = chart"});
-  setup->set_install_path("  relative");
-  ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
+  setup->config.set_install_path("  relative");
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
   auto keys = entry_keys(programs + "/Star Chart.desktop");
   EXPECT_EQ(keys["Path"], "  relative/");
   EXPECT_EQ(exec_words(keys["Exec"]), lines{"  relative/chart"});
@@ -111,7 +124,7 @@ TEST_F(ShortcutTest, LeadingBlanksOfAValueSurviveAReader) {
 
 TEST_F(ShortcutTest, TitleWithSpecialCharactersStaysValid) {
   ASSERT_TRUE(load({"apptitle = Chart \\ Tool", "installpath = " + install, "exename = c"}));
-  ASSERT_TRUE(setup->create_shortcut(programs.c_str()));
+  ASSERT_TRUE(setup->shortcut.create_shortcut(programs.c_str()));
   const std::string link = programs + "/Chart \\ Tool.desktop";
   EXPECT_EQ(entry_keys(link)["Name"], "Chart \\ Tool");
   expect_valid(link);
@@ -123,10 +136,10 @@ TEST_F(ShortcutTest, FolderThatCannotBeMadeFailsWith907) {
   configure({});
   write_whole_file(programs + "/Tools", "in the way");
   error_code = 0;
-  EXPECT_FALSE(setup->create_shortcut((programs + "/Tools/Chart").c_str()));
+  EXPECT_FALSE(setup->shortcut.create_shortcut((programs + "/Tools/Chart").c_str()));
   EXPECT_EQ(error_code, SETUP_ERR_MAKE_DIR);
   error_code = 0;
-  EXPECT_FALSE(setup->create_shortcut(""));
+  EXPECT_FALSE(setup->shortcut.create_shortcut(""));
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
@@ -135,7 +148,7 @@ TEST_F(ShortcutTest, LinkThatCannotBeWrittenFailsWith906AndIsNotLogged) {
   std::string log = open_log();
   fs::create_directories(programs + "/Star Chart.desktop");
   error_code = 0;
-  EXPECT_FALSE(setup->create_shortcut(programs.c_str()));
+  EXPECT_FALSE(setup->shortcut.create_shortcut(programs.c_str()));
   EXPECT_EQ(error_code, SETUP_ERR_SHORTCUT);
   EXPECT_EQ(logged_after_opening(log), lines{});
   EXPECT_TRUE(fs::is_directory(programs + "/Star Chart.desktop"));

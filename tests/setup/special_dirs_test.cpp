@@ -6,7 +6,8 @@
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
 #include "platform/special_dirs.h"
-#include "setup/setupconfig.h"
+#include "setup/engine/setup_folders.h"
+#include "setup/engine/setup_type.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace fs = std::filesystem;
@@ -95,8 +96,8 @@ TEST_F(SpecialDirs, WithoutAHomeFolderThereIsNone) {
   EXPECT_EQ(system_directory(), "");
   EXPECT_EQ(programs_directory(), "");
   SETUP_TYPE setup;
-  EXPECT_EQ(setup.windows_dir, nullptr);
-  EXPECT_EQ(setup.system_dir, nullptr);
+  EXPECT_EQ(setup.folders.windows_dir, "");
+  EXPECT_EQ(setup.folders.system_dir, "");
 }
 
 TEST_F(SpecialDirs, DefaultThatCannotBeMadeIsNamed) {
@@ -110,19 +111,19 @@ TEST_F(SpecialDirs, SetupObjectKeepsTheFoldersWithASeparator) {
   ScopedEnv windows{"SETUP_WINDOWS_DIR", "/srv/windows"};
   ScopedEnv system{"SETUP_SYSTEM_DIR", "/srv/system/"};
   SETUP_TYPE setup;
-  EXPECT_STREQ(setup.windows_dir, "/srv/windows/");
-  EXPECT_STREQ(setup.system_dir, "/srv/system/");
-  EXPECT_EQ(setup.cur_file, -1);
-  EXPECT_EQ(setup.num_files, 0);
-  EXPECT_EQ(setup.setup_log, nullptr);
+  EXPECT_EQ(setup.folders.windows_dir, "/srv/windows/");
+  EXPECT_EQ(setup.folders.system_dir, "/srv/system/");
+  EXPECT_EQ(setup.install.cur_file(), -1);
+  EXPECT_EQ(setup.config.files.size(), 0u);
+  EXPECT_FALSE(setup.log.is_open());
 }
 
 // setup_handler was built while the test program started; the scratch home
 // of test_home.cpp must already have been in place.
 TEST(SetupHandler, WasBuiltAwayFromTheRealHome) {
-  ASSERT_NE(setup_handler.windows_dir, nullptr);
-  EXPECT_NE(std::string(setup_handler.windows_dir).find("setup-tests-home-"), std::string::npos)
-      << setup_handler.windows_dir;
+  ASSERT_NE(setup_handler.folders.windows_dir, "");
+  EXPECT_NE(setup_handler.folders.windows_dir.find("setup-tests-home-"), std::string::npos)
+      << setup_handler.folders.windows_dir;
 }
 
 // ---- Copy and run bit ------------------------------------------------------

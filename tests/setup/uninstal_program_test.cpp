@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "setup/uninstall.h"
+#include "setup/engine/uninstall.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/folder_tree.h"

@@ -1,4 +1,4 @@
-#include "setup/uninstall_log.h"
+#include "setup/engine/uninstall_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "setup/uninstall.h"
+#include "setup/engine/uninstall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/wizard_choices.h"
+#include "setup/wizard/wizard_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +33,16 @@ TEST_F(StoredInstallPath, IsAbsoluteAndEndsInASeparator) {
       {"EmptyKeepsTheShownFolder", "", install},
   };
   for (const auto& c : cases) {
-    setup->set_install_path(install.c_str());
-    store_install_path(*setup, c.typed);
-    EXPECT_EQ(setup->get_install_path(), c.stored) << c.name;
+    setup->config.set_install_path(install.c_str());
+    store_install_path(setup->config, c.typed);
+    EXPECT_EQ(setup->config.get_install_path(), c.stored) << c.name;
   }
 }
 
 TEST_F(StoredInstallPath, EmptyWithoutAConfiguredFolderKeepsTheHomeFolder) {
   ASSERT_TRUE(load({"apptitle = Star Chart"}));
-  store_install_path(*setup, "");
-  EXPECT_EQ(setup->get_install_path(), home + "/");
+  store_install_path(setup->config, "");
+  EXPECT_EQ(setup->config.get_install_path(), home + "/");
 }
 
 class BrowsedInstallPath : public SetupTest {};
@@ -51,12 +51,12 @@ class BrowsedInstallPath : public SetupTest {};
 // base path the chosen folder is taken, never a folder named "none".
 TEST_F(BrowsedInstallPath, AddsTheBasePathBelowTheChosenFolder) {
   configure({"basepath = Star Chart"});
-  EXPECT_EQ(browsed_install_path(*setup, "/opt"), "/opt/Star Chart/");
-  EXPECT_EQ(browsed_install_path(*setup, "/opt/"), "/opt/Star Chart/");
+  EXPECT_EQ(browsed_install_path(setup->config, "/opt"), "/opt/Star Chart/");
+  EXPECT_EQ(browsed_install_path(setup->config, "/opt/"), "/opt/Star Chart/");
 
   configure({});
-  EXPECT_STREQ(setup->get_base_path(), "none");
-  EXPECT_EQ(browsed_install_path(*setup, "/opt"), "/opt/");
+  EXPECT_STREQ(setup->config.get_base_path(), "none");
+  EXPECT_EQ(browsed_install_path(setup->config, "/opt"), "/opt/");
 }
 
 // ---- The shortcut folder ---------------------------------------------------
@@ -112,7 +112,7 @@ TEST_F(ShortcutBelowPrograms, IsMadeInTheFolderBelowThePrograms) {
     ASSERT_TRUE(create_shortcut_below(*setup, programs_folder(), c.typed)) << c.typed;
     EXPECT_TRUE(fs::is_regular_file(c.link)) << c.link;
   }
-  setup->close_setup_log();
+  setup->log.close_setup_log();
   EXPECT_FALSE(fs::exists(fs::path(programs).parent_path().parent_path() / "escaped"));
   // Every folder and link logged lies below the Programs folder, as the
   // uninstaller accepts them.
@@ -122,14 +122,14 @@ TEST_F(ShortcutBelowPrograms, IsMadeInTheFolderBelowThePrograms) {
     EXPECT_EQ(line.find(".."), std::string::npos) << line;
     EXPECT_EQ(line.find("=" + programs + "/"), line.find('=')) << line;
   }
-  EXPECT_EQ(default_shortcut_folder(*setup), "Star Chart");
+  EXPECT_EQ(default_shortcut_folder(setup->config), "Star Chart");
 }
 
 TEST_F(ShortcutBelowPrograms, DefaultFolderIsTheTitleAsAFileName) {
   ASSERT_TRUE(load({"apptitle = AC/DC"}));
-  EXPECT_EQ(default_shortcut_folder(*setup), "AC_DC");
+  EXPECT_EQ(default_shortcut_folder(setup->config), "AC_DC");
   ASSERT_TRUE(load({"apptitle = .."}));
-  EXPECT_EQ(default_shortcut_folder(*setup), "Unknown");
+  EXPECT_EQ(default_shortcut_folder(setup->config), "Unknown");
 }
 
 TEST_F(ShortcutBelowPrograms, ProgramsFolderEndsInASeparator) {

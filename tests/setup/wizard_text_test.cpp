@@ -1,4 +1,4 @@
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,16 @@ class WizardTexts : public SetupTest, public testing::WithParamInterface<texts_c
 TEST_P(WizardTexts, OfEachPage) {
   const texts_case& c = GetParam();
   ASSERT_TRUE(load(c.config));
-  EXPECT_EQ(title_line(*setup), c.title);
-  EXPECT_EQ(welcome_message(*setup), c.welcome);
+  EXPECT_EQ(title_line(setup->config), c.title);
+  EXPECT_EQ(welcome_message(setup->config), c.welcome);
   std::string install = c.install;
   std::string::size_type at = install.find("<home>");
   if (at != std::string::npos) install.replace(at, 6, home);
-  EXPECT_EQ(install_message(*setup), install);
-  EXPECT_EQ(complete_message(*setup), c.complete);
-  EXPECT_EQ(setup_error_text("Error installing application!", "Failed to open file!", *setup),
-            c.error);
+  EXPECT_EQ(install_message(setup->config), install);
+  EXPECT_EQ(complete_message(setup->config), c.complete);
+  EXPECT_EQ(
+      setup_error_text("Error installing application!", "Failed to open file!", setup->config),
+      c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
 class WizardTextLimits : public SetupTest {};
 
 TEST_F(WizardTextLimits, AMessageKeepsAtMostItsBufferLessTheTerminator) {
-  setup->set_app_desc("");
-  const std::size_t fixed = welcome_message(*setup).size();
+  setup->config.set_app_desc("");
+  const std::size_t fixed = welcome_message(setup->config).size();
   const std::string tail = "Press the Next button below to continue...";
   for (std::size_t total : {MESSAGE_SIZE - 1, MESSAGE_SIZE, MESSAGE_SIZE + 500}) {
-    setup->set_app_desc(std::string(total - fixed, 'x').c_str());
-    std::string welcome = welcome_message(*setup);
+    setup->config.set_app_desc(std::string(total - fixed, 'x').c_str());
+    std::string welcome = welcome_message(setup->config);
     EXPECT_EQ(welcome.size(), MESSAGE_SIZE - 1) << total;
     // Only the text that fits is whole; a longer one loses its end.
     const bool whole = welcome.size() >= tail.size() &&
@@ -110,17 +111,18 @@ TEST_F(WizardTextLimits, AMessageKeepsAtMostItsBufferLessTheTerminator) {
 
 TEST_F(WizardTextLimits, EveryMessageIsCut) {
   const std::string huge(3 * MESSAGE_SIZE, 'y');
-  setup->set_app_title(huge.c_str());
-  setup->set_app_email(huge.c_str());
+  setup->config.set_app_title(huge.c_str());
+  setup->config.set_app_email(huge.c_str());
   for (const std::string& text :
-       {title_line(*setup), welcome_message(*setup), install_message(*setup),
-        complete_message(*setup), setup_error_text(huge, huge.c_str(), *setup)})
+       {title_line(setup->config), welcome_message(setup->config), install_message(setup->config),
+        complete_message(setup->config), setup_error_text(huge, huge.c_str(), setup->config)})
     EXPECT_EQ(text.size(), MESSAGE_SIZE - 1);
 }
 
 TEST_F(WizardTextLimits, TheDetailIsCutBeforeTheRestFollows) {
   for (std::size_t length : {DETAIL_SIZE - 1, DETAIL_SIZE, 4 * DETAIL_SIZE}) {
-    std::string text = setup_error_text(std::string(length, 'd'), "Failed to open file!", *setup);
+    std::string text =
+        setup_error_text(std::string(length, 'd'), "Failed to open file!", setup->config);
     lines shown = split_lines(text);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::string(std::min(length, DETAIL_SIZE - 1), 'd'));
@@ -129,7 +131,7 @@ TEST_F(WizardTextLimits, TheDetailIsCutBeforeTheRestFollows) {
 }
 
 TEST_F(WizardTextLimits, AMissingMessageShowsAsEmpty) {
-  lines shown = split_lines(setup_error_text("Detail", nullptr, *setup));
+  lines shown = split_lines(setup_error_text("Detail", nullptr, setup->config));
   ASSERT_GE(shown.size(), 2u);
   EXPECT_EQ(shown[1], "     Reported Error: ");
 }

@@ -1,4 +1,4 @@
-// Faults put into the table of system calls (platform/system_calls.h): the
+// Faults put into the table of system calls (platform/posix/posix_calls.h): the
 // ways an older kernel or another file system answers, and the fault loop,
 // which fails the Nth call of one kind, for every kind and every N that an
 // operation makes, so that a test can check what holds after each.
@@ -12,49 +12,49 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_calls.h"
+#include "platform/posix/posix_calls.h"
 
 // Puts the system's own calls back at the end of a scope.
-class system_calls_restored {
+class posix_calls_restored {
  public:
-  system_calls_restored() = default;
-  ~system_calls_restored() { restore_system_calls(); }
-  system_calls_restored(const system_calls_restored&) = delete;
-  system_calls_restored& operator=(const system_calls_restored&) = delete;
+  posix_calls_restored() = default;
+  ~posix_calls_restored() { restore_posix_calls(); }
+  posix_calls_restored(const posix_calls_restored&) = delete;
+  posix_calls_restored& operator=(const posix_calls_restored&) = delete;
 };
 
 // The table acts as on a file system without unnamed files (O_TMPFILE).
 inline void act_without_unnamed_files() {
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.open = [](const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
       errno = EOPNOTSUPP;
       return -1;
     }
-    return original_system_calls().open(path, flags, mode);
+    return original_posix_calls().open(path, flags, mode);
   };
-  set_system_calls(table);
+  set_posix_calls(table);
 }
 
 // The table acts as a kernel that lets only a privileged process link a
 // file by its descriptor, refusing everyone else with ENOENT.
 inline void act_without_linking_by_descriptor() {
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.linkat = [](int from_folder, const char* from, int to_folder, const char* to, int flags) {
     if ((flags & AT_EMPTY_PATH) != 0) {
       errno = ENOENT;
       return -1;
     }
-    return original_system_calls().linkat(from_folder, from, to_folder, to, flags);
+    return original_posix_calls().linkat(from_folder, from, to_folder, to, flags);
   };
-  set_system_calls(table);
+  set_posix_calls(table);
 }
 
 // The table acts as a kernel that cannot copy between these files
 // (copy_file_range), and, with sendfile_too, cannot send one into the
 // other either: a copy then reads and writes.
 inline void act_without_kernel_copy(bool sendfile_too) {
-  system_call_table table = system_calls;
+  posix_call_table table = posix_calls;
   table.copy_file_range = [](int, off_t*, int, off_t*, std::size_t, unsigned) -> ssize_t {
     errno = EXDEV;
     return -1;
@@ -64,7 +64,7 @@ inline void act_without_kernel_copy(bool sendfile_too) {
       errno = EINVAL;
       return -1;
     };
-  set_system_calls(table);
+  set_posix_calls(table);
 }
 
 // ---- The fault loop ---------------------------------------------------------
@@ -85,7 +85,7 @@ struct kind {
 };
 
 struct state {
-  system_call_table underlying{};  // the table the faults were put over
+  posix_call_table underlying{};  // the table the faults were put over
   std::vector<int> calls;          // per kind, in the armed scope
   const fault_point* failing = nullptr;
   bool hit = false;              // the failing call was made
@@ -99,8 +99,8 @@ inline state& current() {
 const std::vector<kind>& kinds();
 
 // The table that the faults are put into before it takes effect.
-inline system_call_table& armed_table() {
-  static system_call_table table{};
+inline posix_call_table& armed_table() {
+  static posix_call_table table{};
   return table;
 }
 
@@ -131,7 +131,7 @@ struct wrapper<K, Member, R (*)(A...)> {
   kind {                                                                                      \
     #member, error, [] {                                                                      \
       armed_table().member =                                                                  \
-          &wrapper<index, &system_call_table::member, decltype(system_call_table::member)>::call; \
+          &wrapper<index, &posix_call_table::member, decltype(posix_call_table::member)>::call; \
     }                                                                                         \
   }
 
@@ -172,17 +172,17 @@ class faults_armed {
  public:
   explicit faults_armed(const fault_point* point) {
     fault_detail::state& now = fault_detail::current();
-    now.underlying = system_calls;
+    now.underlying = posix_calls;
     now.calls.assign(fault_detail::kinds().size(), 0);
     now.failing = point;
     now.hit = false;
-    fault_detail::armed_table() = system_calls;
+    fault_detail::armed_table() = posix_calls;
     for (const fault_detail::kind& kind : fault_detail::kinds()) kind.install();
-    set_system_calls(fault_detail::armed_table());
+    set_posix_calls(fault_detail::armed_table());
   }
   ~faults_armed() {
     fault_detail::state& now = fault_detail::current();
-    set_system_calls(now.underlying);
+    set_posix_calls(now.underlying);
     now.failing = nullptr;
   }
   faults_armed(const faults_armed&) = delete;

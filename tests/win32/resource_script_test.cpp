@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kestrel/resources/editor_resources.h"
-#include "setup/wizard_text.h"
+#include "setup/wizard/wizard_text.h"
 #include "tests/support/case_name.h"
 #include "win32/resource_script.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/display.h"
 #include "framework/message_boxes.h"
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 #include "setup/uninstal/window_api.h"
 
 namespace {

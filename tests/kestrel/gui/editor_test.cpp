@@ -1,10 +1,7 @@
 // The editor driven through its real widgets under the offscreen platform:
-// the item form, the document's messages and questions, the command line,
-// the recent files, a dropped file and the accelerators.
+// the item form and how it follows the document, the save-changes question,
+// the command line, the recent files, a dropped file and the accelerators.
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,8 +14,6 @@
 #include <QDropEvent>
 #include <QContextMenuEvent>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
@@ -47,16 +42,16 @@
 #include <QWhatsThis>
 
 #include "framework/application.h"
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "framework/dialog_template.h"
 #include "framework/frame_window.h"
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 #include "kestrel/backups.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/main_frame.h"
 #include "kestrel/gui/kestrel_app.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
 #include "kestrel/gui/resources.h"
 #include "kestrel/itemlabels.h"
@@ -106,21 +101,17 @@ class EditorTest : public QObject {
   void empty_boxes_without_an_item_record();
   void what_cannot_act_is_disabled_data();
   void what_cannot_act_is_disabled();
-  void document_messages_data();
-  void document_messages();
   void failed_open_keeps_the_loaded_savegame();
   void save_writes_what_the_boxes_hold();
   void save_changes_question_data();
   void save_changes_question();
   void exit_after_a_save_does_not_ask();
-  void changed_on_disk_asks_before_overwriting_data();
-  void changed_on_disk_asks_before_overwriting();
   void command_line_opens_its_file();
   void command_line_failure_ends_the_start();
   void recent_files_after_two_opens_and_a_restart();
   void recent_file_that_is_gone_leaves_the_list();
   void dropped_file_is_opened();
-  void undo_and_redo_across_items_and_the_clean_state();
+  void form_follows_the_documents_changes();
   void box_context_menu_undo_is_the_documents();
   void negative_numbers_and_the_32_bit_range_data();
   void negative_numbers_and_the_32_bit_range();
@@ -128,21 +119,12 @@ class EditorTest : public QObject {
   void typing_a_word_finds_the_item();
   void all_items_table_edits_and_follows_the_form();
   void all_items_table_filters_and_sorts();
-  void question_leaves_the_file_free_for_another_program();
-  void file_changed_again_after_the_answer_is_asked_again();
-  void reload_answer_loads_the_file_from_disk();
-  void held_lock_shows_a_busy_cursor_then_gives_up_data();
-  void held_lock_shows_a_busy_cursor_then_gives_up();
   void file_dropped_on_a_control_opens_it_data();
   void file_dropped_on_a_control_opens_it();
   void dropped_text_follows_the_typing_rules_data();
   void dropped_text_follows_the_typing_rules();
   void open_list_keeps_to_its_height_and_shows_a_cut_label_whole();
-  void changed_file_on_activation_data();
-  void changed_file_on_activation();
   void restore_backup_loads_it_to_be_saved();
-  void backup_that_cannot_be_made_asks_data();
-  void backup_that_cannot_be_made_asks();
   void accelerators_reach_their_commands_data();
   void accelerators_reach_their_commands();
   void clipboard_commands_act_on_the_focused_box();
@@ -191,14 +173,7 @@ class EditorTest : public QObject {
   std::vector<fw::box_icon> icons_;
   std::vector<std::string> questions_;            // save changes?
   std::vector<std::string> overwrite_questions_;  // the file changed on disk: overwrite, reload?
-  std::vector<std::vector<std::string>> choices_offered_;
-  std::vector<int> choice_answers_;                // answers in turn, then overwrite_answer_
-  std::function<void()> while_asked_;              // runs while a choice question is open
-  std::vector<std::string> yes_no_questions_;
-  bool yes_answer_ = true;
-  std::vector<bool> busy_calls_;
   std::vector<fw::save_answer> answers_;
-  bool overwrite_answer_ = true;
   QString chosen_file_;
   QString start_folder_;
 };
@@ -224,14 +199,7 @@ void EditorTest::init() {
   icons_.clear();
   questions_.clear();
   overwrite_questions_.clear();
-  choices_offered_.clear();
-  choice_answers_.clear();
-  while_asked_ = nullptr;
-  yes_no_questions_.clear();
-  yes_answer_ = true;
-  busy_calls_.clear();
   answers_.clear();
-  overwrite_answer_ = true;
   chosen_file_.clear();
 }
 
@@ -259,22 +227,13 @@ bool EditorTest::start(const QStringList& arguments) {
     answers_.erase(answers_.begin());
     return answer;
   });
-  fw::set_yes_no_handler([this](const std::string& text) {
-    yes_no_questions_.push_back(text);
-    return yes_answer_;
-  });
-  fw::set_choice_handler([this](const std::string& text, const std::vector<std::string>& answers, int) {
+  // No question of these may wait for a user: they are noted and answered.
+  fw::set_yes_no_handler([](const std::string&) { return false; });
+  fw::set_choice_handler([this](const std::string& text, const std::vector<std::string>&, int) {
     overwrite_questions_.push_back(text);
-    choices_offered_.push_back(answers);
-    if (while_asked_) while_asked_();
-    if (!choice_answers_.empty()) {
-      const int answer = choice_answers_.front();
-      choice_answers_.erase(choice_answers_.begin());
-      return answer;
-    }
-    return overwrite_answer_ ? 0 : static_cast<int>(answers.size()) - 1;
+    return 0;
   });
-  fw::set_busy_handler([this](bool busy) { busy_calls_.push_back(busy); });
+  fw::set_busy_handler([](bool) {});
   app_->choose_file = [this](bool, const QString&) { return chosen_file_; };
   if (!app_->init_instance(arguments)) return false;
   QApplication::setActiveWindow(&frame());
@@ -431,47 +390,6 @@ void EditorTest::what_cannot_act_is_disabled() {
   }
 }
 
-void EditorTest::document_messages_data() {
-  QTest::addColumn<QString>("action");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("not a savegame") << "open notsave.sav"
-                                  << "Error loading file '%1/notsave.sav'!\n\n     File is not a Redguard savegame format!";
-  QTest::newRow("missing file") << "open missing.sav"
-                                << "Error loading file '%1/missing.sav'!\n\n     Failed to open file! (No such file or directory)";
-  QTest::newRow("a folder") << "open afolder"
-                            << "Error loading file '%1/afolder'!\n\n     Failed to open file! (Is a directory)";
-  QTest::newRow("nothing to save") << "save" << "Nothing to save!  You must first load a savegame...";
-  QTest::newRow("save where no folder is")
-      << "save as" << "Error saving file '%1/no/such/folder.sav'!\n\n     Failed to open file! (No such file or directory)";
-  QTest::newRow("save onto a folder")
-      << "save as afolder" << "Error saving file '%1/afolder'!\n\n     Failed to open file! (Is a directory)";
-}
-
-void EditorTest::document_messages() {
-  QFETCH(QString, action);
-  QFETCH(QString, message);
-  make_file("notsave.sav", bytes_of(SavegameBytes().items(example_items()).end()));
-  QVERIFY(QDir(folder_->path()).mkdir("afolder"));
-  const QString expected = message.contains("%1") ? message.arg(folder_->path()) : message;
-  if (action.startsWith("open")) {
-    QVERIFY(start());
-    chosen_file_ = folder_->filePath(action.mid(5));
-    frame().route(fw::ID_FILE_OPEN);
-  } else if (action == "save") {
-    QVERIFY(start());
-    chosen_file_ = folder_->filePath("written.sav");
-    frame().route(fw::ID_FILE_SAVE);
-    QVERIFY(!QFile::exists(chosen_file_));
-  } else {
-    QVERIFY(start({example_file()}));
-    chosen_file_ = folder_->filePath(action == "save as" ? "no/such/folder.sav" : action.mid(8));
-    frame().route(fw::ID_FILE_SAVE_AS);
-  }
-  QCOMPARE(messages_.size(), std::size_t{1});
-  QCOMPARE(QString::fromStdString(messages_[0]), expected);
-  QVERIFY(icons_[0] == fw::box_icon::warning);
-}
-
 void EditorTest::failed_open_keeps_the_loaded_savegame() {
   const QString path = example_file();
   QVERIFY(start({path}));
@@ -534,29 +452,6 @@ void EditorTest::exit_after_a_save_does_not_ask() {
   QVERIFY(questions_.empty());
   QVERIFY(overwrite_questions_.empty());
   QVERIFY(!frame().isVisible());
-}
-
-void EditorTest::changed_on_disk_asks_before_overwriting_data() {
-  QTest::addColumn<bool>("overwrite");
-  QTest::newRow("yes overwrites") << true;
-  QTest::newRow("no keeps the game's save") << false;
-}
-
-void EditorTest::changed_on_disk_asks_before_overwriting() {
-  QFETCH(bool, overwrite);
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  choose(2);
-  type_into(IDC_TOTAL, "12");
-  // The game saves meanwhile: other bytes, another size.
-  const QByteArray games_save = bytes_of(example_savegame()) + "more";
-  QVERIFY(write_file(path, games_save));
-  overwrite_answer_ = overwrite;
-  frame().route(fw::ID_FILE_SAVE);
-  QCOMPARE(overwrite_questions_.size(), std::size_t{1});
-  QVERIFY(QString::fromStdString(overwrite_questions_[0]).contains(path));
-  QCOMPARE(read_file(path), overwrite ? with_total(2, 12) : games_save);
-  QCOMPARE(document().is_modified(), !overwrite);
 }
 
 void EditorTest::command_line_opens_its_file() {
@@ -624,101 +519,6 @@ void EditorTest::dropped_file_is_opened() {
   QApplication::sendEvent(&frame(), &drop);
   QCOMPARE(QString::fromStdString(document().path()), path);
   QCOMPARE(boxes(), (QStringList{"1", "1", "1", "0"}));
-}
-
-// The changed-on-disk question is asked with the file free: kestrel-cli
-// changes the same file while it is open and finishes; Cancel then keeps
-// its change.
-void EditorTest::question_leaves_the_file_free_for_another_program() {
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  type_into(IDC_TOTAL, "12");
-  QVERIFY(write_file(path, bytes_of(example_savegame()) + "more"));
-  int cli_status = -1;
-  while_asked_ = [&] {
-    cli_status = QProcess::execute(QStringLiteral(KESTREL_CLI_PROGRAM),
-                                   {"set", "--wait", "2", path, "5", "count=77"});
-  };
-  choice_answers_ = {2};  // Cancel
-  frame().route(fw::ID_FILE_SAVE);
-  QCOMPARE(cli_status, 0);
-  QCOMPARE(choices_offered_.size(), std::size_t{1});
-  QCOMPARE(choices_offered_[0], (std::vector<std::string>{"&Overwrite", "&Reload", "Cancel"}));
-  CRGSaveGame on_disk;
-  QVERIFY(on_disk.load(path.toLocal8Bit().constData()));
-  QCOMPARE(on_disk.get_item(5)->count, 77);
-  QVERIFY(document().is_modified());
-}
-
-// The game saves again between the answer and the save: the answer was for
-// another file, so the question comes again.
-void EditorTest::file_changed_again_after_the_answer_is_asked_again() {
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  choose(2);
-  type_into(IDC_TOTAL, "12");
-  QVERIFY(write_file(path, bytes_of(example_savegame()) + "more"));
-  int asked = 0;
-  while_asked_ = [&] {
-    if (++asked == 1) QVERIFY(write_file(path, bytes_of(example_savegame()) + "again, longer"));
-  };
-  frame().route(fw::ID_FILE_SAVE);
-  QCOMPARE(overwrite_questions_.size(), std::size_t{2});
-  QCOMPARE(read_file(path), with_total(2, 12));
-  QVERIFY(!document().is_modified());
-}
-
-void EditorTest::reload_answer_loads_the_file_from_disk() {
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  choose(2);
-  type_into(IDC_TOTAL, "12");
-  QVERIFY(write_file(path, with_total(2, 500)));
-  choice_answers_ = {1};  // Reload
-  frame().route(fw::ID_FILE_SAVE);
-  QCOMPARE(read_file(path), with_total(2, 500));
-  QVERIFY(!document().is_modified());
-  // The form stays on its item and shows the file's value.
-  QCOMPARE(view().current_item(), 2);
-  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("500"));
-  QVERIFY(messages_.empty());
-}
-
-// Another program holds the lock (flock(1), kestrel-cli in the middle of a
-// set): after a second a busy cursor, after the limit a message, nothing
-// written; a load the same.
-void EditorTest::held_lock_shows_a_busy_cursor_then_gives_up_data() {
-  QTest::addColumn<int>("command");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("save") << int(fw::ID_FILE_SAVE)
-                        << "Error saving file '%1'!\n\n     Another program is using the savegame! Nothing was written.";
-  QTest::newRow("open") << int(fw::ID_FILE_OPEN) << "Error loading file '%1'!\n\n     Another program is using the savegame!";
-}
-
-void EditorTest::held_lock_shows_a_busy_cursor_then_gives_up() {
-  QFETCH(int, command);
-  QFETCH(QString, message);
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  document().lock_limit = std::chrono::milliseconds(1500);
-  type_into(IDC_TOTAL, "12");
-  const int held = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-  QVERIFY(held >= 0);
-  QCOMPARE(flock(held, LOCK_EX), 0);
-  chosen_file_ = path;
-  answers_ = {fw::save_answer::no};
-  QElapsedTimer waited;
-  waited.start();
-  frame().route(command);
-  const qint64 elapsed = waited.elapsed();
-  close(held);
-  QVERIFY2(elapsed >= 1500 && elapsed < 4500, qPrintable(QString::number(elapsed)));
-  QVERIFY(!busy_calls_.empty());
-  QCOMPARE(busy_calls_.front(), true);
-  QCOMPARE(busy_calls_.back(), false);
-  QCOMPARE(messages_.size(), std::size_t{1});
-  QCOMPARE(QString::fromStdString(messages_[0]), message.arg(path));
-  QCOMPARE(read_file(path), bytes_of(example_savegame()));
 }
 
 // A file dropped on any control of the form opens it, after the
@@ -808,46 +608,6 @@ void EditorTest::open_list_keeps_to_its_height_and_shows_a_cut_label_whole() {
   QVERIFY(cut > 0);
 }
 
-// The user comes back to the window after the game saved: an unmodified
-// document is loaded again at once; a modified one asks, and Keep Edits is
-// not asked again for the same change.
-void EditorTest::changed_file_on_activation_data() {
-  QTest::addColumn<bool>("modified");
-  QTest::addColumn<int>("answer");  // -1: not asked
-  QTest::addColumn<QString>("total");
-  QTest::addColumn<bool>("broken");  // the file on disk is no savegame now
-  QTest::newRow("unmodified reloads") << false << -1 << "500" << false;
-  QTest::newRow("modified, Reload") << true << 0 << "500" << false;
-  QTest::newRow("modified, Keep Edits") << true << 1 << "12" << false;
-  // The failed load is told once, not again at each activation (closing
-  // its message box activates the window).
-  QTest::newRow("unmodified, no savegame now") << false << -1 << "250" << true;
-  QTest::newRow("modified, Reload, no savegame now") << true << 0 << "12" << true;
-}
-
-void EditorTest::changed_file_on_activation() {
-  QFETCH(bool, modified);
-  QFETCH(int, answer);
-  QFETCH(QString, total);
-  QFETCH(bool, broken);
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  choose(2);
-  if (modified) type_into(IDC_TOTAL, "12");
-  QVERIFY(write_file(path, broken ? QByteArray("not a savegame") : with_total(2, 500)));
-  if (answer >= 0) choice_answers_ = {answer};
-  for (int activation = 0; activation < 2; ++activation) {
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&frame(), &activate);
-  }
-  QCOMPARE(overwrite_questions_.size(), std::size_t{answer >= 0 ? 1u : 0u});
-  if (answer >= 0) QCOMPARE(choices_offered_[0], (std::vector<std::string>{"&Reload", "&Keep Edits"}));
-  QCOMPARE(messages_.size(), std::size_t{broken ? 1u : 0u});
-  QCOMPARE(box(IDC_TOTAL)->text(), total);
-  QCOMPARE(document().is_modified(), answer == 1 || (broken && modified));
-  QCOMPARE(view().current_item(), 2);
-}
-
 // File > Restore Backup: the backups of the open file; the one chosen is
 // the document's content, marked modified, and Save writes it back without
 // asking about the file having changed.
@@ -880,81 +640,32 @@ void EditorTest::restore_backup_loads_it_to_be_saved() {
   QCOMPARE(read_file(QString::fromStdString(list_backups(path.toStdString())[0].path)), with_total(2, 22));
 }
 
-// The data folder cannot take a backup: the editor asks whether to save
-// without one.
-void EditorTest::backup_that_cannot_be_made_asks_data() {
-  QTest::addColumn<bool>("without");
-  QTest::newRow("yes saves without") << true;
-  QTest::newRow("no writes nothing") << false;
-}
-
-void EditorTest::backup_that_cannot_be_made_asks() {
-  QFETCH(bool, without);
+// The form shows what the document changes: Undo and Redo move it to the
+// item they change; a reload keeps it on its item with the file's value.
+void EditorTest::form_follows_the_documents_changes() {
   const QString path = example_file();
   QVERIFY(start({path}));
-  const QByteArray data_home = qgetenv("XDG_DATA_HOME");
-  const QString blocked = make_file("not-a-folder", "x");
-  qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
   choose(2);
-  type_into(IDC_TOTAL, "12");
-  yes_answer_ = without;
-  frame().route(fw::ID_FILE_SAVE);
-  qputenv("XDG_DATA_HOME", data_home);
-  QCOMPARE(yes_no_questions_.size(), std::size_t{1});
-  QVERIFY2(QString::fromStdString(yes_no_questions_[0]).startsWith("Cannot make a backup in " + blocked),
-           yes_no_questions_[0].c_str());
-  QVERIFY(QString::fromStdString(yes_no_questions_[0]).endsWith("Save without a backup?"));
-  QCOMPARE(read_file(path), without ? with_total(2, 12) : bytes_of(example_savegame()));
-  QCOMPARE(document().is_modified(), !without);
-  QVERIFY(messages_.empty());
-}
-
-// Each edit is one step, across items; Undo and Redo show the item they
-// change; the modified mark follows the clean point that load and save set.
-void EditorTest::undo_and_redo_across_items_and_the_clean_state() {
-  const QString path = example_file();
-  QVERIFY(start({path}));
-  QAction* undo = frame().action(fw::ID_EDIT_UNDO);
-  QAction* redo = frame().action(fw::ID_EDIT_REDO);
-  QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-  choose(2);
-  type_into(IDC_TOTAL, "4000");  // four keystrokes, one step
+  type_into(IDC_TOTAL, "4000");
   click(IDC_NEXT);
   type_into(IDC_MAX, "77");
-  QVERIFY(undo->isEnabled() && document().is_modified());
   frame().route(fw::ID_EDIT_UNDO);
   QCOMPARE(view().current_item(), 3);
-  QCOMPARE(document().savegame.get_item(3)->max, 0);
-  QCOMPARE(document().savegame.get_item(2)->total, 4000);
+  QCOMPARE(box(IDC_MAX)->text(), QStringLiteral("0"));
   frame().route(fw::ID_EDIT_UNDO);
-  // Back on the item it changed, and at the file as loaded: not modified.
   QCOMPARE(view().current_item(), 2);
   QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
-  QVERIFY(!document().is_modified());
-  QVERIFY(!undo->isEnabled() && redo->isEnabled());
   frame().route(fw::ID_EDIT_REDO);
   frame().route(fw::ID_EDIT_REDO);
   QCOMPARE(view().current_item(), 3);
   QCOMPARE(box(IDC_MAX)->text(), QStringLiteral("77"));
-  QVERIFY(document().is_modified());
-  // A save is the new clean point; undoing past it marks the document again.
   frame().route(fw::ID_FILE_SAVE);
-  QVERIFY(!document().is_modified());
-  frame().route(fw::ID_EDIT_UNDO);
-  QVERIFY(document().is_modified());
-  frame().route(fw::ID_FILE_SAVE);
-  CRGSaveGame saved;
-  QVERIFY(saved.load(path.toLocal8Bit().constData()));
-  QCOMPARE(saved.get_item(2)->total, 4000);
-  QCOMPARE(saved.get_item(3)->max, 0);
-  // A new edit after an undo drops what could have been redone.
-  type_into(IDC_COUNT, "5");
-  QVERIFY(!redo->isEnabled());
-  // A load starts the history again.
-  answers_ = {fw::save_answer::no};
-  QVERIFY(app_->open_file(path) == fw::open_result::opened);
-  QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-  QVERIFY(!document().is_modified());
+  QVERIFY(write_file(path, with_total(2, 500)));
+  choose(2);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&frame(), &activate);
+  QCOMPARE(view().current_item(), 2);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("500"));
 }
 
 // The box's context menu offers the document's Undo, not the box's own.

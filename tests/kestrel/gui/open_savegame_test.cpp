@@ -21,10 +21,10 @@
 #include <QTreeWidget>
 
 #include "framework/frame_window.h"
-#include "framework/messages.h"
+#include "framework/document/messages.h"
 #include "kestrel/discovery/game_discovery.h"
 #include "kestrel/gui/kestrel_app.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/open_savegame_dialog.h"
 #include "kestrel/gui/resources.h"
 #include "tests/support/savegame_fixtures.h"

@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/commands.h"
+#include "framework/document/commands.h"
 #include "framework/frame_window.h"
-#include "framework/messages.h"
-#include "kestrel/gui/kestrel_doc.h"
+#include "framework/document/messages.h"
+#include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/program.h"
 #include "lib/generr.h"
 #include "tests/support/savegame_fixtures.h"

@@ -36,10 +36,10 @@
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
 #include "platform/filecopy.h"
-#include "platform/system_calls.h"
-#include "setup/setupconfig.h"
-#include "setup/wizard_choices.h"
-#include "setup/wizard_text.h"
+#include "platform/posix/posix_calls.h"
+#include "setup/engine/setup_type.h"
+#include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace fs = std::filesystem;
 using setup_gui::box_kind;
@@ -451,7 +451,7 @@ class WizardTest : public QObject {
     const std::string logged = read_file(log());
     QVERIFY(logged.find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos);
     QVERIFY(logged.find("MkFile=" + shortcut().string()) != std::string::npos);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     QVERIFY(boxes_.empty());
   }
 
@@ -486,7 +486,7 @@ class WizardTest : public QObject {
     write_file(source_ / "data" / "stars.txt", std::string(pieces * COPY_PIECE_SIZE - 10, '*'));
     static int copied_pieces;
     copied_pieces = 0;
-    system_call_table table = system_calls;
+    posix_call_table table = posix_calls;
     table.ficlone = [](int, int) {
       errno = EOPNOTSUPP;
       return -1;
@@ -495,12 +495,12 @@ class WizardTest : public QObject {
                                unsigned flags) {
       QThread::msleep(100);
       const ssize_t copied =
-          original_system_calls().copy_file_range(in, in_at, out, out_at, count, flags);
+          original_posix_calls().copy_file_range(in, in_at, out, out_at, count, flags);
       // Only the large file fills whole pieces.
       if (copied == static_cast<ssize_t>(COPY_PIECE_SIZE)) ++copied_pieces;
       return copied;
     };
-    set_system_calls(table);
+    set_posix_calls(table);
     int pieces_at_cancel = -1;
     int bar_at_cancel = -1;
     to_install();
@@ -516,7 +516,7 @@ class WizardTest : public QObject {
         });
     box_answers_ = {true};
     const int status = run();
-    restore_system_calls();
+    restore_posix_calls();
     QCOMPARE(status, int(SETUP_EXIT_CANCELLED));
     QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
     QVERIFY2(pieces_at_cancel >= 1 && pieces_at_cancel < int(pieces),
@@ -539,7 +539,7 @@ class WizardTest : public QObject {
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
     QVERIFY(fs::exists(elsewhere / "data" / "stars.txt"));
     QVERIFY(!fs::exists(install_));
-    QCOMPARE(std::string(setup_->get_install_path()), (elsewhere / "").string());
+    QCOMPARE(std::string(setup_->config.get_install_path()), (elsewhere / "").string());
   }
 
   void enter_presses_the_default_button() {
@@ -572,7 +572,7 @@ class WizardTest : public QObject {
     then(CAPTION_SHORTCUT, type_over("Tools"));
     then(CAPTION_COMPLETE, key(Qt::Key_Return));
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
-    QCOMPARE(std::string(setup_->get_install_path()), (elsewhere / "").string());
+    QCOMPARE(std::string(setup_->config.get_install_path()), (elsewhere / "").string());
     QVERIFY(fs::exists(elsewhere / "readme.txt"));
     QVERIFY(fs::exists(programs_ / "Tools" / "Star Chart.desktop"));
   }
@@ -660,9 +660,10 @@ class WizardTest : public QObject {
     QVERIFY(!fs::exists(edited));
     QVERIFY(!fs::exists(programs_ / "Star Chart"));
     QVERIFY(seen_.count(CAPTION_SHORTCUT) == 0 && seen_.count(CAPTION_COMPLETE) == 0);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     // The directory page stored what it showed, whatever ended it.
-    if (caption == CAPTION_DIRECTORY) QCOMPARE(std::string(setup_->get_install_path()), (edited / "").string());
+    if (caption == CAPTION_DIRECTORY)
+      QCOMPARE(std::string(setup_->config.get_install_path()), (edited / "").string());
   }
 
   void escape_without_cancel_does_nothing_data() {
@@ -831,7 +832,7 @@ class WizardTest : public QObject {
     QCOMPARE(run(), int(SETUP_EXIT_DONE));
     QVERIFY(!fs::exists(programs_ / "Star Chart"));
     QVERIFY(read_file(log()).find(programs_.string()) == std::string::npos);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     QCOMPARE(installed_count(), 3);
   }
 
@@ -887,7 +888,7 @@ class WizardTest : public QObject {
       QVERIFY(box.owner_visible);
     }
     QVERIFY(seen_.count(CAPTION_COMPLETE) == 0);
-    QVERIFY(setup_->setup_log == nullptr);
+    QVERIFY(!setup_->log.is_open());
     if (spoil == 1) {
       QVERIFY(installed("readme.txt"));
       QVERIFY(!installed("data/stars.txt"));

@@ -1,0 +1,244 @@
+#include "kestrel/document/kestrel_doc.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/document/messages.h"
+#include "kestrel/rgerrors.h"
+#include "kestrel/savegame_edit.h"
+#include "lib/generr.h"
+
+const char NOTHING_TO_SAVE_TEXT[] = "Nothing to save!  You must first load a savegame...";
+const char OVERWRITE_ANSWER[] = "&Overwrite";
+const char RELOAD_ANSWER[] = "&Reload";
+const char CANCEL_ANSWER[] = "Cancel";
+const char KEEP_EDITS_ANSWER[] = "&Keep Edits";
+
+namespace {
+
+std::string error_text(const char* what, const std::string& path, const std::string& reason) {
+  return std::string(what) + " '" + path + "'!\n\n     " + reason;
+}
+
+}  // namespace
+
+std::string load_error_text(const std::string& path, const CRGSaveGame& savegame) {
+  return error_text("Error loading file", path, savegame_failure_text(savegame));
+}
+
+std::string save_error_text(const std::string& path, const std::string& reason) {
+  return error_text("Error saving file", path, reason);
+}
+
+std::string changed_on_disk_text(const std::string& path) {
+  return "The file '" + path +
+         "' has changed on disk since it was opened; the game may have saved it.\n\n"
+         "Overwrite it with the items shown here, or reload it and drop your edits?";
+}
+
+std::string changed_while_away_text(const std::string& path) {
+  return "The file '" + path +
+         "' has changed on disk; the game may have saved it.\n\n"
+         "Reload it and drop your edits, or keep your edits?";
+}
+
+std::string save_without_backup_text(const std::string& problem) {
+  return problem + ".\n\nSave without a backup?";
+}
+
+// One edit of one field: its value before and after. Consecutive edits of
+// the same field of the same item (the keystrokes of one box) are one.
+class value_change : public fw::undo_command {
+ public:
+  value_change(CKestrelDoc& document, int index, const item_field& field, std::int32_t before, std::int32_t after)
+      : document_(document), index_(index), field_(field), before_(before), after_(after) {}
+  void undo() override { set(before_); }
+  void redo() override { set(after_); }
+  bool merge_with(const fw::undo_command& next) override {
+    auto* change = dynamic_cast<const value_change*>(&next);
+    if (change == nullptr || change->index_ != index_ || &change->field_ != &field_) return false;
+    after_ = change->after_;
+    return true;
+  }
+
+ private:
+  void set(std::int32_t value) {
+    set_item_field(document_.savegame, index_, field_, value);
+    document_.value_changed(index_, true);
+  }
+
+  CKestrelDoc& document_;
+  int index_;
+  const item_field& field_;
+  std::int32_t before_;
+  std::int32_t after_;
+};
+
+CKestrelDoc::CKestrelDoc() {
+  enable_command_when(fw::ID_FILE_SAVE, [this] { return has_items(); });
+  enable_command_when(fw::ID_FILE_SAVE_AS, [this] { return savegame.num_records != 0; });
+  on_command(fw::ID_EDIT_UNDO, [this] { undo(); });
+  enable_command_when(fw::ID_EDIT_UNDO, [this] { return history_.can_undo(); });
+  on_command(fw::ID_EDIT_REDO, [this] { redo(); });
+  enable_command_when(fw::ID_EDIT_REDO, [this] { return history_.can_redo(); });
+  // The modified mark is whether the items are other than on disk.
+  history_.on_changed = [this] {
+    set_modified(!history_.is_clean());
+    if (on_commands_changed) on_commands_changed();
+  };
+}
+
+void CKestrelDoc::add_display(item_display* display) {
+  if (display != nullptr && std::find(displays_.begin(), displays_.end(), display) == displays_.end())
+    displays_.push_back(display);
+}
+
+void CKestrelDoc::remove_display(item_display* display) {
+  displays_.erase(std::remove(displays_.begin(), displays_.end(), display), displays_.end());
+}
+
+void CKestrelDoc::value_changed(int index, bool show) {
+  for (item_display* display : std::vector<item_display*>(displays_)) display->item_changed(index, show);
+}
+
+void CKestrelDoc::change_value(int index, const item_field& field, std::int32_t value) {
+  if (savegame.get_item(index) == nullptr) return;
+  const std::int32_t before = item_field_value(savegame, index, field);
+  if (before == value) return;
+  history_.push(std::make_unique<value_change>(*this, index, field, before, value));
+}
+
+void CKestrelDoc::undo() { history_.undo(); }
+
+void CKestrelDoc::redo() { history_.redo(); }
+
+void CKestrelDoc::history_at_file() { history_.clear(true); }
+
+CKestrelDoc::~CKestrelDoc() { savegame.clear(); }
+
+bool CKestrelDoc::lock_waiting(const std::string& path) {
+  bool busy = false;
+  const bool locked = lock_savegame(savegame, path, lock_limit, [&busy](std::chrono::milliseconds waited) {
+    if (waited < LOCK_BUSY_CURSOR_AFTER) return;
+    busy = true;
+    fw::show_busy(true);
+  });
+  if (busy) fw::show_busy(false);
+  return locked;
+}
+
+bool CKestrelDoc::open_document(const std::string& path) {
+  for (item_display* display : displays_) display->show_item();
+  // A file that cannot be opened cannot be locked either; the load then
+  // fails with the reason.
+  bool loaded = false;
+  if (lock_waiting(path) || error_code != ERR_SAVEGAME_BUSY) loaded = savegame.load(path.c_str());
+  savegame.unlock();
+  if (loaded) {
+    answered_ = {};
+    history_at_file();
+    return true;
+  }
+  fw::message_box(load_error_text(path, savegame));
+  return false;
+}
+
+bool CKestrelDoc::changed_unseen(const std::string& path) const {
+  if (path != this->path() || !savegame.changed_on_disk(path.c_str())) return false;
+  return !answered_.known || identity_of_path(path.c_str()) != answered_;
+}
+
+CKestrelDoc::overwrite_answer CKestrelDoc::ask_overwrite(const std::string& path) {
+  // Taken before the question: a change while it is open is asked again.
+  const file_identity shown = identity_of_path(path.c_str());
+  const int answer = fw::ask_choice(changed_on_disk_text(path), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+  answered_ = shown;
+  if (answer == 0) return overwrite_answer::overwrite;
+  return answer == 1 ? overwrite_answer::reload : overwrite_answer::cancel;
+}
+
+bool CKestrelDoc::save_document(const std::string& path) {
+  if (savegame.num_records == 0) {
+    fw::message_box(NOTHING_TO_SAVE_TEXT);
+    return false;
+  }
+  save_options options;
+  options.backups_kept = backups_kept;
+  for (;;) {
+    // Asked with the file free: the game, kestrel-cli or another editor may
+    // go on while the question is open.
+    if (changed_unseen(path)) {
+      switch (ask_overwrite(path)) {
+        case overwrite_answer::overwrite:
+          break;
+        case overwrite_answer::reload:
+          reload();
+          return false;
+        case overwrite_answer::cancel:
+          return false;
+      }
+    }
+    if (!lock_waiting(path)) {
+      fw::message_box(save_error_text(path, savegame_failure_text(savegame) + " Nothing was written."));
+      return false;
+    }
+    // Changed again between the answer and the lock: the answer was for
+    // another file.
+    if (changed_unseen(path)) {
+      savegame.unlock();
+      continue;
+    }
+    const save_outcome outcome = save_with_backup(savegame, path, options);
+    savegame.unlock();
+    if (outcome.status == save_status::saved) {
+      answered_ = {};
+      // What is on disk now is what the items hold: the clean point. A
+      // save to another file leaves the history to undo, as it was.
+      history_.set_clean();
+      return true;
+    }
+    if (outcome.status == save_status::backup_failed &&
+        fw::ask_yes_no(save_without_backup_text(backup_failure_text(outcome.backup)))) {
+      options.without_backup = true;
+      continue;
+    }
+    if (outcome.status == save_status::failed) fw::message_box(save_error_text(path, save_failure_text(savegame, outcome)));
+    return false;
+  }
+}
+
+void CKestrelDoc::clear_document() {
+  savegame.clear();
+  answered_ = {};
+  history_at_file();
+  fw::Document::clear_document();
+}
+
+void CKestrelDoc::on_activated() {
+  // Only a file that is there again can be loaded; a missing one is the
+  // save's question.
+  if (path().empty() || !identity_of_path(path().c_str()).known || !changed_unseen(path())) return;
+  // Taken as seen first: a reload that fails shows its message once, and
+  // closing that message activates the window again.
+  answered_ = identity_of_path(path().c_str());
+  if (!is_modified()) {
+    reload();
+    return;
+  }
+  if (fw::ask_choice(changed_while_away_text(path()), {RELOAD_ANSWER, KEEP_EDITS_ANSWER}, 1) == 0) reload();
+}
+
+bool CKestrelDoc::restore_backup(const std::string& backup_path) {
+  // A load that fails leaves the table as it was.
+  if (!savegame.load(backup_path.c_str())) {
+    fw::message_box(load_error_text(backup_path, savegame));
+    return false;
+  }
+  // Saved over the file as it is now, which the user chose to replace.
+  savegame.take_on_disk_state(path().c_str());
+  answered_ = {};
+  // Content from elsewhere: no state of the history is the file on disk.
+  history_.clear(false);
+  refresh_views();
+  return true;
+}

@@ -1,0 +1,172 @@
+#include "setup/engine/install.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "lib/fileutil.h"
+#include "lib/generr.h"
+#include "platform/dirs.h"
+#include "setup/engine/setup_errors.h"
+
+namespace {
+
+constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
+
+std::string reason_of(const std::string& path, int error) {
+  return path + ": " + std::strerror(error != 0 ? error : EIO);
+}
+
+// A folder that could not be made: the first part of its path that is
+// something other than a folder is what stands in the way.
+std::string make_folder_reason(const std::string& folder, int error) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (name_taken(part.c_str()) && !is_directory(part.c_str())) return reason_of(part, ENOTDIR);
+  }
+  return reason_of(folder, error);
+}
+
+// The folder that start_install could not use, with the system's reason.
+std::string setup_failure_reason(const SETUP_TYPE& setup, int error) {
+  if (setup.log.failed()) return reason_of(setup.log.path(), error);
+  if (error_code == SETUP_ERR_MAKE_DIR)
+    return make_folder_reason(setup.config.get_install_path(), error);
+  std::string folder = setup.config.get_install_path();
+  if (error_code == SETUP_ERR_WINDOWS_PATH) folder = setup.folders.windows_dir;
+  if (error_code == SETUP_ERR_SYSTEM_PATH) folder = setup.folders.system_dir;
+  if (folder.empty()) return "there is no such folder (no home folder)";
+  return reason_of(folder, error);
+}
+
+install_result failure(install_outcome outcome, std::string detail) {
+  install_result result;
+  result.outcome = outcome;
+  result.error = error_code;
+  result.detail = std::move(detail);
+  return result;
+}
+
+install_result ended(install_result result, install_outcome outcome) {
+  result.outcome = outcome;
+  return result;
+}
+
+// error is the errno of the failure. A missing source is named; otherwise
+// the destination is.
+install_result file_failure(install_result result, const SETUP_TYPE& setup, int error) {
+  const SETUPFILE_TYPE* file = setup.install.get_cur_file();
+  result.outcome = install_outcome::file_failed;
+  result.error = error_code;
+  result.detail = std::string("Error installing file '") +
+                  (file != nullptr ? file->filename : std::string()) + "'!";
+  if (file != nullptr) {
+    const std::string source = setup.config.package_file(native_file_name(file->filename));
+    result.reason = file_exists(source.c_str()) ? failure_reason(setup, setup.install.dest_path(), error)
+                                                : reason_of(absolute_path(source), ENOENT);
+  }
+  return result;
+}
+
+std::string position_text(const SETUP_TYPE& setup) {
+  char text[64];
+  std::snprintf(text, sizeof text, "File %d of %d (%d%% Complete)",
+                static_cast<int>(setup.install.cur_file() + 1),
+                static_cast<int>(setup.config.files.size()), setup.install.get_percent_done());
+  return text;
+}
+
+}  // namespace
+
+std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int error) {
+  return reason_of(setup.log.failed() ? setup.log.path() : path, error);
+}
+
+install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
+  // Too little room shows before anything is made, not half-way through.
+  std::string no_room;
+  if (!setup.install.check_free_space(no_room)) {
+    install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+    result.reason = no_room;
+    return result;
+  }
+  // The default Windows, system and Programs folders are made only now that
+  // an install needs them; one that cannot be made fails below like a
+  // missing one.
+  std::string not_made;
+  create_default_directories(not_made);
+  // Without a log the setup goes on, but nothing can uninstall it: no script
+  // is written, and one of an earlier install stays as it is.
+  std::string log_name;
+  bool logged = setup.log.open_setup_log(log_name);
+  if (!setup.install.start_install()) {
+    const int error = errno;
+    install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+    result.reason = setup_failure_reason(setup, error);
+    // A run that made nothing leaves no log behind, which no script would
+    // name and which would take one of the title's log names for good.
+    setup.log.discard_if_unused();
+    return result;
+  }
+  install_result result;
+  result.no_setup_log = !logged;
+  // The script's own failures do not stop the run (nothing can uninstall
+  // it then, which the front-end says); a log that could not name the
+  // script does, as every entry that cannot be written does.
+  errno = 0;
+  const bool script_written = !logged || setup.log.write_uninstall(log_name.c_str());
+  if (!script_written && setup.log.failed()) {
+    const int error = errno;
+    install_result failed = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+    failed.reason = failure_reason(setup, setup.log.path(), error);
+    return failed;
+  }
+  result.no_uninstaller = !script_written;
+  if (logged) result.log = setup.folders.windows_dir + log_name;
+  if (logged && !result.no_uninstaller)
+    result.script = std::string(setup.config.get_install_path()) + UNINSTALL_SCRIPT;
+
+  // The front-end is asked between the pieces of each copy too, so that a
+  // large file neither holds its window nor its Cancel up. A Cancel
+  // confirmed there ends the run once the copy has stopped, also when it
+  // came after the last piece, too late to stop that file.
+  bool cancelled_in_copy = false;
+  setup.install.set_copy_progress([&frontend, &cancelled_in_copy](long long done, long long in_all) {
+    if (frontend.cancelled_during_copy(done, in_all)) cancelled_in_copy = true;
+    return !cancelled_in_copy;
+  });
+  struct progress_dropped {
+    SETUP_TYPE& setup;
+    ~progress_dropped() { setup.install.set_copy_progress(copy_progress()); }
+  } dropped{setup};
+
+  while (setup.install.is_installing()) {
+    std::string destination = setup.install.dest_path();
+    frontend.show_progress(position_text(setup).c_str(), destination.c_str());
+    if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
+    errno = 0;
+    const bool installed = setup.install.install_file();
+    const int error = errno;
+    if (cancelled_in_copy) return ended(result, install_outcome::cancelled);
+    if (installed) continue;
+    if (error_code != SETUP_ERR_OTHER_VERSION) return file_failure(result, setup, error);
+    switch (frontend.ask_overwrite(destination.c_str())) {
+      case overwrite_answer::overwrite: {
+        errno = 0;
+        const bool copied = setup.install.copy_setup_file(nullptr);
+        const int copy_error = errno;
+        if (cancelled_in_copy) return ended(result, install_outcome::cancelled);
+        if (copied) break;
+        return file_failure(result, setup, copy_error);
+      }
+      case overwrite_answer::skip:
+        break;
+      case overwrite_answer::abort:
+        return ended(result, install_outcome::aborted);
+    }
+    setup.install.next_file();
+  }
+  return result;
+}

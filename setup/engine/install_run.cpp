@@ -1,0 +1,279 @@
+#include "setup/engine/install_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "lib/fileutil.h"
+#include "lib/generr.h"
+#include "lib/genstrin.h"
+#include "platform/dirs.h"
+#include "platform/file_size.h"
+#include "platform/filemode.h"
+#include "platform/free_space.h"
+#include "setup/engine/setup_errors.h"
+
+std::string native_file_name(const std::string& filename) {
+  std::string name = filename;
+  std::replace(name.begin(), name.end(), '\\', PATH_SEPARATOR);
+  return name;
+}
+
+std::string destination_of(const setup_folders& folders, const setup_config& config,
+                           const SETUPFILE_TYPE* file) {
+  if (file == nullptr) return std::string();
+  // The install folder as configured: no default stands in for a missing
+  // one.
+  const std::string* base = config.install_path ? &*config.install_path : nullptr;
+  if (file->path_type == PATH_WINDOWS) base = &folders.windows_dir;
+  if (file->path_type == PATH_WINSYS) base = &folders.system_dir;
+  if (base == nullptr || base->empty()) return std::string();
+  return *base + native_file_name(file->filename);
+}
+
+install_run::install_run(const setup_folders& folders, const setup_config& config, setup_log& log)
+    : folders_(folders), config_(config), log_(log) {}
+
+void install_run::reset() {
+  cur_file_ = -1;
+  known_folders_.clear();
+  free_at_check_.clear();
+}
+
+// ---- Install state ---------------------------------------------------------
+
+const SETUPFILE_TYPE* install_run::get_cur_file() const {
+  if (cur_file_ < 0 || cur_file_ >= file_count()) return nullptr;
+  return &config_.files[static_cast<std::size_t>(cur_file_)];
+}
+
+bool install_run::is_installing() const { return cur_file_ != -1; }
+
+int install_run::get_percent_done() const {
+  if (cur_file_ == -1 || file_count() <= 0) return 0;
+  return (cur_file_ + 1) * 100 / file_count();
+}
+
+namespace {
+
+// Bytes as the user reads them: KB, rounded up.
+std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+}  // namespace
+
+std::string install_run::dest_path() const {
+  return destination_of(folders_, config_, get_cur_file());
+}
+
+bool install_run::check_free_space(std::string& reason) {
+  struct need {
+    file_system_room room;
+    std::string folder;  // the first destination folder on it, as the user knows it
+    std::uint64_t bytes = 0;
+  };
+  std::map<std::uint64_t, need> needs;
+  // The files of one folder share its file system, and a folder that is not
+  // there yet (a fresh install's) holds none of them: each folder is looked
+  // at once.
+  struct destination_folder {
+    bool absent = false;
+    file_system_room room;
+  };
+  std::map<std::string, destination_folder> folders;
+  free_at_check_.assign(static_cast<std::size_t>(file_count()), false);
+  for (std::size_t index = 0; index < config_.files.size(); ++index) {
+    const file_presence from =
+        probe_file(config_.package_file(native_file_name(config_.files[index].filename)).c_str());
+    if (!from.exists || from.size <= 0) continue;
+    const std::string destination = destination_of(folders_, config_, &config_.files[index]);
+    if (destination.empty()) continue;
+    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+    auto known = folders.find(folder);
+    if (known == folders.end()) {
+      destination_folder found;
+      errno = 0;
+      found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
+      found.room = room_for(folder);
+      known = folders.emplace(folder, found).first;
+    }
+    const file_presence there =
+        known->second.absent ? file_presence() : probe_file(destination.c_str());
+    if (there.exists && !there.link && there.size == from.size) continue;
+    free_at_check_[index] = !there.exists && !there.link;
+    const file_system_room& room = known->second.room;
+    if (!room.known) continue;
+    need& on_it = needs[room.device];
+    if (on_it.folder.empty()) {
+      on_it.room = room;
+      on_it.folder = folder;
+    }
+    on_it.bytes += static_cast<std::uint64_t>(from.size);
+  }
+  for (const auto& [device, on_it] : needs) {
+    if (on_it.bytes <= on_it.room.available) continue;
+    error_code = SETUP_ERR_NO_SPACE;
+    reason = on_it.folder + ": " + kilobytes(on_it.bytes) + " needed, " +
+             kilobytes(on_it.room.available) + " free";
+    return false;
+  }
+  return true;
+}
+
+void install_run::get_dest_path(char* buffer, unsigned size) const {
+  if (buffer == nullptr || size == 0) return;
+  safe_strncpy(buffer, dest_path().c_str(), size - 1);
+}
+
+void install_run::set_copy_progress(copy_progress progress) {
+  copy_progress_ = std::move(progress);
+}
+
+bool install_run::next_file() {
+  if (cur_file_ == -1) return false;
+  ++cur_file_;
+  if (cur_file_ < file_count()) return true;
+  cur_file_ = -1;
+  return false;
+}
+
+// ---- Folders ---------------------------------------------------------------
+
+bool install_run::create_path(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  // Each folder made along the way is logged, so that the uninstaller
+  // removes it; folders that were there already are not. One that cannot
+  // be logged goes again, and the path stops there.
+  auto known = [this](const char* folder) { return folder_known(folder); };
+  auto made = [this](const char* folder) {
+    if (log_.log_made(LOG_KEY_FOLDER, folder)) {
+      known_folders_.insert(folder);
+      return true;
+    }
+    remove_just_made(folder, true);
+    return false;
+  };
+  if (!make_path(path, known, made)) {
+    if (!log_.failed()) error_code = SETUP_ERR_MAKE_DIR;
+    return false;
+  }
+  return true;
+}
+
+// The test of dir_exists (the folder can be entered) without entering it.
+bool install_run::folder_known(const std::string& folder) {
+  if (known_folders_.count(folder) != 0) return true;
+  if (!is_enterable_directory(folder.c_str())) return false;
+  known_folders_.insert(folder);
+  return true;
+}
+
+bool install_run::start_install() {
+  // What an earlier install found may have gone since.
+  known_folders_.clear();
+  // The Windows and system folders first: a run that cannot use them makes
+  // no install folder that no log would name.
+  if (folders_.windows_dir.empty() || !folder_known(folders_.windows_dir)) {
+    error_code = SETUP_ERR_WINDOWS_PATH;
+    return false;
+  }
+  if (folders_.system_dir.empty() || !folder_known(folders_.system_dir)) {
+    error_code = SETUP_ERR_SYSTEM_PATH;
+    return false;
+  }
+  // The setup log holds a name a line: a folder with a line break in its
+  // name would be logged as lines that name something else.
+  if (std::strpbrk(config_.get_install_path(), "\n\r") != nullptr) {
+    error_code = SETUP_ERR_APP_PATH;
+    errno = EINVAL;
+    return false;
+  }
+  if (!create_path(config_.get_install_path())) return false;
+  // With no file to install there is no first file, and no run.
+  cur_file_ = file_count() > 0 ? 0 : -1;
+  return true;
+}
+
+// ---- Files -----------------------------------------------------------------
+
+bool install_run::install_file() {
+  const SETUPFILE_TYPE* file = get_cur_file();
+  if (file == nullptr) return true;
+  // A destination that the check of the room found free (and its source
+  // there) is copied at once, by a copy that takes no name held by an entry
+  // that came meanwhile; such an entry is looked at as any other.
+  const std::size_t index = static_cast<std::size_t>(cur_file_);
+  if (index < free_at_check_.size() && free_at_check_[index]) {
+    free_at_check_[index] = false;
+    errno = 0;
+    if (copy_setup_file_to(dest_path(), on_taken_name::fail)) {
+      next_file();
+      return true;
+    }
+    if (errno != EEXIST) return false;
+    error_code = ERR_NONE;
+  }
+  // One look at each side tells whether a file is there and its size.
+  std::string source = config_.package_file(native_file_name(file->filename));
+  const file_presence from = probe_file(source.c_str());
+  // Nothing at the destination can make up for a missing source.
+  if (!from.exists) {
+    error_code = SETUP_ERR_COPY;
+    return false;
+  }
+  std::string destination = dest_path();
+  const file_presence to = probe_file(destination.c_str());
+  if (to.exists) {
+    // The size alone, in full, tells an installed copy from another version.
+    // A symbolic link is never this install's copy, whatever it points at:
+    // it is another version, which Overwrite replaces with the link's own
+    // name.
+    if (to.link || from.size != to.size) {
+      error_code = SETUP_ERR_OTHER_VERSION;
+      return false;
+    }
+  } else if (!copy_setup_file(destination.c_str())) {
+    return false;
+  }
+  next_file();
+  return true;
+}
+
+bool install_run::copy_setup_file(const char* destination) {
+  return copy_setup_file_to(destination != nullptr ? destination : dest_path(),
+                            on_taken_name::replace);
+}
+
+bool install_run::copy_setup_file_to(const std::string& target, on_taken_name taken) {
+  const SETUPFILE_TYPE* file = get_cur_file();
+  if (file == nullptr) {
+    error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  // A file name with folders in it ("data\stars.dat") needs them below its
+  // destination folder.
+  std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
+  if (!folder.empty() && !create_path(folder.c_str())) return false;
+  std::string source = config_.package_file(native_file_name(file->filename));
+  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken)) {
+    error_code = SETUP_ERR_COPY;
+    return false;
+  }
+  // A copy that cannot be read back, or not be logged, is no part of the
+  // install: it goes again, so that the log names all that stays.
+  if (!may_read_file(target.c_str())) {
+    remove_just_made(target, false);
+    error_code = SETUP_ERR_COPY;
+    return false;
+  }
+  if (!log_.log_made(LOG_KEY_FILE, target.c_str())) {
+    remove_just_made(target, false);
+    return false;
+  }
+  return true;
+}
+

@@ -1,0 +1,296 @@
+#include "setup/engine/uninstall.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "lib/fileutil.h"
+#include "lib/genstrin.h"
+#include "platform/unnamed_file.h"
+#include "setup/engine/setup_log.h"
+
+namespace {
+
+using components = std::vector<std::string>;
+
+// The names of path between its separators; "." and empty names are left out.
+components split_path(const std::string& path) {
+  components names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(start, end - start);
+    if (!name.empty() && name != ".") names.push_back(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string join_path(const components& names, std::size_t count) {
+  std::string path;
+  for (std::size_t i = 0; i < count; ++i) path += "/" + names[i];
+  return path.empty() ? "/" : path;
+}
+
+// Why a logged folder stayed when it is not empty.
+constexpr char NOT_EMPTY[] = "it holds files that the setup did not create";
+
+// Why an entry may not be touched at all, or an empty text.
+std::string refusal(const std::string& path, const components& names) {
+  if (path.empty() || path.front() != '/') return "not an absolute path";
+  if (std::find(names.begin(), names.end(), "..") != names.end()) return "it holds \"..\"";
+  if (names.empty()) return "it names the root folder";
+  return std::string();
+}
+
+class remover_run {
+ public:
+  remover_run(const uninstall_log& log, const entry_remover& remover) : remover_(remover) {
+    for (const logged_entry& entry : log.entries) {
+      components names = split_path(entry.path);
+      if (entry.folder && refusal(entry.path, names).empty())
+        logged_folders_.insert(join_path(names, names.size()));
+    }
+  }
+
+  bool is_logged_folder(const std::string& path) const {
+    components names = split_path(path);
+    return logged_folders_.count(join_path(names, names.size())) != 0;
+  }
+
+  entry_outcome remove(const logged_entry& entry, bool listed = true) {
+    entry_outcome outcome;
+    outcome.entry = entry;
+    outcome.listed = listed;
+    components names = split_path(entry.path);
+    outcome.reason = refusal(entry.path, names);
+    if (!outcome.reason.empty()) {
+      outcome.fate = entry_fate::refused;
+      return outcome;
+    }
+    // From the outermost logged folder above the entry on, every folder is
+    // the setup's own and is entered only when it is still a real folder.
+    std::size_t first_checked = names.size() - 1;
+    for (std::size_t count = 1; count < names.size(); ++count) {
+      if (logged_folders_.count(join_path(names, count)) != 0) {
+        first_checked = count - 1;
+        break;
+      }
+    }
+    removal result = remover_(
+        join_path(names, first_checked),
+        components(names.begin() + static_cast<long>(first_checked), names.end()), entry.folder);
+    switch (result.result) {
+      case removal_result::removed:
+        outcome.fate = entry_fate::removed;
+        break;
+      case removal_result::missing:
+        outcome.fate = entry_fate::already_gone;
+        break;
+      case removal_result::not_entered:
+        outcome.fate = entry_fate::passed_over;
+        outcome.reason = "a folder on its way is no longer a folder";
+        break;
+      case removal_result::failed:
+        outcome.fate = entry_fate::stayed;
+        outcome.reason = entry.folder && (result.error == ENOTEMPTY || result.error == EEXIST)
+                             ? NOT_EMPTY
+                             : std::strerror(result.error);
+        break;
+    }
+    return outcome;
+  }
+
+ private:
+  const entry_remover& remover_;
+  std::set<std::string> logged_folders_;
+};
+
+bool same_path(const std::string& one, const std::string& other) {
+  components first = split_path(one), second = split_path(other);
+  return first == second;
+}
+
+// True when path is folder or lies below it.
+bool within(const std::string& path, const std::string& folder) {
+  components names = split_path(path), above = split_path(folder);
+  return above.size() <= names.size() && std::equal(above.begin(), above.end(), names.begin());
+}
+
+std::string last_name(const std::string& path) {
+  components names = split_path(path);
+  return names.empty() ? std::string() : names.back();
+}
+
+// The setup logs in folder, in the order of their names.
+std::vector<std::string> setup_logs_in(const std::string& folder) {
+  std::vector<std::string> logs;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
+        begins_as_setup_log(it->path().string()))
+      logs.push_back(it->path().string());
+  }
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
+// The logs other than the one at log_path that name title. A log that does
+// not read back is left out: its uninstall would refuse it.
+std::vector<std::string> installs_of(const std::string& title, const std::vector<std::string>& logs,
+                                     const std::string& log_path) {
+  std::vector<std::string> installs;
+  for (const std::string& other : logs) {
+    if (same_path(other, log_path)) continue;
+    const log_reading reading = read_uninstall_log(other);
+    if (reading.problem == log_problem::none && reading.log.title == title)
+      installs.push_back(other);
+  }
+  return installs;
+}
+
+std::string plural(std::size_t count, const char* one, const char* more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+bool is_gone(entry_fate fate) {
+  return fate == entry_fate::removed || fate == entry_fate::already_gone ||
+         fate == entry_fate::passed_over || fate == entry_fate::kept;
+}
+
+}  // namespace
+
+uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
+                           const std::string& windows_folder, const entry_remover& remover) {
+  uninstall_report report;
+  remover_run run(log, remover);
+  // The log and the folders that hold it are dealt with last; an entry that
+  // is refused is never one of them.
+  std::vector<logged_entry> files, folders, of_the_log;
+  for (auto entry = log.entries.rbegin(); entry != log.entries.rend(); ++entry) {
+    const bool holds_the_log =
+        refusal(entry->path, split_path(entry->path)).empty() &&
+        (entry->folder ? within(log_path, entry->path) : same_path(entry->path, log_path));
+    (holds_the_log ? of_the_log : entry->folder ? folders : files).push_back(*entry);
+  }
+  // Files first, then folders, each last logged first.
+  std::stable_partition(of_the_log.begin(), of_the_log.end(),
+                        [](const logged_entry& entry) { return !entry.folder; });
+  for (const logged_entry& entry : files) report.outcomes.push_back(run.remove(entry));
+  for (const logged_entry& entry : folders) report.outcomes.push_back(run.remove(entry));
+
+  const std::string log_folder = containing_folder(log_path);
+  // The uninstaller's copy beside the log serves every log there.
+  const bool copy_beside = last_name(log_folder) == SETUP_LOG_FOLDER ||
+                           (!windows_folder.empty() && same_path(log_folder, windows_folder));
+  const std::string copy = log_folder + "/" + UNINSTALLER;
+
+  // What stayed can be dealt with and the uninstall run again, which needs
+  // the log and the uninstaller's copy beside it.
+  if (uninstall_exit_status(report) != UNINSTALL_DONE) {
+    for (const logged_entry& entry : of_the_log)
+      report.outcomes.push_back({entry, true, entry_fate::kept, std::string()});
+    report.kept_log = log_path;
+    report.other_installs = installs_of(log.title, setup_logs_in(log_folder), log_path);
+    if (copy_beside && file_exists(copy.c_str())) report.uninstaller = copy;
+    return report;
+  }
+
+  auto folder_of_the_log = of_the_log.begin();
+  for (; folder_of_the_log != of_the_log.end() && !folder_of_the_log->folder; ++folder_of_the_log)
+    report.outcomes.push_back(run.remove(*folder_of_the_log));
+  const std::vector<std::string> logs = setup_logs_in(log_folder);
+  const bool other_logs = !logs.empty();
+  report.other_installs = installs_of(log.title, logs, log_path);
+  // The copy and the folders that held the log go last: one that stays now
+  // has no log left to run the uninstall again, and is named as staying.
+  if (copy_beside && !other_logs) {
+    // The uninstaller's copy, and its window part that came with it.
+    for (const std::string& file : {copy, log_folder + "/" + UNINSTALLER_WINDOW}) {
+      entry_outcome outcome = run.remove({false, file}, false);
+      if (outcome.fate != entry_fate::already_gone) report.outcomes.push_back(outcome);
+    }
+  }
+  for (; folder_of_the_log != of_the_log.end(); ++folder_of_the_log)
+    report.outcomes.push_back(other_logs ? entry_outcome{*folder_of_the_log, true,
+                                                         entry_fate::kept, std::string()}
+                                         : run.remove(*folder_of_the_log));
+
+  if (last_name(log_folder) == SETUP_LOG_FOLDER && !other_logs &&
+      !run.is_logged_folder(log_folder)) {
+    entry_outcome folder = run.remove({true, log_folder}, false);
+    // Another program's files in it keep it; that is no failure of ours.
+    if (folder.fate == entry_fate::removed ||
+        (folder.fate == entry_fate::stayed && folder.reason != NOT_EMPTY))
+      report.outcomes.push_back(folder);
+  }
+  // Another install's log keeps the copy, which then removes that install.
+  if (copy_beside && !report.other_installs.empty() && file_exists(copy.c_str()))
+    report.uninstaller = copy;
+  return report;
+}
+
+int uninstall_exit_status(const uninstall_report& report) {
+  // The uninstaller's copy and the log folder count too: the report names
+  // them only when their removal failed for a reason of the system's.
+  for (const entry_outcome& outcome : report.outcomes)
+    if (!is_gone(outcome.fate)) return UNINSTALL_FAILED;
+  return UNINSTALL_DONE;
+}
+
+std::string uninstall_question(const uninstall_log& log) {
+  std::size_t folders = static_cast<std::size_t>(
+      std::count_if(log.entries.begin(), log.entries.end(),
+                    [](const logged_entry& entry) { return entry.folder; }));
+  std::size_t files = log.entries.size() - folders;
+  return "Remove " + log.title + "?\nThis removes the " + plural(files, "file", "files") + " and " +
+         plural(folders, "folder", "folders") +
+         " that its setup created; a folder that holds other files is kept.";
+}
+
+std::string uninstall_summary(const uninstall_log& log, const uninstall_report& report) {
+  std::string left;
+  for (const entry_outcome& outcome : report.outcomes)
+    if (outcome.fate == entry_fate::refused || outcome.fate == entry_fate::stayed)
+      left += "  " + outcome.entry.path + " (" + outcome.reason + ")\n";
+  // Each other install of the application stays until its own log is used.
+  std::string others;
+  const std::string program =
+      report.uninstaller.empty() ? std::string(UNINSTALLER) : shell_quoted(report.uninstaller);
+  for (const std::string& other : report.other_installs)
+    others += "Another install of " + log.title + " has its own setup log: " + other +
+              ". To remove it too: " + program + " --yes " + shell_quoted(other) + "\n";
+  if (uninstall_exit_status(report) == UNINSTALL_DONE) {
+    // The application is entirely gone only when no other install remains.
+    const std::string removed =
+        (others.empty() ? log.title : "This install of " + log.title) + " has been removed.";
+    return (left.empty() ? removed + "\n" : removed + " These stayed:\n" + left) + others;
+  }
+  std::string text = "Some parts of " + log.title + " could not be removed:\n" + left;
+  if (!report.kept_log.empty()) {
+    text += "The setup log " + report.kept_log +
+            " was kept, so that you can run the uninstall again once these are dealt with";
+    text += report.uninstaller.empty()
+                ? ".\n"
+                : ":\n  " + shell_quoted(report.uninstaller) + " " + shell_quoted(report.kept_log) +
+                      "\n";
+  }
+  text += others;
+  if (!log.email.empty() && log.email != "none") text += "For help, write to " + log.email + ".\n";
+  return text;
+}
+
+question_place choose_question_place(bool yes, bool text_only, bool window_available,
+                                     const std::function<bool()>& display,
+                                     bool input_is_terminal) {
+  if (yes) return question_place::none;
+  if (!text_only && window_available && display()) return question_place::window;
+  if (input_is_terminal) return question_place::terminal;
+  return question_place::nowhere;
+}
