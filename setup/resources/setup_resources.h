@@ -39,6 +39,24 @@ enum setup_resource_id : int {
   IDC_ABORT = 1017,
 };
 
+// The program's icon: group 107 its large form (32 pixels and up), group
+// 108 its small one (16 pixels).
+enum setup_icon_id : int {
+  IDI_SETUP = 107,
+  IDI_SETUP_SMALL = 108,
+};
+
+// The background window's look, the same on every window system: dark
+// blue, the title line in white bold about 30 pixels high at the top left,
+// the credit line in grey about 12 pixels high at the bottom right, both
+// the margin in from the edges. Colours as 0xRRGGBB.
+constexpr unsigned BACKGROUND_RGB = 0x000032;  // RGB(0, 0, 50)
+constexpr unsigned TITLE_RGB = 0xffffff;
+constexpr unsigned CREDIT_RGB = 0x808080;
+constexpr int TITLE_PIXELS = 30;
+constexpr int CREDIT_PIXELS = 12;
+constexpr int BACKGROUND_MARGIN = 10;
+
 // The string table's text of that id, or null.
 const char* setup_string(int id);
 // Every entry of the string table, by id.
