@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui deb setup-package clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-test deb setup-package clean
 
 all: build
 
@@ -56,6 +56,15 @@ nogui: bootstrap
 	cmake --preset nogui
 	cmake --build --preset nogui -j $(JOBS)
 	ctest --preset nogui -j $(JOBS)
+
+# The Windows toolset, cross-built with mingw-w64 into build/windows/, and its
+# suites under Wine (each in a copy of one fresh Wine prefix).
+windows: bootstrap
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+windows-test: windows
+	ctest --preset windows -j $(JOBS)
 
 # The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each.
 fuzz: bootstrap

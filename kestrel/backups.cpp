@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/dirs.h"
 #include "platform/filecopy.h"
 #include "platform/runtime_errors.h"
@@ -47,8 +48,7 @@ long long days_from_civil(long long year, unsigned month, unsigned day) {
 std::string stamp_of(std::chrono::system_clock::time_point now) {
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
+  const std::tm utc = utc_time_of(seconds);
   char text[64];
   std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis % 1000));
@@ -177,8 +177,7 @@ std::string backup_failure_text(const backup_result& result) {
 }
 
 std::string backup_time_text(std::time_t time) {
-  std::tm local{};
-  localtime_r(&time, &local);
+  const std::tm local = local_time_of(time);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;

@@ -35,13 +35,23 @@ savegame_folder_lookup look_up_savegame_folder() {
 }
 
 savegame_folder_lookup look_up_savegame_folder(const std::string& prefix) {
+  machine_registry registry;
+  if (registry.load(prefix) == registry_status::no_prefix) {
+    savegame_folder_lookup lookup;
+    lookup.prefix = prefix;
+    lookup.status = savegame_folder_status::no_prefix;
+    return lookup;
+  }
+  return look_up_savegame_folder(prefix, registry);
+}
+
+savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
+                                               const machine_registry& registry) {
   savegame_folder_lookup lookup;
   lookup.prefix = prefix;
   registry_key key;
-  registry_status opened = key.open_machine_key(prefix, REDGUARD_KEY);
-  if (opened != registry_status::ok) {
-    lookup.status = opened == registry_status::no_prefix ? savegame_folder_status::no_prefix
-                                                         : savegame_folder_status::no_key;
+  if (registry.open_key(REDGUARD_KEY, key) != registry_status::ok) {
+    lookup.status = savegame_folder_status::no_key;
     return lookup;
   }
 
@@ -59,6 +69,11 @@ savegame_folder_lookup look_up_savegame_folder(const std::string& prefix) {
 
   const char* text = reinterpret_cast<const char*>(buffer);
   lookup.installed_path.assign(text, strnlen(text, size));
+  map_savegame_folder(lookup);
+  return lookup;
+}
+
+void map_savegame_folder(savegame_folder_lookup& lookup) {
   lookup.windows_folder = lookup.installed_path;
   if (!lookup.windows_folder.empty() && lookup.windows_folder.back() != '\\')
     lookup.windows_folder += '\\';
@@ -70,7 +85,6 @@ savegame_folder_lookup look_up_savegame_folder(const std::string& prefix) {
   lookup.status = mapped.found && is_directory(lookup.folder.c_str())
                       ? savegame_folder_status::found
                       : savegame_folder_status::no_folder;
-  return lookup;
 }
 
 std::string find_savegame_folder() {

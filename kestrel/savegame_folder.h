@@ -47,6 +47,15 @@ struct savegame_folder_lookup {
 savegame_folder_lookup look_up_savegame_folder();
 // The same in the Wine prefix given.
 savegame_folder_lookup look_up_savegame_folder(const std::string& prefix);
+// The same in the prefix's registry file, already read.
+class machine_registry;
+savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
+                                               const machine_registry& registry);
+
+// The last step of the look-up on its own, for a value read before: the
+// prefix and installed_path of lookup made its savegame folder, found or
+// not.
+void map_savegame_folder(savegame_folder_lookup& lookup);
 
 // The editor's start: the savegame folder made the current folder. Returns
 // the folder once the value was read (also when the folder is missing, when

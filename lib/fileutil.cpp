@@ -12,6 +12,7 @@
 #include "lib/genutil.h"
 #include "platform/clock.h"
 #include "platform/dirs.h"
+#include "platform/stdio_file.h"
 
 bool log_enabled = false;
 std::FILE* log_file = nullptr;
@@ -66,9 +67,9 @@ void close_log() {
 
 namespace {
 
-// fopen for a file. A folder opens for reading here, where it does not on
-// other systems, and every read of it then fails: it is no file to open,
-// and gives null with errno EISDIR.
+// fopen for a file. A folder opens for reading on Linux, where it does not
+// on Windows, and every read of it then fails: it is no file to open, and
+// gives null with errno EISDIR on both.
 std::FILE* open_file_not_folder(const char* filename, const char* mode) {
   if (std::strchr(mode, 'x') != nullptr) {
     if (mode[0] != 'w') {
@@ -77,7 +78,7 @@ std::FILE* open_file_not_folder(const char* filename, const char* mode) {
     }
     return create_new_file(filename, std::strchr(mode, '+') != nullptr);
   }
-  std::FILE* stream = std::fopen(filename, mode);
+  std::FILE* stream = open_stream(filename, mode);
   if (stream != nullptr && is_directory(filename)) {
     std::fclose(stream);
     errno = EISDIR;
@@ -90,7 +91,7 @@ std::FILE* open_file_not_folder(const char* filename, const char* mode) {
 
 std::FILE* openfile(const char* filename, const char* mode, bool critical) {
   write_log("Attempting to open file '%s' in mode '%s'", filename, mode);
-  // The "t" of a text mode means nothing to the C library here.
+  // The "t" of a text mode means nothing to the stream (platform/stdio_file.h).
   std::FILE* stream = open_file_not_folder(filename, mode);
   if (stream != nullptr) return stream;
   // The caller may still want to know why the open failed.
@@ -269,19 +270,9 @@ int read_word(std::FILE* stream, char* buffer, unsigned maxlen) {
 
 namespace {
 
-// The size of an open stream, its position kept; -1 when it cannot be taken
-// (a pipe, for instance).
-long stream_size(std::FILE* stream) {
-  long position = std::ftell(stream);
-  if (position < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
-  long size = std::ftell(stream);
-  if (std::fseek(stream, position, SEEK_SET) != 0) return -1;
-  return size;
-}
-
 // A size too large for the 32-bit result is no size at all: a cut value
 // would pass for the size of a smaller file.
-std::int32_t narrow_size(long size) {
+std::int32_t narrow_size(long long size) {
   return size >= 0 && size <= INT32_MAX ? static_cast<std::int32_t>(size) : -1;
 }
 
@@ -290,14 +281,14 @@ std::int32_t narrow_size(long size) {
 char* read_whole_file(const char* filename, const char* mode, const char* routine) {
   std::FILE* stream = openfile(filename, mode, false);
   if (stream == nullptr) return nullptr;
-  long size = stream_size(stream);
+  long long size = stream_length(stream);
   // A file whose size cannot be taken cannot be read whole.
   if (size < 0) {
     error_code = ERR_READ_FILE;
     std::fclose(stream);
     return nullptr;
   }
-  if (static_cast<unsigned long>(size) > UINT32_MAX) {
+  if (static_cast<unsigned long long>(size) > UINT32_MAX) {
     write_log("FILEUTIL - %s(): File larger than %u in size specified!", routine,
               static_cast<unsigned>(UINT32_MAX));
     error_code = ERR_OVER_UINT_MAX;
@@ -353,14 +344,14 @@ std::int32_t get_filesize(std::FILE* stream) {
     error_code = ERR_NULL_POINTER;
     return -1;
   }
-  return narrow_size(stream_size(stream));
+  return narrow_size(stream_length(stream));
 }
 
 // A folder has no file size and does not count as an existing file.
 std::int32_t get_filesize(const char* filename) {
   std::FILE* stream = open_file_not_folder(filename, "r");
   if (stream == nullptr) return -1;
-  long size = stream_size(stream);
+  long long size = stream_length(stream);
   std::fclose(stream);
   return narrow_size(size);
 }

@@ -247,12 +247,12 @@ char* strncpy(char* dest, const char* source, unsigned count, unsigned maximum) 
   return safe_strncpy(dest, source, std::min(count, maximum));
 }
 
-extern "C" int strnicmp(const char* first, const char* second, unsigned count) {
+extern "C" int strnicmp(const char* first, const char* second, std::size_t count) {
   if (first == nullptr || second == nullptr) {
     error_code = ERR_NULL_POINTER;
     return 0;
   }
-  for (unsigned at = 0; at < count; ++at) {
+  for (std::size_t at = 0; at < count; ++at) {
     int difference = upper(first[at]) - upper(second[at]);
     // Equal terminators: both texts ended together.
     if (difference != 0 || first[at] == '\0') return difference;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,7 +42,9 @@ char* safe_strncpy(char* dest, const char* source, unsigned count);
 // The same with the limit min(count, maximum).
 char* strncpy(char* dest, const char* source, unsigned count, unsigned maximum);
 
-extern "C" int strnicmp(const char* first, const char* second, unsigned count);
+// The Windows C runtime declares one of the same name and type; the
+// library's own stands in for it there too.
+extern "C" int strnicmp(const char* first, const char* second, std::size_t count);
 
 int line_length(const char* text);
 int longest_line(const char* text);

@@ -1,7 +1,13 @@
 // Current local date and time as the short texts the log file prints.
 #pragma once
 
+#include <ctime>
 #include <string>
+
+// time broken down in the local time zone, and in UTC; thread-safe, unlike
+// std::localtime and std::gmtime.
+std::tm local_time_of(std::time_t time);
+std::tm utc_time_of(std::time_t time);
 
 // "mm/dd/yy", for example "01/13/99".
 std::string current_date_text();

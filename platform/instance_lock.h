@@ -1,7 +1,8 @@
 // A lock that one running program of a kind holds at a time, by name: the
-// second setup of one title waits for the first. It lives in a lock file
-// in the user's runtime folder ($XDG_RUNTIME_DIR, else the temporary
-// folder), named after a digest of the name, and goes with the process.
+// second setup of one title waits for the first. It goes with the process.
+// On Linux it lives in a lock file in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else the temporary folder), named after a digest of
+// the name; on Windows it is a mutex named in the user's session.
 #pragma once
 
 #include "platform/native_file.h"
@@ -26,5 +27,5 @@ class instance_lock {
   void release();
 
  private:
-  native_file file_;
+  native_file holder_;  // the lock file, or on Windows the mutex
 };

@@ -4,9 +4,11 @@
 // the registry in the text file system.reg.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Value types, numbered as the registry numbers them.
@@ -25,6 +27,42 @@ enum class registry_status {
   no_key,     // no registry file, not a Wine registry file, or no such key in it
   no_value,   // the key has no value of that name
   more_data,  // the value does not fit the caller's buffer
+};
+
+class registry_key;
+
+// A prefix's system.reg read once, whole, for several look-ups in it. Its
+// raw bytes can be searched for key names before any key is read, so that
+// the many large registries that hold none of the keys wanted cost one read
+// and one pass over their bytes. One object read again and again keeps its
+// buffer.
+class machine_registry {
+ public:
+  // Reads the prefix's system.reg, searching its bytes as they come for
+  // key_parts: parts of key names (single backslashes, any case:
+  // "Bethesda\\Redguard") as Wine writes names. no_prefix without the
+  // folder, no_key when the file is missing, is no regular file (a pipe
+  // would hold the reader up) or cannot be read.
+  registry_status load(const std::string& prefix, const std::vector<std::string>& key_parts = {});
+  // The same on the text of a registry file, which then counts as naming
+  // every key.
+  void load_text(std::string_view text);
+
+  // Whether the file read holds one of the key parts that load was given
+  // (true when it was given none). A yes may come from a value or a longer
+  // name; a no is certain for a file that Wine wrote.
+  bool mentions_any() const { return mentioned_; }
+
+  // registry_key::open_in and subkey_names_in on the text read.
+  registry_status open_key(const char* subkey, registry_key& key) const;
+  registry_status subkey_names(const char* key, std::vector<std::string>& names) const;
+
+  std::string_view text() const { return {buffer_.data(), size_}; }
+
+ private:
+  std::vector<char> buffer_;
+  std::size_t size_ = 0;
+  bool mentioned_ = true;
 };
 
 class registry_key {

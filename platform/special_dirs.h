@@ -12,5 +12,9 @@ std::string user_data_directory();
 // otherwise ~/.config. Not created; empty when there is no home folder.
 std::string user_config_directory();
 
+// The user's cache folder: $XDG_CACHE_HOME when it is an absolute path,
+// otherwise ~/.cache. Not created; empty when there is no home folder.
+std::string user_cache_directory();
+
 // The user's home folder ($HOME); empty when it is not set.
 std::string home_directory();

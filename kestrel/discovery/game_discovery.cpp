@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <set>
 
+#include "kestrel/discovery/install_cache.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/dirsearch.h"
+#include "platform/file_identity.h"
 #include "platform/file_size.h"
 #include "platform/registry.h"
 #include "platform/wine_prefix.h"
@@ -18,6 +20,9 @@ constexpr char SAVEGAME_FOLDER_NAME[] = "savegame";
 constexpr char GAME_NAME_VALUE[] = "gameName";
 constexpr char GAME_PATH_VALUE[] = "path";
 constexpr char GAME_TITLE[] = "redguard";
+// What a prefix's registry holds when it holds one of the keys looked for.
+constexpr char GAME_KEY_PART[] = "Bethesda\\Redguard";
+constexpr char GOG_GAMES_KEY_PART[] = "GOG.com\\Games";
 
 // A prefix's registry file is read whole, at one go, however long it takes:
 // a larger one than any Wine writes is left out, so that the time allowed
@@ -66,39 +71,57 @@ class discovery_run {
   // From now on, for budget at most.
   void allow(std::chrono::milliseconds budget) { deadline_ = clock_type::now() + budget; }
 
-  // Rules a and b in prefix; origin, when given, says who named it.
-  void look_in_prefix(const std::string& prefix, const std::string& origin,
-                      const std::string& store = "") {
+  // Rules a and b in prefix; origin, when given, says who named it. What
+  // the original's key gives there, the prefix named as given.
+  savegame_folder_lookup look_in_prefix(const std::string& prefix, const std::string& origin,
+                                        const std::string& store = "") {
+    savegame_folder_lookup original;
+    original.prefix = prefix;
     std::string real = real_folder_path(prefix);
-    if (real.empty()) return;
+    if (real.empty()) return original;
+    original.status = savegame_folder_status::no_key;
     // Proton keeps the prefix proper in pfx, beside its own files.
     if (!probe_file((real + "system.reg").c_str()).exists) {
       const std::string proton = real_folder_path(real + "pfx");
       if (!proton.empty() && probe_file((proton + "system.reg").c_str()).exists) real = proton;
     }
-    if (!prefixes_.insert(real).second || !in_time()) return;
+    // The original's key is read however long the rest takes: what it
+    // lacks is what a user can act on.
+    if (!prefixes_.insert(real).second || (!origin.empty() && !in_time())) return original;
     const std::string shown = real.substr(0, real.size() - 1);
+    if (!origin.empty()) original.prefix = shown;
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
     const std::string registry_file = real + "system.reg";
     const file_presence registry = probe_file(registry_file.c_str());
     if (registry.exists && registry.size < 0) {
       result.passed_over.push_back({registry_file, NO_REGULAR_FILE});
-      return;
+      return original;
     }
     if (registry.size > REGISTRY_FILE_LIMIT) {
       result.passed_over.push_back({registry_file, "holds " + std::to_string(registry.size) +
                                                        " bytes, more than the " +
                                                        std::to_string(REGISTRY_FILE_LIMIT) +
                                                        " that are read"});
-      return;
+      return original;
     }
+    const registry_findings findings = findings_of(shown, registry_file);
+    original.status = findings.status;
+    original.value_size = findings.value_size;
+    original.installed_path = findings.installed_path;
+    if (original.status == savegame_folder_status::found) map_savegame_folder(original);
+    if (!in_time()) return original;
     // An empty value names "savegame" below the current folder; that is the
     // editor's way for the user's own prefix, not a launcher's.
-    savegame_folder_lookup original = look_up_savegame_folder(shown);
     if (original.status == savegame_folder_status::found &&
         (origin.empty() || !original.installed_path.empty()))
       add(original.folder, "Redguard key in prefix " + shown + from, store);
-    look_for_gog_games(shown, "GOG key in prefix " + shown + from);
+    for (const std::string& path : findings.gog_paths) {
+      wine_path mapped = wine_unix_path(shown, path);
+      // A path without a drive would be taken from the current folder.
+      if (mapped.found && !mapped.path.empty() && mapped.path[0] == '/')
+        look_in_game_folder(mapped.path, "GOG key in prefix " + shown + from, GOG_STORE);
+    }
+    return original;
   }
 
   // Rule d: the savegame folders below folder.
@@ -170,20 +193,33 @@ class discovery_run {
     return false;
   }
 
-  void look_for_gog_games(const std::string& prefix, const std::string& source) {
-    std::vector<std::string> ids;
-    if (machine_subkey_names(prefix, GOG_GAMES_KEY, ids) != registry_status::ok) return;
-    for (const std::string& id : ids) {
-      registry_key key;
-      const std::string name = std::string(GOG_GAMES_KEY) + "\\" + id;
-      if (key.open_machine_key(prefix, name.c_str()) != registry_status::ok) continue;
-      if (!names_the_game(text_value(key, GAME_NAME_VALUE))) continue;
-      const std::string path = text_value(key, GAME_PATH_VALUE);
-      wine_path mapped = wine_unix_path(prefix, path);
-      // A path without a drive would be taken from the current folder.
-      if (mapped.found && !mapped.path.empty() && mapped.path[0] == '/')
-        look_in_game_folder(mapped.path, source, GOG_STORE);
+  // What the prefix's registry says, from the cache while the file is
+  // the one it was read from; read (once) otherwise. Most prefixes hold
+  // neither key: one pass over the raw bytes tells.
+  registry_findings findings_of(const std::string& prefix, const std::string& file) {
+    const file_identity identity = identity_of_path(file.c_str());
+    if (const registry_findings* known = cache_.find(file, identity)) return *known;
+    registry_findings findings;
+    if (registry_.load(prefix, {GAME_KEY_PART, GOG_GAMES_KEY_PART}) == registry_status::ok &&
+        registry_.mentions_any()) {
+      const savegame_folder_lookup original = look_up_savegame_folder(prefix, registry_);
+      const bool read = original.status == savegame_folder_status::found ||
+                        original.status == savegame_folder_status::no_folder;
+      findings.status = read ? savegame_folder_status::found : original.status;
+      findings.value_size = original.value_size;
+      findings.installed_path = original.installed_path;
+      std::vector<std::string> ids;
+      if (registry_.subkey_names(GOG_GAMES_KEY, ids) == registry_status::ok)
+        for (const std::string& id : ids) {
+          registry_key key;
+          const std::string name = std::string(GOG_GAMES_KEY) + "\\" + id;
+          if (registry_.open_key(name.c_str(), key) == registry_status::ok &&
+              names_the_game(text_value(key, GAME_NAME_VALUE)))
+            findings.gog_paths.push_back(text_value(key, GAME_PATH_VALUE));
+        }
     }
+    cache_.keep(file, identity, findings);
+    return findings;
   }
 
   // The folders in folder (ending in '/'), sorted, as "folder/name".
@@ -191,6 +227,10 @@ class discovery_run {
     return entries_of(folder.substr(0, folder.size() - 1), "*", true);
   }
 
+  machine_registry registry_;  // the prefix's registry being read, its buffer kept
+ public:
+  install_cache cache_;
+ private:
   clock_type::time_point deadline_;
   std::set<std::string> seen_;      // the installs' real folders
   std::set<std::string> prefixes_;  // the prefixes looked in
@@ -204,8 +244,8 @@ std::string install_origin(const game_install& install) {
 
 game_discovery discover_game_installs(const discovery_options& options) {
   discovery_run run(options);
-  run.result.original = look_up_savegame_folder();
-  run.look_in_prefix(run.result.original.prefix, "");
+  run.cache_.read();
+  run.result.original = run.look_in_prefix(wine_prefix_folder(), "");
 
   launcher_places launchers;
   add_steam_places(launchers);
@@ -225,5 +265,8 @@ game_discovery discover_game_installs(const discovery_options& options) {
   if (named != nullptr && *named != '\0') run.look_in_user_folder(named, SAVEGAME_DIR_VARIABLE);
   for (const std::string& folder : options.user_folders)
     if (!folder.empty()) run.look_in_user_folder(folder, "the editor's setting");
+  // A look-up cut short found too little to start the editor in next time.
+  if (!run.result.out_of_time) run.cache_.keep_installs(run.result.installs);
+  run.cache_.write();
   return run.result;
 }

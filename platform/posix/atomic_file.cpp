@@ -87,12 +87,7 @@ std::FILE* file_replacement::open(const char* target) {
 std::FILE* file_replacement::open_stream(native_file file) {
   if (!file.valid()) return nullptr;
   stream_ = writing_stream(file);
-  if (stream_ == nullptr) {
-    int cause = errno;
-    posix_calls.close(descriptor_of(file));
-    errno = cause;
-    return nullptr;
-  }
+  if (stream_ == nullptr) return nullptr;
   file_ = file;
   return stream_;
 }

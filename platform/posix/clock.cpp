@@ -2,19 +2,14 @@
 
 #include <ctime>
 
-namespace {
-
-std::string format_now(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::size_t length = std::strftime(text, sizeof text, format, &local);
-  return std::string(text, length);
+std::tm local_time_of(std::time_t time) {
+  std::tm broken{};
+  localtime_r(&time, &broken);
+  return broken;
 }
 
-}  // namespace
-
-std::string current_date_text() { return format_now("%m/%d/%y"); }
-
-std::string current_time_text() { return format_now("%H:%M:%S"); }
+std::tm utc_time_of(std::time_t time) {
+  std::tm broken{};
+  gmtime_r(&time, &broken);
+  return broken;
+}

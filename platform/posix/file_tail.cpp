@@ -38,27 +38,6 @@ bool file_tail::keep(std::FILE* stream) {
   return true;
 }
 
-bool file_tail::hold_rest(std::FILE* stream) {
-  std::vector<char> piece(64 * 1024);
-  try {
-    for (;;) {
-      std::size_t got = std::fread(piece.data(), 1, piece.size(), stream);
-      held_.append(piece.data(), got);
-      if (got < piece.size()) break;
-    }
-  } catch (const std::bad_alloc&) {
-    held_.clear();
-    errno = ENOMEM;
-    return false;
-  }
-  if (std::ferror(stream)) {
-    held_.clear();
-    return false;
-  }
-  size_ = static_cast<long long>(held_.size());
-  return true;
-}
-
 void file_tail::clear() {
   if (file_.valid()) posix_calls.close(descriptor_of(file_));
   file_ = native_file();

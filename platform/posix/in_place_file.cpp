@@ -33,11 +33,6 @@ std::FILE* in_place_file::open(const char* target) {
   }
   stream_ = writing_stream(handle_of(fd));
   file_ = handle_of(fd);
-  if (stream_ == nullptr) {
-    int cause = errno;
-    posix_calls.close(fd);
-    errno = cause;
-  }
   return stream_;
 }
 

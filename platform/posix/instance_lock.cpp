@@ -36,7 +36,7 @@ std::string lock_folder() {
 instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
-  if (file_.valid()) return attempt::taken;
+  if (holder_.valid()) return attempt::taken;
   // The user's id keeps the names of two users apart in a shared folder.
   const std::string path = lock_folder() + "/toolset-" + std::to_string(getuid()) + "-" +
                            digest(name) + ".lock";
@@ -51,11 +51,11 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
     close(descriptor);
     return busy ? attempt::busy : attempt::failed;
   }
-  file_ = handle_of(descriptor);
+  holder_ = handle_of(descriptor);
   return attempt::taken;
 }
 
 void instance_lock::release() {
-  if (file_.valid()) close(descriptor_of(file_));
-  file_ = native_file();
+  if (holder_.valid()) close(descriptor_of(holder_));
+  holder_ = native_file();
 }

@@ -1,11 +1,20 @@
 #include "platform/registry.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <limits>
+#include <streambuf>
+#include <sys/stat.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/dirs.h"
 #include "platform/file_size.h"
+#include "platform/posix/posix_calls.h"
 #include "platform/wine_prefix.h"
 
 namespace {
@@ -156,6 +165,139 @@ bool is_text_type(std::uint32_t type) {
   return type == REGISTRY_SZ || type == REGISTRY_EXPAND_SZ || type == REGISTRY_MULTI_SZ;
 }
 
+// ---- Raw bytes ---------------------------------------------------------------
+
+// A registry name as Wine writes it into the file: backslashes doubled, a
+// bracket with a backslash before it. Empty for a name with a character
+// that Wine may write in other ways (controls, beyond ASCII), which then
+// stands for any name.
+std::string written_name(std::string_view name) {
+  std::string written;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return "";
+    if (c == '\\' || c == '[' || c == ']') written += '\\';
+    written += c;
+  }
+  return written;
+}
+
+// The written names of the keys wanted, leaving out the empty ones.
+std::vector<std::string> written_names(const std::string* wanted, std::size_t count) {
+  std::vector<std::string> written;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!wanted[i].empty()) written.push_back(written_name(wanted[i]));
+  return written;
+}
+
+// Whether the raw text at data starts with written, in any case.
+bool starts_as(const char* data, std::size_t size, const std::string& written) {
+  if (size < written.size()) return false;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    if (lower(data[i]) != lower(written[i])) return false;
+  return true;
+}
+
+// How rarely a byte of a name is met in a registry file, for choosing the
+// bytes a search compares first: hex digits, backslashes and punctuation
+// fill every file; letters by how rare they are in English words.
+int rarity(char c) {
+  static const char LETTERS_COMMON_FIRST[] = "etaoinsrhldcumfpgwybvkxjqz";
+  const char letter = lower(c);
+  if ((letter >= 'a' && letter <= 'f') || letter < 'a' || letter > 'z') return 0;
+  return 1 + static_cast<int>(std::strchr(LETTERS_COMMON_FIRST, letter) - LETTERS_COMMON_FIRST);
+}
+
+// A written name with the two places whose bytes a search compares first.
+struct search_name {
+  std::string written;
+  std::size_t first = 0, second = 0;
+};
+
+search_name search_name_of(const std::string& written) {
+  search_name name{written, 0, written.size() - 1};
+  for (std::size_t at = 0; at < written.size(); ++at)
+    if (rarity(written[at]) > rarity(written[name.first])) name.first = at;
+  name.second = name.first == 0 ? written.size() - 1 : 0;
+  for (std::size_t at = 0; at < written.size(); ++at)
+    if (at != name.first && rarity(written[at]) > rarity(written[name.second])) name.second = at;
+  return name;
+}
+
+// Whether data holds one of the written names, in any case. Each 16 bytes
+// are compared at once with two rare bytes of every name (ASCII letters
+// folded by setting their 0x20 bit), so that the bytes are passed over about
+// as fast as they are read; only where both match is the name compared
+// whole.
+bool holds_any(const char* data, std::size_t size, const std::vector<std::string>& written) {
+  std::vector<search_name> names;
+  std::size_t longest = 0;
+  for (const std::string& name : written) {
+    if (name.empty()) return true;
+    names.push_back(search_name_of(name));
+    longest = std::max(longest, name.size());
+  }
+  std::size_t at = 0;
+#ifdef __SSE2__
+  struct compared {
+    __m128i one, two;
+    std::size_t first, second;
+  };
+  std::vector<compared> bytes;
+  for (const search_name& name : names)
+    bytes.push_back({_mm_set1_epi8(static_cast<char>(name.written[name.first] | 0x20)),
+                     _mm_set1_epi8(static_cast<char>(name.written[name.second] | 0x20)), name.first,
+                     name.second});
+  const __m128i fold = _mm_set1_epi8(0x20);
+  auto folded = [&](std::size_t from) {
+    return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), fold);
+  };
+  for (; at + longest + 16 <= size; at += 16) {
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      auto both = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(folded(at + bytes[k].first), bytes[k].one),
+                        _mm_cmpeq_epi8(folded(at + bytes[k].second), bytes[k].two))));
+      for (; both != 0; both &= both - 1)
+        if (starts_as(data + at + static_cast<unsigned>(__builtin_ctz(both)), names[k].written.size(),
+                      names[k].written))
+          return true;
+    }
+  }
+#endif
+  for (; at < size; ++at)
+    for (const search_name& name : names)
+      if (starts_as(data + at, size - at, name.written)) return true;
+  return false;
+}
+
+// A key line "[name] stamp" whose raw bytes show that it names none of
+// the keys wanted nor any key below them, so that its name need not be
+// read: the bytes after '[' start as none of the written names.
+bool names_none_of(const std::string& line, const std::vector<std::string>& written) {
+  for (const std::string& name : written)
+    if (name.empty() || starts_as(line.data() + 1, line.size() - 1, name)) return false;
+  return true;
+}
+
+// Whether a line is a key line: '[' and a name that ends in an unescaped
+// ']'. Read as key_name reads it, without making the name.
+bool is_key_line(const std::string& line) {
+  if (line.empty() || line[0] != '[') return false;
+  for (std::size_t pos = 1; pos < line.size(); ++pos) {
+    if (line[pos] == '\\') ++pos;
+    else if (line[pos] == ']') return true;
+  }
+  return false;
+}
+
+// The bytes of a file in memory, read through an istream.
+class memory_stream_buffer : public std::streambuf {
+ public:
+  explicit memory_stream_buffer(std::string_view text) {
+    char* start = const_cast<char*>(text.data());
+    setg(start, start, start + text.size());
+  }
+};
+
 // ---- Values ----------------------------------------------------------------
 
 // Reads a number in hex from text at pos, at most max_digits digits.
@@ -273,18 +415,6 @@ std::string wow64_name(const std::string& subkey) {
   return subkey.substr(0, software.size()) + "Wow6432Node\\" + subkey.substr(software.size());
 }
 
-// Opens the prefix's HKEY_LOCAL_MACHINE file.
-registry_status open_system_reg(const std::string& prefix, std::ifstream& file) {
-  if (prefix.empty() || !is_directory(prefix.c_str())) return registry_status::no_prefix;
-  // A pipe or a device in the registry's place would hold the reader up, or
-  // never end: only a regular file is read.
-  const std::string path = prefix + "/system.reg";
-  const file_presence registry = probe_file(path.c_str());
-  if (registry.exists && registry.size < 0) return registry_status::no_key;
-  file.open(path, std::ios::binary);
-  return file ? registry_status::ok : registry_status::no_key;
-}
-
 }  // namespace
 
 registry_status registry_key::open_machine_key(const char* subkey) {
@@ -293,17 +423,17 @@ registry_status registry_key::open_machine_key(const char* subkey) {
 
 registry_status registry_key::open_machine_key(const std::string& prefix, const char* subkey) {
   close();
-  std::ifstream file;
-  registry_status opened = open_system_reg(prefix, file);
-  return opened == registry_status::ok ? open_in(file, subkey) : opened;
+  machine_registry registry;
+  registry_status loaded = registry.load(prefix);
+  return loaded == registry_status::ok ? registry.open_key(subkey, *this) : loaded;
 }
 
 registry_status machine_subkey_names(const std::string& prefix, const char* key,
                                      std::vector<std::string>& names) {
   names.clear();
-  std::ifstream file;
-  registry_status opened = open_system_reg(prefix, file);
-  return opened == registry_status::ok ? subkey_names_in(file, key, names) : opened;
+  machine_registry registry;
+  registry_status loaded = registry.load(prefix);
+  return loaded == registry_status::ok ? registry.subkey_names(key, names) : loaded;
 }
 
 registry_status subkey_names_in(std::istream& registry_file, const char* key,
@@ -314,6 +444,7 @@ registry_status subkey_names_in(std::istream& registry_file, const char* key,
   std::string line;
   if (!lines.next(line) || line != HEADER) return registry_status::no_key;
   const std::string keys[2] = {key, wow64_name(key)};
+  const std::vector<std::string> written = written_names(keys, 2);
   bool found = false;
   for (;;) {
     // Only key lines name keys; values and the rest are passed over.
@@ -325,7 +456,7 @@ registry_status subkey_names_in(std::istream& registry_file, const char* key,
     }
     if (!lines.next(line)) break;
     std::string name;
-    if (!key_name(line, name)) continue;
+    if (names_none_of(line, written) || !key_name(line, name)) continue;
     for (const std::string& parent : keys) {
       if (parent.empty()) continue;
       if (same_name(name, parent)) found = true;
@@ -356,6 +487,7 @@ registry_status registry_key::open_in(std::istream& registry_file, const char* s
   // is taken from the plain key where it has it and from the 32-bit copy
   // otherwise.
   const std::string wanted[2] = {subkey, wow64_name(subkey)};
+  const std::vector<std::string> written = written_names(wanted, 2);
   bool found[2] = {false, false};
   bool done[2] = {false, wanted[1].empty()};  // each key is read once, in full
   std::vector<value> values[2];
@@ -375,6 +507,11 @@ registry_status registry_key::open_in(std::istream& registry_file, const char* s
       continue;
     }
     if (!lines.next(line)) break;
+    // Most key lines name other keys, which their raw bytes show.
+    if (!line.empty() && line[0] == '[' && names_none_of(line, written) && is_key_line(line)) {
+      if (end_key()) break;
+      continue;
+    }
     std::string name;
     if (key_name(line, name)) {
       if (end_key()) break;
@@ -452,4 +589,63 @@ registry_status registry_key::query_value(const char* name, std::uint32_t* type,
 void registry_key::close() {
   values_.clear();
   open_ = false;
+}
+
+registry_status machine_registry::load(const std::string& prefix,
+                                       const std::vector<std::string>& key_parts) {
+  size_ = 0;
+  std::vector<std::string> written;
+  std::size_t longest = 0;
+  for (const std::string& part : key_parts) {
+    written.push_back(written_name(part));
+    longest = std::max(longest, written.back().size());
+  }
+  mentioned_ = key_parts.empty();
+  if (prefix.empty() || !is_directory(prefix.c_str())) return registry_status::no_prefix;
+  // Not waiting for a writer: a pipe in the registry's place is no file.
+  const std::string path = prefix + "/system.reg";
+  const int file = posix_calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (file < 0) return registry_status::no_key;
+  struct stat info {};
+  bool read_whole = posix_calls.fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+  // Read once, in pieces, each searched for the names as it comes; the size
+  // is where the buffer starts, and a file that grows meanwhile is read to
+  // its end all the same.
+  constexpr std::size_t PIECE = 1 << 17;
+  if (read_whole && buffer_.size() < static_cast<std::size_t>(info.st_size) + PIECE)
+    buffer_.resize(static_cast<std::size_t>(info.st_size) + PIECE);
+  while (read_whole) {
+    if (buffer_.size() < size_ + PIECE) buffer_.resize(size_ + PIECE);
+    const ssize_t got = posix_calls.read(file, buffer_.data() + size_, PIECE);
+    if (got == 0) break;
+    if (got < 0) {
+      read_whole = errno == EINTR;
+      continue;
+    }
+    // A name may begin in the piece before.
+    const std::size_t from = size_ > longest ? size_ - longest : 0;
+    size_ += static_cast<std::size_t>(got);
+    if (!mentioned_) mentioned_ = holds_any(buffer_.data() + from, size_ - from, written);
+  }
+  posix_calls.close(file);
+  if (!read_whole) size_ = 0;
+  return read_whole ? registry_status::ok : registry_status::no_key;
+}
+
+void machine_registry::load_text(std::string_view text) {
+  buffer_.assign(text.begin(), text.end());
+  size_ = text.size();
+  mentioned_ = true;
+}
+
+registry_status machine_registry::open_key(const char* subkey, registry_key& key) const {
+  memory_stream_buffer bytes(text());
+  std::istream in(&bytes);
+  return key.open_in(in, subkey);
+}
+
+registry_status machine_registry::subkey_names(const char* key, std::vector<std::string>& names) const {
+  memory_stream_buffer bytes(text());
+  std::istream in(&bytes);
+  return subkey_names_in(in, key, names);
 }

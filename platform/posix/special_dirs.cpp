@@ -31,3 +31,5 @@ std::string user_data_directory() { return xdg_folder("XDG_DATA_HOME", ".local/s
 
 std::string user_config_directory() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
 
+std::string user_cache_directory() { return xdg_folder("XDG_CACHE_HOME", ".cache"); }
+

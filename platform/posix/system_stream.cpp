@@ -26,5 +26,11 @@ std::FILE* writing_stream(native_file file) {
   cookie_io_functions_t functions{};
   functions.write = write_through;
   functions.close = close_through;
-  return fopencookie(reinterpret_cast<void*>(static_cast<long>(fd)), "w", functions);
+  std::FILE* stream = fopencookie(reinterpret_cast<void*>(static_cast<long>(fd)), "w", functions);
+  if (stream == nullptr) {
+    const int cause = errno;
+    posix_calls.close(fd);
+    errno = cause;
+  }
+  return stream;
 }

@@ -136,6 +136,13 @@ class terminal_wizard : public wizard_frontend {
     return yes;
   }
 
+  // Enter, the end of the input and an unattended run take Yes.
+  bool confirm_rollback() override {
+    show_page(CAPTION_SETUP, ROLLBACK_QUESTION);
+    reply answer = ask({{"y", "Yes"}, {"n", "No"}}, ENTER_DEFAULT);
+    return answer.kind == reply_kind::end_of_input || answer.button == 0;
+  }
+
   void warning(const std::string& text) override { show_box(CAPTION_SETUP_WARNING, text); }
 
   void fatal_error(const std::string& text) override { show_box(CAPTION_SETUP_ERROR, text); }

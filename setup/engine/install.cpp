@@ -92,11 +92,6 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     result.reason = no_room;
     return result;
   }
-  // The default Windows, system and Programs folders are made only now that
-  // an install needs them; one that cannot be made fails below like a
-  // missing one.
-  std::string not_made;
-  create_default_directories(not_made);
   // Without a log the setup goes on, but nothing can uninstall it: no script
   // is written, and one of an earlier install stays as it is.
   std::string log_name;

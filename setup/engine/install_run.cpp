@@ -172,16 +172,33 @@ bool install_run::folder_known(const std::string& folder) {
   return true;
 }
 
+bool install_run::usable(const std::string& folder, bool may_be_made) {
+  if (folder.empty()) return false;
+  if (folder_known(folder)) return true;
+  if (!may_be_made) return false;
+  // Made later below the nearest folder that is there, which must be one.
+  std::string above = folder;
+  errno = 0;
+  while (!name_taken(above.c_str()) && errno == ENOENT) {
+    const std::size_t slash = above.find_last_not_of(PATH_SEPARATOR);
+    above = above.substr(0, above.rfind(PATH_SEPARATOR, slash) + 1);
+    if (above.empty()) return false;
+    errno = 0;
+  }
+  return is_enterable_directory(above.c_str());
+}
+
 bool install_run::start_install() {
   // What an earlier install found may have gone since.
   known_folders_.clear();
   // The Windows and system folders first: a run that cannot use them makes
-  // no install folder that no log would name.
-  if (folders_.windows_dir.empty() || !folder_known(folders_.windows_dir)) {
+  // no install folder that no log would name. A default one that is not
+  // there yet is made when something goes into it.
+  if (!usable(folders_.windows_dir, folders_.windows_default)) {
     error_code = SETUP_ERR_WINDOWS_PATH;
     return false;
   }
-  if (folders_.system_dir.empty() || !folder_known(folders_.system_dir)) {
+  if (!usable(folders_.system_dir, folders_.system_default)) {
     error_code = SETUP_ERR_SYSTEM_PATH;
     return false;
   }

@@ -69,6 +69,9 @@ class install_run {
   // True when folder is there: known from earlier in this install, or found
   // now and remembered.
   bool folder_known(const std::string& folder);
+  // True when folder is there, or may_be_made and it can be made: the
+  // nearest part of its path that is there is a folder. Errno tells why not.
+  bool usable(const std::string& folder, bool may_be_made);
   std::int32_t file_count() const { return static_cast<std::int32_t>(config_.files.size()); }
 
   const setup_folders& folders_;

@@ -56,29 +56,6 @@ std::string programs_directory() {
   return override_or("SETUP_PROGRAMS_DIR", default_programs_directory);
 }
 
-bool create_default_directories(std::string& failed) {
-  static const struct {
-    const char* variable;
-    std::string (*folder)();
-  } defaults[] = {
-      {"SETUP_WINDOWS_DIR", user_data_directory},
-      {"SETUP_SYSTEM_DIR", default_system_directory},
-      {"SETUP_PROGRAMS_DIR", default_programs_directory},
-  };
-  for (const auto& entry : defaults) {
-    if (!environment_value(entry.variable).empty()) continue;
-    const std::string folder = entry.folder();
-    if (folder.empty()) continue;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error)) {
-      failed = folder;
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string toolset_uninstaller() {
   const std::string given = environment_value("SETUP_UNINSTALLER");
   if (!given.empty()) return std::filesystem::is_regular_file(given) ? absolute_path(given) : "";
@@ -104,5 +81,10 @@ std::string uninstaller_part(const std::string& uninstaller, const std::string& 
 }
 
 setup_folders setup_folders::looked_up() {
-  return {folder_text(windows_directory()), folder_text(system_directory())};
+  setup_folders folders;
+  folders.windows_dir = folder_text(windows_directory());
+  folders.system_dir = folder_text(system_directory());
+  folders.windows_default = environment_value("SETUP_WINDOWS_DIR").empty();
+  folders.system_default = environment_value("SETUP_SYSTEM_DIR").empty();
+  return folders;
 }

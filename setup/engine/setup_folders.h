@@ -9,8 +9,9 @@
 // Each override is taken against the current folder when it is relative,
 // so that the setup log and the uninstall script name absolute paths.
 // None of these creates a folder: asking where a folder is (for --help, a
-// cancelled setup, the uninstaller) leaves the home folder as it was.
-// create_default_directories makes the defaults once an install needs them.
+// cancelled setup, the uninstaller) leaves the home folder as it was. An
+// install makes a default folder, logged, once something goes into it; an
+// override names a folder that must be there.
 
 // $SETUP_WINDOWS_DIR; otherwise the user's data folder (~/.local/share).
 // Empty when there is no home folder.
@@ -24,12 +25,6 @@ std::string system_directory();
 // data folder (~/.local/share/applications). Empty when there is no home
 // folder.
 std::string programs_directory();
-
-// Makes those of the three folders that are missing and not overridden,
-// with their missing parents; an override names a folder that must be
-// there. False, with the first one that could not be made in failed, when
-// one of them is not a folder afterwards.
-bool create_default_directories(std::string& failed);
 
 // The toolset's own uninstaller, for a package that has none:
 // $SETUP_UNINSTALLER when set; otherwise "uninstal" beside the running
@@ -49,6 +44,9 @@ std::string uninstaller_part(const std::string& uninstaller, const std::string& 
 struct setup_folders {
   std::string windows_dir;
   std::string system_dir;
+  // Not overridden: the install may make the folder, with its parents.
+  bool windows_default = false;
+  bool system_default = false;
 
   static setup_folders looked_up();
 };

@@ -53,6 +53,16 @@ bool setup_log::open_setup_log(std::string& log_name) {
     return false;
   }
 
+  // A default Windows folder that is not there yet is made for the log,
+  // each folder logged, so that the uninstall takes them away again.
+  made_above_.clear();
+  if (folders_.windows_default && !dir_exists(windows_dir.c_str())) {
+    make_path(windows_dir.c_str(), dir_exists, [this](const char* made) {
+      made_above_.push_back(made);
+      return true;
+    });
+  }
+
   std::string relative = std::string(SETUP_LOG_FOLDER) + PATH_SEPARATOR;
   std::string folder = windows_dir + relative;
   bool created_folder = false;
@@ -109,6 +119,7 @@ bool setup_log::open_setup_log(std::string& log_name) {
   std::string opening = std::string(LOG_HEADER_START) + config_.get_app_title() + LOG_HEADER_END +
                         "\n" + log_entry(LOG_KEY_TITLE, config_.get_app_title()) +
                         log_entry(LOG_KEY_EMAIL, config_.get_app_email());
+  for (const std::string& made : made_above_) opening += log_entry(LOG_KEY_FOLDER, made.c_str());
   if (created_folder) opening += log_entry(LOG_KEY_FOLDER, folder.c_str());
   opening += log_entry(LOG_KEY_FILE, log_path.c_str());
   const bool opened = file_->append(opening);
@@ -186,7 +197,11 @@ void setup_log::discard_log_folder() {
   // Only the log folder itself is left in the names once its log is gone.
   if (made_log_folder_ && !folders_.windows_dir.empty() && names_.size() == 1)
     remove_entry(folders_.windows_dir, names_, true);
+  // The folders made above it go too, innermost first, while they are empty.
+  for (auto made = made_above_.rbegin(); made != made_above_.rend(); ++made)
+    remove_just_made(*made, true);
   made_log_folder_ = false;
+  made_above_.clear();
   names_.clear();
 }
 

@@ -89,6 +89,8 @@ class setup_log {
   // folder, and whether the log was given any entry after its opening ones.
   std::vector<std::string> names_;
   bool made_log_folder_ = false;
+  // The Windows folder and its parents, made for the log, outermost first.
+  std::vector<std::string> made_above_;
   bool lists_install_ = false;
   bool failed_ = false;
   std::string path_;

@@ -186,6 +186,22 @@ int main(int argc, char** argv) {
   photographer.save(in_front(*wizard.background(), *box), "error");
   box->hide();
 
+  // The question after a cancel or a fatal error, and the closing box once
+  // what was installed has been removed.
+  std::unique_ptr<QMessageBox> rollback = setup_gui::make_message_box(
+      wizard.background(), setup_gui::box_kind::question, CAPTION_SETUP, ROLLBACK_QUESTION);
+  rollback->show();
+  settle();
+  photographer.save(in_front(*wizard.background(), *rollback), "rollback");
+  rollback->hide();
+  std::unique_ptr<QMessageBox> removed = setup_gui::make_message_box(
+      wizard.background(), setup_gui::box_kind::information, CAPTION_SETUP,
+      rolled_back_message(setup.config, true, ""));
+  removed->show();
+  settle();
+  photographer.save(in_front(*wizard.background(), *removed), "rolled-back");
+  removed->hide();
+
   // The closing box of a setup that did not finish.
   std::unique_ptr<QMessageBox> closing = setup_gui::make_message_box(
       wizard.background(), setup_gui::box_kind::information, CAPTION_SETUP,

@@ -211,6 +211,10 @@ bool SetupWizard::confirm_cancel() {
   return setup_gui::message_box(owner(), box_kind::question, CAPTION_CANCEL, CANCEL_QUESTION);
 }
 
+bool SetupWizard::confirm_rollback() {
+  return setup_gui::message_box(owner(), box_kind::question, CAPTION_SETUP, ROLLBACK_QUESTION);
+}
+
 void SetupWizard::warning(const std::string& text) {
   setup_gui::message_box(owner(), box_kind::warning, CAPTION_SETUP_WARNING, text);
 }

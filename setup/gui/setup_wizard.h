@@ -41,6 +41,7 @@ class SetupWizard : public wizard_frontend {
   bool confirm_cancel() override;
   void warning(const std::string& text) override;
   void fatal_error(const std::string& text) override;
+  bool confirm_rollback() override;
   void closing(const std::string& text) override;
 
   // ---- The install run's questions, asked on the install page ---------------

@@ -7,6 +7,7 @@
 
 #include "lib/generr.h"
 #include "platform/instance_lock.h"
+#include "setup/engine/rollback.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
 
@@ -45,26 +46,25 @@ class wizard_run {
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
     if (result.no_uninstaller) frontend_.warning(NO_UNINSTALLER_WARNING);
-    // From here on what was made stays, whatever ends the setup.
+    // From here on what was made is taken back or stays, as the user says.
     const bool made_something = result.outcome != install_outcome::setup_failed;
     if (install_failed(result)) {
       const int status =
           fatal(result.detail, with_reason(err_handler.get_error_msg(result.error), result.reason));
-      if (made_something)
-        frontend_.closing(closing_message(setup_.config, result.log, result.script));
+      if (made_something) ended_early(result);
       return status;
     }
     frontend_.end_install_page();
     if (result.outcome != install_outcome::complete) {
       const int status = cancelled();
-      frontend_.closing(closing_message(setup_.config, result.log, result.script));
+      ended_early(result);
       return status;
     }
 
     if (!shortcut_page()) {
       const int status =
           fatal(DETAIL_SHORTCUT, with_reason(err_handler.get_error_msg(error_code), shortcut_reason_));
-      frontend_.closing(closing_message(setup_.config, result.log, result.script));
+      ended_early(result);
       return status;
     }
     // The log is whole on disk before the user is told the setup is done.
@@ -77,6 +77,18 @@ class wizard_run {
   SETUP_TYPE& setup_;
   wizard_frontend& frontend_;
   std::string shortcut_reason_;  // why the shortcut could not be made
+
+  // After a cancel or a fatal error once the install has made something:
+  // what it made is removed through its log when the user agrees (there is
+  // no removal without a log), and the closing text says what became of it.
+  void ended_early(const install_result& result) {
+    if (result.log.empty() || !frontend_.confirm_rollback()) {
+      frontend_.closing(closing_message(setup_.config, result.log, result.script));
+      return;
+    }
+    const rollback_result rollback = roll_back_install(setup_, result.log);
+    frontend_.closing(rolled_back_message(setup_.config, rollback.complete, rollback.summary));
+  }
 
   // Shows the page until it is passed; Cancel asks the question, and No
   // shows the page again. False once the setup is cancelled.

@@ -41,8 +41,10 @@ class wizard_frontend : public install_frontend {
   virtual bool confirm_cancel() = 0;
   virtual void warning(const std::string& text) = 0;
   virtual void fatal_error(const std::string& text) = 0;
-  // After a cancel or a fatal error once the install has begun: what stays
-  // installed and how to remove it.
+  // After a cancel or a fatal error once the install has made something:
+  // "Remove what this setup installed?"; true for Yes, the default.
+  virtual bool confirm_rollback() = 0;
+  // Then: what was removed, or what stays installed and how to remove it.
   virtual void closing(const std::string& text) = 0;
 
   // Whether Cancel was pressed on the install page since the last call

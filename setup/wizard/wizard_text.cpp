@@ -56,6 +56,13 @@ std::string closing_message(const setup_config& config, const std::string& log,
                  config.get_install_path() + " by hand.");
 }
 
+std::string rolled_back_message(const setup_config& config, bool complete,
+                                const std::string& summary) {
+  const std::string text = std::string("The setup of ") + config.get_app_title() + " did not finish";
+  if (complete) return message(text + ".  What it installed has been removed.");
+  return message(text + ", and not all that it installed could be removed.  " + summary);
+}
+
 std::string complete_message(const setup_config& config) {
   return message(std::string("The ") + config.get_app_title() +
                  " application has been installed.  If have problems or questions about the "

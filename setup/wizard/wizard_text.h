@@ -77,6 +77,9 @@ constexpr const char* NO_UNINSTALLER_WARNING =
 
 constexpr const char* CANCEL_QUESTION = "Do you really wish to cancel the Setup process?";
 
+// Asked after a cancel or a fatal error once the install has made something.
+constexpr const char* ROLLBACK_QUESTION = "Remove what this setup installed?";
+
 // Details of the fatal errors outside the install run; run_install gives its
 // own in install_result::detail.
 constexpr const char* DETAIL_LOAD_CONFIG = "Error loading setup config file 'SETUP.INI'!";
@@ -124,6 +127,11 @@ std::string waiting_message(const setup_config& config);
 // to clear by hand.
 std::string closing_message(const setup_config& config, const std::string& log,
                             const std::string& script);
+
+// What a setup that did not finish leaves once what it installed was
+// removed: nothing, or (complete false) what stayed, as summary tells.
+std::string rolled_back_message(const setup_config& config, bool complete,
+                                const std::string& summary);
 
 // The Complete page's message, with the title, the e-mail address and the
 // web site.

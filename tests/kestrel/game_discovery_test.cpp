@@ -14,6 +14,7 @@
 #include "kestrel/discovery/install_savegames.h"
 #include "tests/kestrel/wine_prefix_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/system_call_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -553,6 +554,74 @@ TEST_F(Discovery, TheEditorStartsInTheFirstInstallOrWhereTheKeyPoints) {
   ASSERT_TRUE(none.installs.empty());
   EXPECT_EQ(enter_first_savegame_folder(none), root + "/other/drive_c/Games/Missing/savegame/");
   EXPECT_EQ(fs::current_path(), fs::path(root + "/start"));
+}
+
+// ---- What the last look-up learnt ----------------------------------------------
+
+// The prefixes' registry files opened, counted through the table of system
+// calls.
+int registry_files_opened = 0;
+
+void count_registry_files_opened() {
+  registry_files_opened = 0;
+  posix_call_table table = posix_calls;
+  table.open = [](const char* path, int flags, mode_t mode) {
+    const int file = original_posix_calls().open(path, flags, mode);
+    const std::string name = path;
+    if (file >= 0 && name.size() >= 10 && name.compare(name.size() - 10, 10, "system.reg") == 0)
+      ++registry_files_opened;
+    return file;
+  };
+  set_posix_calls(table);
+}
+
+TEST_F(Discovery, ASecondLookUpReadsOnlyTheRegistriesThatChanged) {
+  const std::string apps = "home/.local/share/Steam/steamapps/compatdata/";
+  prefix_at("prefix", "");
+  prefix_at(apps + "1/pfx", REDGUARD_KEY_TEXT);
+  saves(apps + "1/pfx/" + REDGUARD_SAVES);
+  prefix_at(apps + "2/pfx", gog_key("9", "Daggerfall", "C:\\Daggerfall"));
+  saves(apps + "2/pfx/" + REDGUARD_SAVES);
+  posix_calls_restored restore;
+  count_registry_files_opened();
+
+  const game_discovery first = discover_game_installs();
+  EXPECT_EQ(registry_files_opened, 3);
+  ASSERT_EQ(first.installs.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(at("home/.cache/kestrel/installs.json")));
+
+  registry_files_opened = 0;
+  const game_discovery second = discover_game_installs();
+  EXPECT_EQ(registry_files_opened, 0);
+  EXPECT_EQ(found(second), found(first));
+  EXPECT_EQ(second.original.status, savegame_folder_status::no_key);
+
+  // The second prefix gets the game's key; the first loses its folder,
+  // which no cache keeps found.
+  prefix_at(apps + "2/pfx", REDGUARD_KEY_TEXT);
+  fs::remove_all(at(apps + "1/pfx/drive_c/Games"));
+  registry_files_opened = 0;
+  const game_discovery third = discover_game_installs();
+  EXPECT_EQ(registry_files_opened, 1);
+  EXPECT_EQ(found(third),
+            std::vector<std::string>{
+                "home/.local/share/Steam/steamapps/compatdata/2/pfx/drive_c/Games/Redguard/SAVEGAME/|Redguard "
+                "key in prefix " + root + "/home/.local/share/Steam/steamapps/compatdata/2/pfx (Steam library " +
+                root + "/home/.local/share/Steam, Proton prefix of app 2)"});
+}
+
+TEST_F(Discovery, ADamagedCacheIsReadAsNoneAndWrittenAnew) {
+  prefix_at("prefix", original_key("C:\\Games\\Redguard"));
+  saves("prefix/drive_c/Games/Redguard/SAVEGAME");
+  for (const std::string& damaged : {std::string("{\"version\": 1, \"registries\": [{\"file\": 3}]"),
+                                     std::string("{\"version\": 99, \"registries\": [], \"installs\": []}")}) {
+    file("home/.cache/kestrel/installs.json", damaged);
+    posix_calls_restored restore;
+    count_registry_files_opened();
+    EXPECT_EQ(discover_game_installs().installs.size(), 1u);
+    EXPECT_EQ(registry_files_opened, 1);
+    EXPECT_NE(read_whole_file(at("home/.cache/kestrel/installs.json")), damaged);
+  }
 }
 
 // ---- The layouts the launchers leave today --------------------------------

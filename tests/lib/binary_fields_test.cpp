@@ -133,6 +133,9 @@ TEST(BinaryFields, NullStreamReadsNothing) {
 }
 
 TEST(BinaryFields, FailedWriteSetsCode53) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no full device on Windows";
+#endif
   std::FILE* stream = std::fopen("/dev/full", "wb");
   ASSERT_NE(stream, nullptr);
   // Unbuffered, so that the device's "no space" reaches the write itself.

@@ -28,8 +28,10 @@ TEST(LogFile, OpeningWritesTheHeaderAndModuleList) {
   EXPECT_TRUE(std::regex_search(raw, std::regex("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9] - Opened")));
   lines all = log.lines();
   ASSERT_GE(all.size(), 24u);
-  EXPECT_TRUE(std::regex_match(all[0], std::regex("Opened Log File " + log.name() +
-                                                  " on [01][0-9]/[0-3][0-9]/[0-9][0-9]")))
+  const std::string opening = "Opened Log File " + log.name() + " on ";
+  ASSERT_EQ(all[0].substr(0, opening.size()), opening);
+  EXPECT_TRUE(std::regex_match(all[0].substr(opening.size()),
+                               std::regex("[01][0-9]/[0-3][0-9]/[0-9][0-9]")))
       << all[0];
   EXPECT_EQ(all[1], "5 Modules currently in use.");
   EXPECT_EQ(all[2], "     1) Program: GENUTIL");

@@ -457,6 +457,9 @@ TEST(MonthTables, HoldTheTwelveMonths) {
 // The shell itself reads each quoted word back: what printf receives must
 // be the text exactly, whatever quotes, expansions or line ends it holds.
 TEST(ShellQuoted, TheShellReadsBackTheTextExactly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no POSIX shell on Windows";
+#endif
   for (const std::string& text :
        {std::string("plain"), std::string(""), std::string("it's"), std::string("''"),
         std::string("$HOME `date` $(id) \"q\" \\ *?"), std::string("line\nend; rm -rf x")}) {

@@ -239,7 +239,7 @@ class Directories : public testing::Test {
 };
 
 TEST_F(Directories, ChangeDir) {
-  EXPECT_TRUE(change_dir(folder_.path().c_str()));
+  EXPECT_TRUE(change_dir(folder_.path().string().c_str()));
   EXPECT_EQ(fs::current_path(), fs::canonical(folder_.path()));
   EXPECT_FALSE(change_dir(at("missing").c_str()));
   EXPECT_EQ(error_code, UNTOUCHED);
@@ -284,6 +284,11 @@ TEST_F(Directories, DirExistsWorksBelowALongCurrentFolder) {
 }
 
 TEST_F(Directories, DirExistsFailsWhenTheCurrentFolderCannotBeRead) {
+#ifdef _WIN32
+  // The current folder of a Windows process is never longer than MAX_PATH:
+  // the change into the deeper level fails already.
+  GTEST_SKIP() << "no current folder beyond MAX_PATH on Windows";
+#endif
   // More than 4096 bytes: reached one level at a time, by relative names.
   fs::current_path(folder_.path());
   const std::string level(250, 'd');

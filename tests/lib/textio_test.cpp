@@ -154,8 +154,11 @@ TEST_F(TextStreams, ReadEolGivesNoLimitForALineThatFits) {
 // A folder opens for reading here, and every read of it fails: the readers
 // end as at the end of the file, and say why.
 TEST_F(TextStreams, ReadErrorEndsTheReadersWithTheReadError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a folder never opens as a stream on Windows";
+#endif
   for (TextReader reader : {static_cast<TextReader>(read_eol), static_cast<TextReader>(read_word)}) {
-    std::FILE* stream = std::fopen(folder_.path().c_str(), "r");
+    std::FILE* stream = std::fopen(folder_.path().string().c_str(), "r");
     ASSERT_NE(stream, nullptr);
     streams_.push_back(stream);
     char buffer[8] = "keep";
@@ -281,6 +284,9 @@ TEST_F(WholeFiles, ReadFileOfAMissingFileIsAnOpenFailure) {
 }
 
 TEST_F(WholeFiles, ShortReadIsLoggedAndTheDataStillReturned) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no files that claim more bytes than they hold";
+#endif
   // Files of the kernel's object folder claim 4096 bytes and hold fewer.
   const char* short_file = "/sys/kernel/uevent_seqnum";
   if (get_filesize(short_file) != 4096) GTEST_SKIP() << short_file << " does not fit";
@@ -373,6 +379,11 @@ TEST_F(WholeFiles, WriteTextfileIntoAMissingFolderFails) {
 }
 
 TEST_F(WholeFiles, WriteTextfileReportsAFullDisk) {
+#ifdef _WIN32
+  // Windows has no device that fails every write; Wine shows Linux's through
+  // its drive of the root folder, which is no Windows behaviour.
+  GTEST_SKIP() << "no full device on Windows";
+#endif
   const char* full = "/dev/full";  // every write fails with "no space left"
   if (!file_exists(full)) GTEST_SKIP() << full << " is not there";
   {

@@ -405,4 +405,73 @@ TEST(RegistrySubkeys, KeyWithoutSubkeysHasNoNames) {
             std::vector<std::string>{});
 }
 
+// ---- The raw search before any key is read ----------------------------------
+
+struct mention_case {
+  const char* name;
+  std::string text;  // the whole file
+  bool mentions;
+};
+
+void PrintTo(const mention_case& c, std::ostream* out) { *out << c.name; }
+
+class RegistryMentions : public testing::TestWithParam<mention_case> {};
+
+// Lines of other keys, as many as fill bytes.
+std::string other_keys(std::size_t bytes) {
+  std::string text;
+  for (int key = 0; text.size() < bytes; ++key)
+    text += "[Software\\\\Classes\\\\CLSID\\\\{" + std::to_string(key * 7919) +
+            "-BDGU}] 1\n\"ThreadingModel\"=\"Both\"\n\n";
+  return text;
+}
+
+TEST_P(RegistryMentions, TellsFromTheRawBytesWhetherAKeyCanBeThere) {
+  TempDir temp;
+  write_whole_file(temp.file("system.reg"), GetParam().text);
+  machine_registry registry;
+  ASSERT_EQ(registry.load(temp.path(), {"Bethesda\\Redguard", "GOG.com\\Games"}), registry_status::ok);
+  EXPECT_EQ(registry.mentions_any(), GetParam().mentions);
+  EXPECT_EQ(registry.text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RegistryMentions,
+    testing::Values(
+        mention_case{"NoneOfTheKeys", HEADER + other_keys(1 << 20), false},
+        mention_case{"TheGameInAnotherCase", HEADER + "[Software\\\\BETHESDA\\\\redguard\\\\1.00.000] 1\n"s, true},
+        mention_case{"GogsKeyUnderWow6432Node",
+                     HEADER + other_keys(5000) + "[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1] 1\n", true},
+        // Pieces of 128 KiB are searched one by one: a name across the
+        // border between two is still found.
+        mention_case{"ANameAcrossTwoPieces",
+                     (HEADER + other_keys((1 << 17) - 40)).substr(0, (1 << 17) - 10) +
+                         "\n[Software\\\\Bethesda\\\\Redguard] 1\n",
+                     true},
+        mention_case{"AtTheVeryEnd", HEADER + other_keys(300) + "GOG.com\\\\Games", true},
+        mention_case{"SingleBackslashesAreNoName", HEADER + "Bethesda\\Redguard GOG.com\\Games\n"s, false}),
+    case_name());
+
+// One object read again keeps what the last file holds, nothing of the one
+// before; a pipe is never waited on.
+TEST(RegistryMentions, EachLoadStartsAfresh) {
+  TempDir temp;
+  std::filesystem::create_directories(temp.file("a"));
+  std::filesystem::create_directories(temp.file("b"));
+  std::filesystem::create_directories(temp.file("c"));
+  write_whole_file(temp.file("a/system.reg"), HEADER + std::string(KEY_LINE) + VALUE);
+  write_whole_file(temp.file("b/system.reg"), HEADER);
+  ASSERT_EQ(mkfifo(temp.file("c/system.reg").c_str(), 0600), 0);
+  machine_registry registry;
+  ASSERT_EQ(registry.load(temp.file("a"), {"Bethesda\\Redguard"}), registry_status::ok);
+  EXPECT_TRUE(registry.mentions_any());
+  registry_key key;
+  EXPECT_EQ(registry.open_key(KEY, key), registry_status::ok);
+  ASSERT_EQ(registry.load(temp.file("b"), {"Bethesda\\Redguard"}), registry_status::ok);
+  EXPECT_FALSE(registry.mentions_any());
+  EXPECT_EQ(registry.open_key(KEY, key), registry_status::no_key);
+  EXPECT_EQ(registry.load(temp.file("c"), {"Bethesda\\Redguard"}), registry_status::no_key);
+  EXPECT_EQ(registry.load(temp.file("none"), {}), registry_status::no_prefix);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "setup/wizard/wizard_text.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -301,7 +302,7 @@ TEST_F(CliWizardTest, SkipOnTheShortcutPageMakesNoFolderAndNoLogLine) {
 
 struct interrupt_case {
   const char* name;
-  std::string answer;  // to the Cancel question
+  std::string answer;  // to the Cancel question, and to the removal question after a Yes
   bool rest_installed;
   int status;
 };
@@ -329,7 +330,8 @@ TEST_P(InterruptedInstall, AsksBeforeTheNextFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, InterruptedInstall,
-                         testing::Values(interrupt_case{"Yes", "y", false, SETUP_CLI_CANCELLED},
+                         testing::Values(interrupt_case{"YesKeepingTheFiles", "y\nn", false,
+                                                        SETUP_CLI_CANCELLED},
                                          interrupt_case{"No", "n", true, SETUP_CLI_DONE}),
                          case_name());
 
@@ -464,13 +466,63 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliWizardTest, TheErrorBoxNamesTheAddressToWriteTo) {
   fs::remove(source + "/chart.txt");
-  lines shown = split_lines(run(ALL_DEFAULTS).err);
+  lines shown = split_lines(run("\n\nn\n").err);
   ASSERT_GE(shown.size(), 6u);
   EXPECT_EQ(shown[5], "          stars@example.org");
-  // The files before the failed one stay.
+  // Kept at the removal question: the files before the failed one stay.
   EXPECT_TRUE(installed("readme.txt"));
   EXPECT_FALSE(installed("data/stars.txt"));
 }
+
+// ---- Taking back an install that did not finish ----------------------------
+
+struct rollback_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string answers;
+  std::function<void(CliWizardTest&)> spoil;  // what makes the run end early
+  const char* interrupt_at;                   // Ctrl-C once this is shown, or null
+  int status;
+};
+
+void PrintTo(const rollback_case& c, std::ostream* out) { *out << c.name; }
+
+class RolledBack : public CliWizardTest, public testing::WithParamInterface<rollback_case> {};
+
+// Once the install has made something, a confirmed cancel or a fatal error
+// asks whether to remove it; Yes (Enter, or an unattended run) leaves the
+// folders as they were before the setup, with the exit status unchanged.
+TEST_P(RolledBack, LeavesTheFoldersAsBefore) {
+  const rollback_case& c = GetParam();
+  if (c.spoil) c.spoil(*this);
+  const folder_tree before = tree_of(temp.path());
+  InterruptingOutput output(c.interrupt_at != nullptr ? c.interrupt_at : "\x01never");
+  cli_run result = run(c.answers, c.arguments, &output);
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_TRUE(in_order(output.str(), {"[Setup]\n" + std::string(ROLLBACK_QUESTION),
+                                      "What it installed has been removed."}))
+      << output.str();
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// A source that is a folder cannot be read as a file.
+void unreadable_second_file(CliWizardTest& t) {
+  fs::remove(t.source + "/chart.txt");
+  fs::create_directories(t.source + "/chart.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RolledBack,
+    testing::Values(
+        rollback_case{"UnattendedCancelAfterTheFirstFile", {"--unattended"}, "", nullptr,
+                      "File 2 of 3", SETUP_CLI_CANCELLED},
+        rollback_case{"UnattendedFatalErrorPartWay", {"--unattended"}, "", unreadable_second_file,
+                      nullptr, SETUP_CLI_FAILED},
+        rollback_case{"CancelAfterTheFirstFileAndEnter", {}, "\n\ny\n\n", nullptr,
+                      "File 2 of 3", SETUP_CLI_CANCELLED},
+        rollback_case{"FatalErrorPartWayAndYes", {}, "\n\ny\n", unreadable_second_file, nullptr,
+                      SETUP_CLI_FAILED}),
+    case_name());
 
 // ---- --yes -----------------------------------------------------------------
 
@@ -498,9 +550,11 @@ TEST_F(CliWizardTest, YesTakesCtrlCAsAConfirmedCancel) {
   InterruptingOutput output("File 2 of 3");
   cli_run result = run("n\n", {"--yes"}, &output);
   EXPECT_EQ(result.status, SETUP_CLI_CANCELLED);
-  EXPECT_TRUE(installed("readme.txt"));
+  // and removes what was installed.
+  EXPECT_FALSE(installed("readme.txt"));
   EXPECT_FALSE(installed("chart.txt"));
   EXPECT_FALSE(fs::exists(shortcut));
+  EXPECT_TRUE(nothing_created());
 }
 
 // ---- Arguments -------------------------------------------------------------

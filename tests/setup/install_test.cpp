@@ -124,6 +124,39 @@ INSTANTIATE_TEST_SUITE_P(
                    SETUP_ERR_SYSTEM_PATH}),
     case_name());
 
+// A system folder that is not overridden is made, with its parents and each
+// logged, only when a file goes into it; one that cannot be made fails the
+// run before anything is made.
+TEST_F(InstallTest, DefaultSystemFolderIsMadeWhenAFileGoesIntoIt) {
+  ScopedEnv no_system{"SETUP_SYSTEM_DIR", nullptr};
+  setup = std::make_unique<SETUP_TYPE>();
+  configure({"file = chart.exe", "file = chartctl.dll,winsys_path"});
+  source_file("chart.exe", "program");
+  source_file("chartctl.dll", "library");
+  const std::string log = open_log();
+  ASSERT_TRUE(setup->install.start_install());
+  EXPECT_FALSE(fs::exists(home + "/.local"));
+  while (setup->install.is_installing()) ASSERT_TRUE(setup->install.install_file());
+  EXPECT_EQ(read_whole_file(home + "/.local/lib/chartctl.dll"), "library");
+  const lines logged = logged_after_opening(log);
+  const lines made_for_the_file = {"MkFile=" + install + "chart.exe", "MkDir=" + home + "/.local",
+                                   "MkDir=" + home + "/.local/lib",
+                                   "MkFile=" + home + "/.local/lib/chartctl.dll"};
+  ASSERT_GE(logged.size(), made_for_the_file.size());
+  EXPECT_EQ(lines(logged.end() - 4, logged.end()), made_for_the_file);
+}
+
+TEST_F(InstallTest, DefaultSystemFolderThatCannotBeMadeFailsWith904) {
+  ScopedEnv no_system{"SETUP_SYSTEM_DIR", nullptr};
+  write_whole_file(home + "/.local", "a file, not a folder");
+  setup = std::make_unique<SETUP_TYPE>();
+  configure({"file = chart.exe"});
+  error_code = 0;
+  EXPECT_FALSE(setup->install.start_install());
+  EXPECT_EQ(error_code, SETUP_ERR_SYSTEM_PATH);
+  EXPECT_FALSE(fs::exists(apps));
+}
+
 TEST_F(InstallTest, RunWithAnUnusableFolderFailsBeforeAnyFile) {
   configure({"file = chart.exe"});
   source_file("chart.exe", "program");

@@ -72,6 +72,12 @@ class ScriptedWizard : public wizard_frontend {
   }
   void warning(const std::string& text) override { shown.push_back("warning: " + text); }
   void fatal_error(const std::string& text) override { shown.push_back("fatal: " + text); }
+  // No unless told otherwise: what was made stays.
+  bool rollback_answer = false;
+  bool confirm_rollback() override {
+    shown.push_back("rollback?");
+    return rollback_answer;
+  }
   void closing(const std::string& text) override { shown.push_back("closing: " + text); }
 
   void show_progress(const char* position, const char*) override {
@@ -494,6 +500,30 @@ TEST_F(RunWizardTest, ClosingTextNamesWhatStaysAndTheScript) {
     fs::remove_all(windows + "/UnInstal");
     TearDown();
   }
+}
+
+// A removal that cannot take everything back (a file that came into an
+// installed folder meanwhile) says what stayed and keeps the log, so that
+// the uninstall can run again.
+TEST_F(RunWizardTest, RollbackThatLeavesSomethingSaysWhatStayed) {
+  ui->cancel_on_pass = 1;
+  ui->rollback_answer = true;
+  const std::string stray = install + "notes.txt";
+  ui->at_cancel_question = [&] { write_whole_file(stray, "the user's"); };
+  EXPECT_EQ(run(), SETUP_EXIT_CANCELLED);
+  std::string closing;
+  for (const std::string& line : ui->shown)
+    if (line.rfind("closing: ", 0) == 0) closing = line;
+  EXPECT_EQ(closing.rfind("closing: The setup of Star Chart did not finish, and not all that it "
+                          "installed could be removed.  Some parts of Star Chart could not be "
+                          "removed:\n  " + apps + "/Star Chart (it holds files that the setup "
+                          "did not create)\n",
+                          0),
+            0u)
+      << closing;
+  EXPECT_FALSE(installed("readme.txt"));
+  EXPECT_TRUE(fs::exists(stray));
+  EXPECT_TRUE(fs::exists(log));
 }
 
 // A second setup of the title waits for the first, saying so on the install

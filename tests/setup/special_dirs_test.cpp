@@ -28,27 +28,15 @@ class SpecialDirs : public testing::Test {
 };
 
 // Asking where the folders are makes none of them (a --help, a cancelled
-// setup or the uninstaller leaves the home folder as it was); an install
-// makes them.
-TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreMadeOnlyWhenAsked) {
+// setup or the uninstaller leaves the home folder as it was).
+TEST_F(SpecialDirs, DefaultsLieInTheHomeFolderAndAreNotMadeWhenAsked) {
   EXPECT_EQ(windows_directory(), home + "/.local/share");
   EXPECT_EQ(system_directory(), home + "/.local/lib");
   EXPECT_EQ(programs_directory(), home + "/.local/share/applications");
   SETUP_TYPE setup;
+  EXPECT_TRUE(setup.folders.windows_default);
+  EXPECT_TRUE(setup.folders.system_default);
   EXPECT_FALSE(fs::exists(home));
-  std::string failed;
-  EXPECT_TRUE(create_default_directories(failed));
-  for (const char* folder : {"/.local/share", "/.local/lib", "/.local/share/applications"})
-    EXPECT_TRUE(fs::is_directory(home + folder)) << folder;
-}
-
-TEST_F(SpecialDirs, OverriddenFoldersAreNotMade) {
-  const std::string windows = temp.file("windows");
-  ScopedEnv set{"SETUP_WINDOWS_DIR", windows.c_str()};
-  std::string failed;
-  EXPECT_TRUE(create_default_directories(failed));
-  EXPECT_FALSE(fs::exists(windows));
-  EXPECT_TRUE(fs::is_directory(home + "/.local/lib"));
 }
 
 TEST_F(SpecialDirs, DataHomeMovesTheWindowsAndProgramsFolders) {
@@ -100,19 +88,14 @@ TEST_F(SpecialDirs, WithoutAHomeFolderThereIsNone) {
   EXPECT_EQ(setup.folders.system_dir, "");
 }
 
-TEST_F(SpecialDirs, DefaultThatCannotBeMadeIsNamed) {
-  write_whole_file(home, "a file, not a folder");
-  std::string failed;
-  EXPECT_FALSE(create_default_directories(failed));
-  EXPECT_EQ(failed, home + "/.local/share");
-}
-
 TEST_F(SpecialDirs, SetupObjectKeepsTheFoldersWithASeparator) {
   ScopedEnv windows{"SETUP_WINDOWS_DIR", "/srv/windows"};
   ScopedEnv system{"SETUP_SYSTEM_DIR", "/srv/system/"};
   SETUP_TYPE setup;
   EXPECT_EQ(setup.folders.windows_dir, "/srv/windows/");
   EXPECT_EQ(setup.folders.system_dir, "/srv/system/");
+  EXPECT_FALSE(setup.folders.windows_default);
+  EXPECT_FALSE(setup.folders.system_default);
   EXPECT_EQ(setup.install.cur_file(), -1);
   EXPECT_EQ(setup.config.files.size(), 0u);
   EXPECT_FALSE(setup.log.is_open());

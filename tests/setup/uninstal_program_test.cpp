@@ -102,6 +102,28 @@ TEST_F(UninstalProgramTest, NoOnTheTerminalRemovesNothing) {
   EXPECT_EQ(tree_of(temp.path()), installed);
 }
 
+// Without overrides the setup makes the Windows, system and Programs
+// folders only when something goes into them, and logs each it makes: an
+// install and its uninstall leave an empty home empty, the system folder
+// never made for a package that puts nothing there.
+TEST_F(UninstalProgramTest, InstallAndUninstallInAnEmptyHomeLeaveItEmpty) {
+  ScopedEnv no_windows{"SETUP_WINDOWS_DIR", nullptr};
+  ScopedEnv no_system{"SETUP_SYSTEM_DIR", nullptr};
+  ScopedEnv no_programs{"SETUP_PROGRAMS_DIR", nullptr};
+  ScopedEnv no_data{"XDG_DATA_HOME", nullptr};
+  fs::remove_all(home);
+  fs::create_directories(home);
+  before = tree_of(temp.path());
+  program_run setup = run_program(SETUP_CLI_PROGRAM, "--yes");
+  ASSERT_EQ(setup.exit_status, 0) << setup.out << setup.err;
+  EXPECT_TRUE(fs::exists(windows + "/applications/Star Chart/Star Chart.desktop"));
+  EXPECT_FALSE(fs::exists(home / ".local/lib"));
+  program_run run = run_program(script(), "--yes");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
+  EXPECT_EQ(tree_of(temp.path()), before);
+  EXPECT_TRUE(fs::is_empty(home));
+}
+
 // A file the user put into the install folder keeps that folder, and the
 // setup log with the uninstaller's copy stays for another run: once the file
 // has been moved away, the command the message gives removes the rest.

@@ -3,13 +3,9 @@
 #pragma once
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 struct program_run {
@@ -17,6 +13,15 @@ struct program_run {
   std::string out;
   std::string err;
 };
+
+#ifdef _WIN32
+#include "tests/support/run_program_windows.h"
+#else
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/child_process.h"
 
 // A word for the shell that stands for text exactly.
 inline std::string shell_word(const std::string& text) {
@@ -71,3 +76,4 @@ program_run run_program_with(const std::string& program, const std::vector<std::
   run.err = read_whole_file(err);
   return run;
 }
+#endif

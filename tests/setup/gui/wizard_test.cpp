@@ -40,6 +40,7 @@
 #include "setup/engine/setup_type.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
+#include "tests/support/folder_tree.h"
 
 namespace fs = std::filesystem;
 using setup_gui::box_kind;
@@ -261,6 +262,13 @@ class WizardTest : public QObject {
     QVERIFY2(box.text.find(log().string()) != std::string::npos, box.text.c_str());
     QVERIFY2(box.text.find((install_ / "uninstal.sh").string() + " removes it.") != std::string::npos,
              box.text.c_str());
+  }
+
+  // The question after a cancel or a fatal error once something was made.
+  void expect_rollback_question(const shown_box& box) {
+    QVERIFY(box.kind == box_kind::question);
+    QCOMPARE(box.caption, std::string(CAPTION_SETUP));
+    QCOMPARE(box.text, std::string(ROLLBACK_QUESTION));
   }
 
   std::vector<shown_box> boxes_of(box_kind kind) const {
@@ -514,11 +522,11 @@ class WizardTest : public QObject {
         [](WizardPage& p) {
           return p.text(IDC_POSITION).startsWith(QLatin1String("File 3")) && copied_pieces >= 1;
         });
-    box_answers_ = {true};
+    box_answers_ = {true, false};  // cancel, and keep what was installed
     const int status = run();
     restore_posix_calls();
     QCOMPARE(status, int(SETUP_EXIT_CANCELLED));
-    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
+    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(2));
     QVERIFY2(pieces_at_cancel >= 1 && pieces_at_cancel < int(pieces),
              qPrintable(QStringLiteral("Cancel pressed after %1 pieces").arg(pieces_at_cancel)));
     QVERIFY2(bar_at_cancel > 2 * 1000 && bar_at_cancel < 3 * 1000,
@@ -647,12 +655,13 @@ class WizardTest : public QObject {
       to_install();
       then(CAPTION_INSTALL, cancel, [](WizardPage& p) { return p.text(IDC_POSITION).startsWith(QLatin1String("File 2")); });
     }
-    box_answers_ = {true};
+    box_answers_ = {true, false};  // cancel, and keep what was installed
     QCOMPARE(run(), int(SETUP_EXIT_CANCELLED));
-    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(1));
+    QCOMPARE(boxes_of(box_kind::question).size(), std::size_t(logged ? 2 : 1));
     // Once the install has begun, the closing box says what stays.
-    QCOMPARE(boxes_.size(), std::size_t(logged ? 2 : 1));
-    if (logged) expect_closing_box(boxes_[1]);
+    QCOMPARE(boxes_.size(), std::size_t(logged ? 3 : 1));
+    if (logged) expect_rollback_question(boxes_[1]);
+    if (logged) expect_closing_box(boxes_[2]);
     QCOMPARE(installed_count(), files);
     if (files == 1) QVERIFY(installed("readme.txt"));
     QCOMPARE(fs::exists(log()), logged);
@@ -805,6 +814,7 @@ class WizardTest : public QObject {
       then(CAPTION_OVERWRITE, press(button));
     }
     if (complete) to_end();
+    box_answers_ = {false};  // after Abort Setup: keep what was installed
     QCOMPARE(run(), int(complete ? SETUP_EXIT_DONE : SETUP_EXIT_CANCELLED));
     const page_view& view = seen_.at(CAPTION_OVERWRITE);
     QCOMPARE(view.texts.at(IDC_OVERWRITTEN_FILE).toStdString(), (install_ / "chart.txt").string());
@@ -821,8 +831,9 @@ class WizardTest : public QObject {
     // A skipped file has no log line; an overwritten one has.
     const bool logged_chart = read_file(log()).find("MkFile=" + (install_ / "chart.txt").string()) != std::string::npos;
     QCOMPARE(logged_chart, button == IDC_OVERWRITE);
-    QCOMPARE(boxes_.size(), std::size_t(complete ? 0 : 1));
-    if (!complete) expect_closing_box(boxes_[0]);
+    QCOMPARE(boxes_.size(), std::size_t(complete ? 0 : 2));
+    if (!complete) expect_rollback_question(boxes_[0]);
+    if (!complete) expect_closing_box(boxes_[1]);
   }
 
   void skip_makes_no_shortcut() {
@@ -837,6 +848,36 @@ class WizardTest : public QObject {
   }
 
   // ---- Fatal errors and warnings ---------------------------------------------------
+
+  void rollback_leaves_the_folders_as_before_data() {
+    QTest::addColumn<bool>("cancel");  // Cancel after the first file; else a file that cannot be read
+    QTest::addColumn<int>("status");
+    QTest::newRow("cancel after the first file") << true << int(SETUP_EXIT_CANCELLED);
+    QTest::newRow("a file that cannot be read") << false << int(SETUP_EXIT_FAILED);
+  }
+
+  // Yes to the removal question takes back what the setup made.
+  void rollback_leaves_the_folders_as_before() {
+    QFETCH(bool, cancel);
+    QFETCH(int, status);
+    if (!cancel) {
+      fs::remove(source_ / "chart.txt");
+      fs::create_directories(source_ / "chart.txt");
+    }
+    const folder_tree before = tree_of(root_);
+    to_install();
+    if (cancel)
+      then(CAPTION_INSTALL, press(IDC_CANCEL),
+           [](WizardPage& p) { return p.text(IDC_POSITION).startsWith(QLatin1String("File 2")); });
+    box_answers_ = cancel ? std::deque<bool>{true, true} : std::deque<bool>{true};
+    QCOMPARE(run(), status);
+    const std::vector<shown_box> questions = boxes_of(box_kind::question);
+    QVERIFY(!questions.empty());
+    expect_rollback_question(questions.back());
+    QVERIFY2(boxes_.back().text.find("What it installed has been removed.") != std::string::npos,
+             boxes_.back().text.c_str());
+    QVERIFY(tree_of(root_) == before);
+  }
 
   void fatal_error_data() {
     QTest::addColumn<int>("spoil");       // 0 no setup.ini, 1 a file missing, 2 the shortcut folder a file
@@ -863,9 +904,11 @@ class WizardTest : public QObject {
     if (spoil == 2) write_file(programs_ / "Star Chart", "");
     if (spoil > 0) to_install();
     if (spoil == 2) then(CAPTION_SHORTCUT, press(FORWARD));
+    box_answers_ = {false};  // keep what was installed
     QCOMPARE(run(), int(SETUP_EXIT_FAILED));
-    QCOMPARE(boxes_.size(), std::size_t(spoil == 0 ? 1 : 2));
-    if (spoil > 0) expect_closing_box(boxes_[1]);
+    QCOMPARE(boxes_.size(), std::size_t(spoil == 0 ? 1 : 3));
+    if (spoil > 0) expect_rollback_question(boxes_[1]);
+    if (spoil > 0) expect_closing_box(boxes_[2]);
     const shown_box& box = boxes_[0];
     QVERIFY(box.kind == box_kind::error);
     QCOMPARE(box.caption, std::string("Setup Error"));

@@ -1,0 +1,75 @@
+#include "platform/in_place_file.h"
+
+#include <cerrno>
+#include <windows.h>
+
+#include "platform/system_stream.h"
+#include "platform/windows/handle.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/windows_calls.h"
+
+in_place_file::~in_place_file() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+std::FILE* in_place_file::open(const char* target) {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (target == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  HANDLE file = windows_calls.create_file(to_wide_path(target).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    set_errno_from_last_error();
+    return nullptr;
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    windows_calls.close_handle(file);
+    errno = EINVAL;
+    return nullptr;
+  }
+  file_ = native_of(file);
+  stream_ = writing_stream(file_);
+  return stream_;
+}
+
+bool in_place_file::append(const file_tail& tail) {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
+  return tail.copy_to(file_);
+}
+
+bool in_place_file::commit() {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  bool written = std::fflush(stream) == 0;
+  HANDLE file = handle_of(file_);
+  // Every byte went through the handle from its start, so its position is
+  // the new end: the old content may have been longer.
+  if (written && (!windows_calls.set_end_of_file(file) || !windows_calls.flush_file_buffers(file))) {
+    set_errno_from_last_error();
+    written = false;
+  }
+  int cause = errno;
+  if (written) committed_ = identity_of_handle(file_);
+  if (std::fclose(stream) != 0 && written) {
+    written = false;
+    cause = errno;
+  }
+  errno = cause;
+  return written;
+}
+
+bool no_room_beside(int cause) { return cause == EACCES || cause == EPERM || cause == ENOSPC; }
