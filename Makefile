@@ -59,7 +59,11 @@ nogui: bootstrap
 
 # The Windows toolset, cross-built with mingw-w64 into build/windows/, and its
 # suites under Wine (each in a copy of one fresh Wine prefix).
+# The Windows programs' resource scripts, icons and manifests come from the
+# Linux build (toolset-windows-resources draws the icons with Qt).
 windows: bootstrap
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target windows-resources
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win32/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace win32 {
 
@@ -107,11 +107,11 @@ std::vector<WORD> dialog_template_memory(const fw::dialog_template& dialog, dial
   out.word(static_cast<WORD>(dialog.height));
   out.word(0);  // no menu
   out.word(0);  // the dialog class
-  out.text(wide_text(dialog.caption != nullptr ? dialog.caption : ""));
+  out.text(to_wide(dialog.caption != nullptr ? dialog.caption : ""));
   out.word(static_cast<WORD>(dialog.point_size));
   out.word(FW_NORMAL);
   out.word(MAKEWORD(FALSE, DEFAULT_CHARSET));  // not italic; the character set
-  out.text(wide_text(dialog.font != nullptr ? dialog.font : "MS Shell Dlg"));
+  out.text(to_wide(dialog.font != nullptr ? dialog.font : "MS Shell Dlg"));
   for (const fw::dialog_control& control : dialog.controls) {
     out.align();
     out.dword(0);  // help id
@@ -125,7 +125,7 @@ std::vector<WORD> dialog_template_memory(const fw::dialog_template& dialog, dial
     write_class(out, control.kind);
     // A drop-down list's first entry is added by its owner, not its title.
     const bool titled = control.text != nullptr && control.kind != fw::control_kind::drop_list;
-    out.text(wide_text(titled ? control.text : ""));
+    out.text(to_wide(titled ? control.text : ""));
     out.word(0);  // no creation data
   }
   return out.take();

@@ -2,7 +2,7 @@
 
 #include <shobjidl.h>
 
-#include "win32/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace win32 {
 
@@ -36,10 +36,10 @@ std::optional<std::string> choose_folder(HWND owner, const std::string& title, c
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(wide_text(title).c_str());
+  dialog->SetTitle(to_wide(title).c_str());
   if (!start.empty()) {
     Held<IShellItem> folder;
-    if (SUCCEEDED(SHCreateItemFromParsingName(wide_text(start).c_str(), nullptr, IID_IShellItem,
+    if (SUCCEEDED(SHCreateItemFromParsingName(to_wide(start).c_str(), nullptr, IID_IShellItem,
                                               reinterpret_cast<void**>(folder.out()))))
       dialog->SetFolder(folder.get());
   }
@@ -48,7 +48,7 @@ std::optional<std::string> choose_folder(HWND owner, const std::string& title, c
   if (FAILED(dialog->GetResult(chosen.out()))) return std::nullopt;
   PWSTR path = nullptr;
   if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
-  std::string folder = utf8_text(path);
+  std::string folder = to_utf8(path);
   // The shell's allocator gave it.
   CoTaskMemFree(path);
   return folder;

@@ -1,6 +1,6 @@
 #include "win32/message_box.h"
 
-#include "win32/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace win32 {
 
@@ -21,7 +21,7 @@ bool message_box(HWND owner, box_kind kind, const std::string& caption, const st
   }
   // Without an owner the box still comes to the front of the user's windows.
   if (owner == nullptr) style |= MB_SETFOREGROUND;
-  const int answer = MessageBoxW(owner, wide_text(text).c_str(), wide_text(caption).c_str(), style);
+  const int answer = MessageBoxW(owner, to_wide(text).c_str(), to_wide(caption).c_str(), style);
   return answer == IDOK || answer == IDYES;
 }
 

@@ -1,7 +1,7 @@
 #include "win32/page_dialog.h"
 
 #include "win32/dialog_template.h"
-#include "win32/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace win32 {
 
@@ -45,10 +45,10 @@ PageDialog::~PageDialog() {
   DestroyWindow(window_);
 }
 
-void PageDialog::set_caption(const std::string& text) { SetWindowTextW(window_, wide_text(text).c_str()); }
+void PageDialog::set_caption(const std::string& text) { SetWindowTextW(window_, to_wide(text).c_str()); }
 
 void PageDialog::set_text(int id, const std::string& text) {
-  SetDlgItemTextW(window_, id, wide_text(text).c_str());
+  SetDlgItemTextW(window_, id, to_wide(text).c_str());
 }
 
 std::string PageDialog::text(int id) const {
@@ -57,7 +57,7 @@ std::string PageDialog::text(int id) const {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(item, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(length));
-  return utf8_text(text);
+  return to_utf8(text);
 }
 
 void PageDialog::show_control(int id, bool shown) { ShowWindow(control(id), shown ? SW_SHOW : SW_HIDE); }

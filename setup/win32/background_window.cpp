@@ -2,7 +2,7 @@
 
 #include "setup/resources/setup_resources.h"
 #include "setup/win32/setup_icons.h"
-#include "win32/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ HFONT font_of(int pixels, bool bold) {
 }
 
 const wchar_t* class_name() {
-  static const std::wstring name = win32::wide_text(setup_string(IDS_WINDOW_CLASS));
+  static const std::wstring name = to_wide(setup_string(IDS_WINDOW_CLASS));
   return name.c_str();
 }
 
 }  // namespace
 
 BackgroundWindow::BackgroundWindow(const std::string& title_line)
-    : title_line_(win32::wide_text(title_line)),
-      credit_line_(win32::wide_text(credit_text())),
+    : title_line_(to_wide(title_line)),
+      credit_line_(to_wide(credit_text())),
       title_font_(font_of(TITLE_PIXELS, true)),
       credit_font_(font_of(CREDIT_PIXELS, false)) {
   static const ATOM registered = [] {
@@ -46,7 +46,7 @@ BackgroundWindow::BackgroundWindow(const std::string& title_line)
     return RegisterClassExW(&window_class);
   }();
   if (registered == 0) return;
-  window_ = CreateWindowExW(0, class_name(), win32::wide_text(setup_string(IDS_WINDOW_TITLE)).c_str(),
+  window_ = CreateWindowExW(0, class_name(), to_wide(setup_string(IDS_WINDOW_TITLE)).c_str(),
                             WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                             nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) return;

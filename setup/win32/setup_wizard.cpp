@@ -194,6 +194,10 @@ bool Win32SetupWizard::confirm_cancel() {
   return win32::message_box(static_cast<HWND>(owner()), box_kind::question, CAPTION_CANCEL, CANCEL_QUESTION);
 }
 
+bool Win32SetupWizard::confirm_rollback() {
+  return win32::message_box(static_cast<HWND>(owner()), box_kind::question, CAPTION_SETUP, ROLLBACK_QUESTION);
+}
+
 void Win32SetupWizard::warning(const std::string& text) {
   win32::message_box(static_cast<HWND>(owner()), box_kind::warning, CAPTION_SETUP_WARNING, text);
 }

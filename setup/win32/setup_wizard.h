@@ -35,6 +35,7 @@ class Win32SetupWizard : public wizard_frontend {
   page_end shortcut_page(std::string& folder, const std::string& programs) override;
   void complete_page(const std::string& message) override;
   bool confirm_cancel() override;
+  bool confirm_rollback() override;
   void warning(const std::string& text) override;
   void fatal_error(const std::string& text) override;
   void closing(const std::string& text) override;
