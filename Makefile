@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-test deb setup-package clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-screenshots windows-test deb setup-package clean
 
 all: build
 
@@ -66,6 +66,12 @@ windows: bootstrap
 	cmake --build --preset default -j $(JOBS) --target windows-resources
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+
+# Pictures of the Windows programs' windows under Wine, into
+# build/windows-screenshots/.
+windows-screenshots: windows
+	cmake --build --preset windows -j $(JOBS) --target setup-pages
+	scripts/windows-screenshots build/windows build/windows-screenshots
 
 windows-test: windows
 	ctest --preset windows -j $(JOBS)

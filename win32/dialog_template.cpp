@@ -92,7 +92,7 @@ void write_class(TemplateWriter& out, fw::control_kind kind) {
 
 std::vector<WORD> dialog_template_memory(const fw::dialog_template& dialog, dialog_frame frame) {
   const DWORD style = frame == dialog_frame::popup
-                          ? DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+                          ? DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU
                           : DS_SETFONT | DS_CONTROL | WS_CHILD | WS_VISIBLE;
   TemplateWriter out;
   out.word(1);       // the extended template's version

@@ -12,6 +12,7 @@
 #include "setup/gui/resources.h"
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
+#include "setup/wizard/install_progress.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
 

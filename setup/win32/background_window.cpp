@@ -46,11 +46,14 @@ BackgroundWindow::BackgroundWindow(const std::string& title_line)
     return RegisterClassExW(&window_class);
   }();
   if (registered == 0) return;
+  // The screen's work area, less the task bar: the whole of what the user sees.
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   window_ = CreateWindowExW(0, class_name(), to_wide(setup_string(IDS_WINDOW_TITLE)).c_str(),
-                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                            WS_POPUP | WS_CLIPCHILDREN, area.left, area.top, area.right - area.left,
+                            area.bottom - area.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) return;
-  ShowWindow(window_, SW_SHOWMAXIMIZED);
+  ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
 }
 

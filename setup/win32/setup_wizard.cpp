@@ -7,6 +7,7 @@
 
 #include "setup/resources/setup_resources.h"
 #include "setup/win32/background_window.h"
+#include "setup/wizard/install_progress.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
 #include "win32/folder_dialog.h"

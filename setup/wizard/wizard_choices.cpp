@@ -41,10 +41,3 @@ bool create_shortcut_below(SETUP_TYPE& setup, const std::string& programs,
   const std::string below = absolute_path("/" + relative).substr(1);
   return setup.shortcut.create_shortcut((terminated_path(programs.c_str()) + below).c_str());
 }
-
-int progress_range(std::size_t files) { return static_cast<int>(files) * PROGRESS_STEPS_PER_FILE; }
-
-int progress_position(int files_before, long long done, long long in_all) {
-  const long long within = in_all > 0 ? done * PROGRESS_STEPS_PER_FILE / in_all : PROGRESS_STEPS_PER_FILE;
-  return files_before * PROGRESS_STEPS_PER_FILE + static_cast<int>(within);
-}

@@ -27,17 +27,6 @@ constexpr const char* SETUP_EXIT_STATUS_HELP =
 // could not be installed), which the front-end shows in the error box.
 bool install_failed(const install_result& result);
 
-// The install page's bar: each file is this many steps, so that the bar
-// moves within a file by the file's bytes.
-constexpr int PROGRESS_STEPS_PER_FILE = 1000;
-
-// The bar's full range for files.
-int progress_range(std::size_t files);
-
-// The bar's position with files_before done and done of in_all bytes of the
-// next one copied (a file of no bytes counts as done).
-int progress_position(int files_before, long long done, long long in_all);
-
 // Stores the folder that ended the directory page as the install path,
 // made absolute against the current folder so that the setup log, the
 // uninstall script and the shortcut name it from anywhere. An empty text

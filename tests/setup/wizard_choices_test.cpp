@@ -1,4 +1,5 @@
 #include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/install_progress.h"
 
 #include <gtest/gtest.h>
 
