@@ -17,6 +17,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/large_home.h"
 #include "bench/paired_ratio.h"
 
 namespace fs = std::filesystem;
@@ -27,9 +28,13 @@ constexpr int PAIRS = 41;
 constexpr double GOAL = 1.30;
 
 // Both probes write their settings and the desktop's registration into a
-// folder of their own.
+// folder of their own. The home is the large one of bench/large_home.h, so
+// that the editor starts where the look-up for installs has much to read
+// (it runs beside the window, not before it).
 struct environment {
   fs::path folder;
+  large_home::home home{fs::temp_directory_path() /
+                        ("kestrel-startup-bench-home-" + std::to_string(getpid()))};
   environment() {
     folder = fs::temp_directory_path() / ("kestrel-startup-bench-" + std::to_string(getpid()));
     fs::create_directories(folder / "runtime");
@@ -39,9 +44,8 @@ struct environment {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     setenv("WINEPREFIX", (folder / "no-prefix").c_str(), 1);
-    // No launcher's files: the look-up for installs finds none, as on a
-    // machine without the game.
-    setenv("HOME", folder.c_str(), 1);
+    setenv("HOME", home.folder.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
   }
   ~environment() { fs::remove_all(folder); }
 };
@@ -88,6 +92,10 @@ BENCHMARK(kestrel_vs_bare_window_with_text)->Unit(benchmark::kMillisecond)->UseM
 
 int main(int argc, char** argv) {
   environment scratch;
+  if (!scratch.home.ok) {
+    std::printf("the large home could not be made in %s\n", scratch.home.folder.c_str());
+    return 1;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -17,9 +17,6 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 constexpr char SAVEGAME_FOLDER_NAME[] = "savegame";
-constexpr char GAME_NAME_VALUE[] = "gameName";
-constexpr char GAME_PATH_VALUE[] = "path";
-constexpr char GAME_TITLE[] = "redguard";
 // What a prefix's registry holds when it holds one of the keys looked for.
 constexpr char GAME_KEY_PART[] = "Bethesda\\Redguard";
 constexpr char GOG_GAMES_KEY_PART[] = "GOG.com\\Games";
@@ -36,29 +33,10 @@ std::string real_folder_path(const std::string& folder) {
   return real;
 }
 
-// A text value of an open key, up to its first zero byte; empty when the
-// key has no such value.
-std::string text_value(const registry_key& key, const char* name) {
-  std::uint32_t size = 0;
-  if (key.query_value(name, nullptr, nullptr, &size) != registry_status::ok || size == 0) return "";
-  std::string data(size, '\0');
-  if (key.query_value(name, nullptr, reinterpret_cast<unsigned char*>(&data[0]), &size) !=
-      registry_status::ok)
-    return "";
-  return data.substr(0, data.find('\0'));
-}
-
-bool names_the_game(const std::string& name) {
-  const std::size_t length = sizeof GAME_TITLE - 1;
-  for (std::size_t at = 0; at + length <= name.size(); ++at)
-    if (strnicmp(name.c_str() + at, GAME_TITLE, static_cast<unsigned>(length)) == 0) return true;
-  return false;
-}
-
 class discovery_run {
  public:
   explicit discovery_run(const discovery_options& options)
-      : deadline_(clock_type::now() + options.budget) {}
+      : deadline_(clock_type::now() + options.budget), options_(options) {}
 
   game_discovery result;
 
@@ -156,6 +134,12 @@ class discovery_run {
     return walk;
   }
 
+  // A savegame folder named as such, however many slots it holds.
+  void take_savegame_folder(const std::string& folder, const std::string& source,
+                            const std::string& store) {
+    if (in_time()) add(folder, source, store);
+  }
+
   // Rule e.
   void look_in_user_folder(const std::string& folder, const std::string& source) {
     const std::string absolute = absolute_path(folder);
@@ -170,7 +154,8 @@ class discovery_run {
 
  private:
   bool in_time() {
-    if (clock_type::now() <= deadline_) return true;
+    const bool cancelled = options_.cancelled != nullptr && options_.cancelled->load();
+    if (!cancelled && clock_type::now() <= deadline_) return true;
     result.out_of_time = true;
     return false;
   }
@@ -180,6 +165,7 @@ class discovery_run {
     const std::string real = real_folder_path(folder);
     if (real.empty() || !seen_.insert(real).second) return false;
     result.installs.push_back({real, source, store});
+    if (options_.found) options_.found(result.installs.back());
     return true;
   }
 
@@ -214,8 +200,8 @@ class discovery_run {
           registry_key key;
           const std::string name = std::string(GOG_GAMES_KEY) + "\\" + id;
           if (registry_.open_key(name.c_str(), key) == registry_status::ok &&
-              names_the_game(text_value(key, GAME_NAME_VALUE)))
-            findings.gog_paths.push_back(text_value(key, GAME_PATH_VALUE));
+              names_the_game(registry_text(key, GOG_GAME_NAME_VALUE)))
+            findings.gog_paths.push_back(registry_text(key, GOG_GAME_PATH_VALUE));
         }
     }
     cache_.keep(file, identity, findings);
@@ -232,6 +218,7 @@ class discovery_run {
   install_cache cache_;
  private:
   clock_type::time_point deadline_;
+  const discovery_options& options_;
   std::set<std::string> seen_;      // the installs' real folders
   std::set<std::string> prefixes_;  // the prefixes looked in
 };
@@ -248,15 +235,14 @@ game_discovery discover_game_installs(const discovery_options& options) {
   run.result.original = run.look_in_prefix(wine_prefix_folder(), "");
 
   launcher_places launchers;
-  add_steam_places(launchers);
-  add_lutris_places(launchers);
-  add_heroic_places(launchers);
-  add_bottles_places(launchers);
+  add_system_places(launchers);
   for (const launcher_place& place : launchers.places) {
     if (place.what == launcher_place::kind::prefix)
       run.look_in_prefix(place.path, place.source, place.store);
-    else
+    else if (place.what == launcher_place::kind::game_folder)
       run.look_in_game_folder(place.path, place.source, place.store);
+    else
+      run.take_savegame_folder(place.path, place.source, place.store);
   }
   for (passed_over_file& file : launchers.passed_over) run.result.passed_over.push_back(std::move(file));
 

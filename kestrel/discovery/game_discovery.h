@@ -4,7 +4,9 @@
 // user names. Each install is its savegame folder, found once.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,12 @@ struct discovery_options {
   // Then the named folders of rule e, for this long at most, so that a
   // folder the user names is looked in however long the launchers took.
   std::chrono::milliseconds named_folders_budget{3000};
+  // Told of each install as it is found, on the thread that looks, so that
+  // a window can show it before the look-up ends.
+  std::function<void(const game_install& install)> found;
+  // Set from another thread to end the look-up early, which then ends as
+  // one out of time.
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct game_discovery {

@@ -1,5 +1,7 @@
 #include "kestrel/discovery/install_savegames.h"
 
+#include "kestrel/discovery/install_cache.h"
+
 #include "kestrel/rgsavegame.h"
 #include "platform/dirs.h"
 #include "platform/file_size.h"
@@ -29,4 +31,14 @@ std::string enter_first_savegame_folder(const game_discovery& found) {
   // A folder that cannot be entered leaves the current folder as it was.
   set_current_dir(folder.c_str());
   return folder;
+}
+
+std::string enter_start_folder() {
+  std::string folder = find_savegame_folder();
+  if (!folder.empty()) return folder;
+  install_cache cache;
+  cache.read();
+  if (cache.installs().empty()) return "";
+  folder = cache.installs().front().savegame_folder;
+  return set_current_dir(folder.c_str()) ? folder : "";
 }

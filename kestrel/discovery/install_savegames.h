@@ -20,7 +20,13 @@ struct install_savegame {
 // file is loaded once to tell whether it loads.
 std::vector<install_savegame> list_install_savegames(const std::vector<game_install>& installs);
 
-// The editor's start: the first install's savegame folder made the current
-// folder and returned; without any install, the folder that the original's
-// key names, as find_savegame_folder() gives it.
+// The first install's savegame folder made the current folder and
+// returned; without any install, the folder that the original's key names,
+// as find_savegame_folder() gives it.
 std::string enter_first_savegame_folder(const game_discovery& found);
+
+// The editor's start, before any look-up: the folder that the original's
+// key names (one registry file read), or else the first install that the
+// last look-up kept in its cache, made the current folder and returned;
+// empty, the current folder as it was, when neither gives one.
+std::string enter_start_folder();

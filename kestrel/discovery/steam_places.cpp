@@ -108,10 +108,8 @@ void add_library(const std::string& library, std::set<std::string>& seen, launch
 
 void add_steam_places(launcher_places& found) {
   std::set<std::string> roots, libraries;
-  for (const char* below :
-       {".steam/steam", ".local/share/Steam", ".var/app/com.valvesoftware.Steam/.local/share/Steam",
-        ".var/app/com.valvesoftware.Steam/data/Steam", "snap/steam/common/.local/share/Steam"}) {
-    const std::string root = real_folder(below_home(below));
+  for (const std::string& place : steam_roots()) {
+    const std::string root = real_folder(place);
     if (root.empty() || !roots.insert(root).second) continue;
     add_library(root, libraries, found);
     const std::string apps = find_name_any_case(root, "steamapps");

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
+#include "kestrel/gui/install_search.h"
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
 #include "kestrel/discovery/install_savegames.h"
@@ -68,7 +70,7 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
   const QDir start_folder = QDir::current();
   QStringList files;
   for (const QString& argument : arguments) files << QDir::cleanPath(start_folder.absoluteFilePath(argument));
-  find_savegame_folder();
+  savegame_folder = enter_start_folder();
   load_std_profile_settings(RECENT_FILES);
   const QVariant kept = editor_settings().value(QLatin1String(BACKUPS_KEPT_SETTING));
   bool number = false;
@@ -78,6 +80,9 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                          [this] {
                            auto document = std::make_unique<CKestrelDoc>();
                            document->backups_kept = backups_kept_;
+                           document->on_note = [this](const std::string& text) {
+                             if (frame() != nullptr) show_status_note(frame(), QString::fromStdString(text));
+                           };
                            return document;
                          },
                          [] { return std::make_unique<CMainFrame>(); },
@@ -86,6 +91,7 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
   if (!process_shell_command(files)) return false;
   connect_all_items();
   show_main_window();
+  start_install_search();
   return true;
 }
 
@@ -101,7 +107,7 @@ void CKestrelApp::on_app_about() {
 }
 
 void CKestrelApp::on_file_open_savegame() {
-  COpenSavegameDialog dialog([] { return discover_game_installs(savegame_search()); }, frame());
+  COpenSavegameDialog dialog([] { return discover_game_installs(savegame_search()); }, frame(), search_);
   dialog.folder_added = [](const QString& folder) {
     QStringList folders = savegame_folders_setting();
     if (folders.contains(folder)) return;
@@ -123,8 +129,27 @@ discovery_options CKestrelApp::savegame_search() {
   return options;
 }
 
-void CKestrelApp::find_savegame_folder() {
-  savegame_folder = enter_first_savegame_folder(discover_game_installs(savegame_search()));
+void CKestrelApp::start_install_search() {
+  if (search_ == nullptr) {
+    search_ = new CInstallSearch(this);
+    connect(search_, &CInstallSearch::finished, this, &CKestrelApp::on_installs_found);
+  }
+  if (frame() != nullptr && frame()->statusBar() != nullptr)
+    frame()->statusBar()->showMessage(QStringLiteral("Looking for installs..."));
+  search_->start(savegame_search());
+}
+
+void CKestrelApp::on_installs_found() {
+  const game_discovery& found = search_->result();
+  if (savegame_folder.empty() && !found.installs.empty())
+    savegame_folder = enter_first_savegame_folder(found);
+  if (frame() == nullptr || frame()->statusBar() == nullptr) return;
+  if (found.installs.empty())
+    frame()->statusBar()->showMessage(
+        QStringLiteral("No install of Redguard was found: %1")
+            .arg(QString::fromStdString(savegame_folder_problem(found.original))));
+  else
+    frame()->statusBar()->clearMessage();
 }
 
 void CKestrelApp::connect_all_items() {

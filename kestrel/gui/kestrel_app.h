@@ -1,8 +1,11 @@
 // CKestrelApp: the editor's application object. Its start-up makes the
-// game's savegame folder the current folder, reads the settings and the
+// game's savegame folder the current folder (the original's key, or the
+// first install that the last look-up found), reads the settings and the
 // recent files, sets up the one document template (CKestrelDoc, CMainFrame,
 // CKestrelView), registers the savegame file type with the desktop, carries
-// out the command line and shows the main window.
+// out the command line and shows the main window; then it looks for every
+// install on a thread of its own, "Looking for installs..." in the status
+// bar until done.
 #pragma once
 
 #include <functional>
@@ -14,6 +17,7 @@
 #include "framework/application.h"
 #include "kestrel/backups.h"
 
+class CInstallSearch;
 class CKestrelDoc;
 class CKestrelView;
 class COpenSavegameDialog;
@@ -33,8 +37,8 @@ class CKestrelApp : public fw::Application {
   CKestrelView* kestrel_view() const;
 
   void on_app_about();
-  // File > Open Savegame...: the savegames of every install, the chosen one
-  // opened.
+  // File > Open Savegame...: the savegames of every install (as far as the
+  // look-up has got), the chosen one opened.
   void on_file_open_savegame();
   // Shows the Open Savegame dialog; true when a savegame was chosen. Tests
   // replace it.
@@ -54,11 +58,15 @@ class CKestrelApp : public fw::Application {
   // DEFAULT_BACKUPS_KEPT; 0 keeps none).
   int backups_kept() const { return backups_kept_; }
 
+  // The look-up for every install that the start began; null before.
+  CInstallSearch* install_search() const { return search_; }
+
  private:
-  // The first install's savegame folder (the original's registry entry in
-  // the Wine prefix first), made the current folder; silent when the game
-  // is not installed.
-  void find_savegame_folder();
+  // The look-up for every install, started once the window is up.
+  void start_install_search();
+  // Its end: the first install entered when the start found no folder,
+  // and the status bar says what came of it.
+  void on_installs_found();
   // How the installs are looked for: with the folders of the settings.
   static discovery_options savegame_search();
   // The savegame file type tied to this program in the desktop's file
@@ -72,6 +80,7 @@ class CKestrelApp : public fw::Application {
   void connect_all_items();
 
   int backups_kept_ = DEFAULT_BACKUPS_KEPT;
+  CInstallSearch* search_ = nullptr;
 };
 
 // The program's version, as --version and the About box give it.

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "kestrel/discovery/install_savegames.h"
+#include "kestrel/gui/install_search.h"
 
 namespace {
 
@@ -43,8 +45,9 @@ constexpr int FILE_ROLE = Qt::UserRole;
 
 }  // namespace
 
-COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent)
-    : QDialog(parent), discover_(std::move(discover)) {
+COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent,
+                                         CInstallSearch* search)
+    : QDialog(parent), discover_(std::move(discover)), search_(search) {
   setWindowTitle(QStringLiteral("Open Savegame"));
   choose_folder = [](QWidget* owner) {
     return QFileDialog::getExistingDirectory(owner, QStringLiteral("Add Folder"));
@@ -82,7 +85,13 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   });
   connect(list_, &QTreeWidget::currentItemChanged, this,
           [this] { open_->setEnabled(!chosen_file().isEmpty()); });
-  fill();
+  if (search_ != nullptr) {
+    connect(search_, &CInstallSearch::install_found, this, &COpenSavegameDialog::follow_search);
+    connect(search_, &CInstallSearch::finished, this, &COpenSavegameDialog::follow_search);
+    follow_search();
+  } else {
+    fill();
+  }
   // The list's frame, indent and the dialog's margins beside the widest row.
   const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * list_->frameWidth() +
                       4 * fontMetrics().averageCharWidth();
@@ -98,9 +107,23 @@ QString COpenSavegameDialog::chosen_file() const {
   return row != nullptr ? row->data(slot_column, FILE_ROLE).toString() : QString();
 }
 
-void COpenSavegameDialog::fill() {
+void COpenSavegameDialog::fill() { show_installs(discover_(), false); }
+
+void COpenSavegameDialog::follow_search() {
+  if (search_ == nullptr) return;
+  if (!search_->running()) {
+    show_installs(search_->result(), false);
+    return;
+  }
+  game_discovery so_far;
+  so_far.installs = search_->installs();
+  show_installs(so_far, true);
+}
+
+void COpenSavegameDialog::show_installs(const game_discovery& found, bool looking) {
+  // The row chosen stays chosen while rows are added.
+  const QString chosen = chosen_file();
   list_->clear();
-  const game_discovery found = discover_();
   const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
   QTreeWidgetItem* first = nullptr;
   for (std::size_t index = 0; index < found.installs.size(); ++index) {
@@ -139,7 +162,9 @@ void COpenSavegameDialog::fill() {
   list_->expandAll();
 
   QString heading;
-  if (found.installs.empty())
+  if (looking)
+    heading = QStringLiteral("Looking for installs...");
+  else if (found.installs.empty())
     heading = QStringLiteral("No install of Redguard was found: %1.")
                   .arg(text_of(savegame_folder_problem(found.original)));
   else if (savegames.empty())
@@ -163,7 +188,10 @@ void COpenSavegameDialog::fill() {
     const QTreeWidgetItem* install = list_->topLevelItem(i);
     widest_ = std::max(widest_, QFontMetrics(install->font(0)).horizontalAdvance(install->text(0)));
   }
-  if (first != nullptr) list_->setCurrentItem(first);
+  QTreeWidgetItem* again = nullptr;
+  for (QTreeWidgetItemIterator row(list_); *row != nullptr && !chosen.isEmpty(); ++row)
+    if ((*row)->data(slot_column, FILE_ROLE).toString() == chosen) again = *row;
+  if (again != nullptr || first != nullptr) list_->setCurrentItem(again != nullptr ? again : first);
   open_->setEnabled(!chosen_file().isEmpty());
 }
 
@@ -171,5 +199,8 @@ void COpenSavegameDialog::add_folder() {
   const QString folder = choose_folder(this);
   if (folder.isEmpty()) return;
   if (folder_added) folder_added(folder);
+  // A look-up of its own, with the folder: the editor's may not know it.
+  if (search_ != nullptr) disconnect(search_, nullptr, this, nullptr);
+  search_ = nullptr;
   fill();
 }

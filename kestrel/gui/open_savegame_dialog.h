@@ -2,7 +2,9 @@
 // install of the game found on this computer, with its install, slot, the
 // time it was saved, its size and whether it loads. Open (or a double
 // click) takes the chosen one; Add Folder... names a folder that the
-// look-up does not reach, kept in the editor's settings.
+// look-up does not reach, kept in the editor's settings. Opened while the
+// editor's look-up still runs, it shows the installs found so far under
+// "Looking for installs..." and fills in as the look-up goes on.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "kestrel/discovery/game_discovery.h"
 
+class CInstallSearch;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -24,8 +27,12 @@ class COpenSavegameDialog : public QDialog {
   // savegames below it.
   enum column { slot_column, saved_column, size_column, loads_column, columns };
 
-  // discover looks for the installs; it runs now and after a folder is added.
-  COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent = nullptr);
+  // discover looks for the installs; it runs now (unless search is given)
+  // and after a folder is added. search, when given, is the look-up the
+  // editor started: its installs are shown, as it finds them when it is
+  // still running.
+  COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent = nullptr,
+                      CInstallSearch* search = nullptr);
 
   // The file of the savegame row chosen, or an empty text.
   QString chosen_file() const;
@@ -43,9 +50,14 @@ class COpenSavegameDialog : public QDialog {
 
  private:
   void fill();
+  // The list made anew from found; looking: the look-up is still running.
+  void show_installs(const game_discovery& found, bool looking);
+  // What search has found, as far as it got.
+  void follow_search();
   void add_folder();
 
   std::function<game_discovery()> discover_;
+  CInstallSearch* search_ = nullptr;  // until a folder is added
   QLabel* heading_;
   QTreeWidget* list_;
   QPushButton* open_;

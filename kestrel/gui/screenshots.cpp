@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   restore.hide();
 
   std::unique_ptr<QMessageBox> question = fw::make_choice_box(
-      app.title(), changed_on_disk_text(document.path()), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+      app.title(), changed_on_disk_text(document.path()), {MERGE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
   question->show();
   settle();
   written = save(question->grab(), folder, "changed-on-disk.png") && written;

@@ -8,16 +8,21 @@
 
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_folders.h"
+#include "setup/engine/uninstall_script.h"
 
 class append_only_file;
 
 // The folder below the Windows folder that holds the setup logs.
 constexpr const char* SETUP_LOG_FOLDER = "UnInstal";
 // The script written into the install folder.
-constexpr const char* UNINSTALL_SCRIPT = "uninstal.sh";
+constexpr const char* UNINSTALL_SCRIPT = uninstall_script_name();
 // The uninstaller, taken from the package (or the toolset) and copied next
 // to the log.
+#ifdef _WIN32
+constexpr const char* UNINSTALLER = "uninstal.exe";
+#else
 constexpr const char* UNINSTALLER = "uninstal";
+#endif
 // The uninstaller's window, a part it loads only when it shows one; copied
 // with it when it lies beside it.
 constexpr const char* UNINSTALLER_WINDOW = "uninstal-window.so";
@@ -60,6 +65,9 @@ class setup_log {
   bool failed() const { return failed_; }
   // The path of the setup log this run opened; empty before.
   const std::string& path() const { return path_; }
+  // Makes the entries written so far durable; false when no log is open or
+  // the system could not.
+  bool sync();
   void close_setup_log();
   // Closes the setup log and removes it again when it lists nothing but
   // itself (and the log folder made for it), with that folder when this

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "setup/engine/setup_config.h"
+
 namespace {
 
 std::string upper(std::string text) {
@@ -61,6 +63,21 @@ std::string windows_path_problem(const std::string& path) {
     }
     first = false;
     start = end + 1;
+  }
+  return "";
+}
+
+std::string windows_names_refusal(const setup_config& config) {
+  std::string problem = windows_path_problem(config.get_install_path());
+  if (!problem.empty())
+    return std::string("The install folder ") + config.get_install_path() + " cannot be made: " + problem + ".";
+  problem = windows_name_problem(config.title_file_name());
+  if (!problem.empty())
+    return "The title \"" + config.title_file_name() + "\" cannot name the setup log and the shortcut: it " +
+           problem + ".";
+  for (const SETUPFILE_TYPE& file : config.files) {
+    problem = windows_path_problem(file.filename);
+    if (!problem.empty()) return "The file " + file.filename + " cannot be installed: " + problem + ".";
   }
   return "";
 }

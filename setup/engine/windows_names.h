@@ -8,6 +8,16 @@
 
 #include <string>
 
+struct setup_config;
+
+// Whether the setup refuses such names: a Windows build does; Linux takes
+// them, and a setup there keeps the names it was given.
+#ifdef _WIN32
+constexpr bool WINDOWS_NAMES_REFUSED = true;
+#else
+constexpr bool WINDOWS_NAMES_REFUSED = false;
+#endif
+
 // Empty when Windows takes name as one file or folder name; otherwise why
 // not, as a sentence part: "is a device name of Windows".
 std::string windows_name_problem(const std::string& name);
@@ -17,3 +27,8 @@ std::string windows_name_problem(const std::string& name);
 // before the first separator and the components "." and ".." are taken.
 // Empty when Windows takes every component.
 std::string windows_path_problem(const std::string& path);
+
+// The first name of config that Windows refuses, as a sentence for the
+// user: in the install folder, the title as the setup log and the shortcut
+// take it, or a file's name. Empty when Windows takes them all.
+std::string windows_names_refusal(const setup_config& config);

@@ -67,7 +67,9 @@ class wizard_run {
       ended_early(result);
       return status;
     }
-    // The log is whole on disk before the user is told the setup is done.
+    // What the install wrote, and the log, is on the disk before the user is
+    // told the setup is done.
+    make_install_durable(setup_);
     setup_.log.close_setup_log();
     frontend_.complete_page(complete_message(setup_.config));
     return SETUP_EXIT_DONE;
@@ -117,10 +119,14 @@ class wizard_run {
 
   // Takes the lock of the title's setups; while another setup holds it, the
   // install page says so and Cancel can still be pressed. False when the
-  // setup was cancelled meanwhile. Without a lock file the setup goes on.
+  // setup was cancelled meanwhile. Without a lock file the setup goes on;
+  // one that is another user's is never waited on, and the user is told.
   bool wait_for_other_setups(instance_lock& lock) {
     const std::string name = setup_.folders.windows_dir + "\n" + setup_.config.title_file_name();
-    if (lock.try_take(name) != instance_lock::attempt::busy) return true;
+    const instance_lock::attempt first = lock.try_take(name);
+    if (first == instance_lock::attempt::refused)
+      frontend_.warning(lock_refused_message(lock.refused_path()));
+    if (first != instance_lock::attempt::busy) return true;
     frontend_.show_progress(WAITING_POSITION, waiting_message(setup_.config).c_str());
     while (lock.try_take(name) == instance_lock::attempt::busy) {
       if (frontend_.cancel_confirmed()) return false;

@@ -41,6 +41,12 @@ std::string waiting_message(const setup_config& config) {
                  " is running; this one waits until it has ended.");
 }
 
+std::string lock_refused_message(const std::string& path) {
+  return message("The lock " + path +
+                 " belongs to another user or is a link, so this setup does not use it: another "
+                 "setup of the same application could run at the same time.");
+}
+
 std::string closing_message(const setup_config& config, const std::string& log,
                             const std::string& script) {
   std::string text = std::string("The setup of ") + config.get_app_title() +

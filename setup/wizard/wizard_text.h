@@ -122,6 +122,10 @@ std::string install_message(const setup_config& config);
 constexpr const char* WAITING_POSITION = "Waiting for another setup to end...";
 std::string waiting_message(const setup_config& config);
 
+// The lock of the title's setups could not be used: the folder or file at
+// path is another user's, or a link.
+std::string lock_refused_message(const std::string& path);
+
 // What a setup that did not finish leaves: what it installed stays, the log
 // lists it and the script removes it; without a script, the install folder
 // to clear by hand.

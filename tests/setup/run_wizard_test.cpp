@@ -546,6 +546,19 @@ TEST_F(RunWizardTest, SecondSetupOfATitleWaitsForTheFirst) {
   }
 }
 
+// A lock folder that others can write to is not used and not waited on: the
+// user is told, and the setup goes on.
+TEST_F(RunWizardTest, ALockThatIsNotTheUsersOwnIsRefusedWithAWarning) {
+  const std::string runtime = temp.file("runtime");
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::all);
+  ScopedEnv runtime_env{"XDG_RUNTIME_DIR", runtime.c_str()};
+  EXPECT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(shown("warning: " + lock_refused_message(runtime)));
+  EXPECT_FALSE(shown(WAITING_POSITION));
+  EXPECT_TRUE(fs::is_empty(runtime));
+}
+
 // ---- Where the configuration is found ----------------------------------------
 
 TEST_F(RunWizardTest, NoConfigurationNamesTheFoldersLookedIn) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "setup/engine/setup_config.h"
 #include "setup/engine/windows_names.h"
 #include "tests/support/case_name.h"
 
@@ -74,6 +75,54 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"FirstOfTwoProblems", "con/b.", "\"con\" is a device name of Windows"},
         PathCase{"TrailingSpaceFolder", "/games/Star Chart /",
                  "\"Star Chart \" ends in a space, which Windows drops from a name"}),
+    case_name{});
+
+}  // namespace
+
+namespace {
+
+// A package whose names Windows takes, with one of them replaced.
+setup_config package(const std::string& install_path, const std::string& title,
+                     const std::string& file) {
+  setup_config config;
+  config.install_path = install_path;
+  config.app_title = title;
+  config.files.push_back({"chart.exe", PATH_INSTALL});
+  config.files.push_back({file, PATH_INSTALL});
+  return config;
+}
+
+struct PackageCase {
+  const char* name;
+  setup_config config;
+  std::string refusal;
+};
+
+class WindowsNamesOfAPackage : public testing::TestWithParam<PackageCase> {};
+
+TEST_P(WindowsNamesOfAPackage, RefuseTheFirstNameWindowsRefuses) {
+  EXPECT_EQ(windows_names_refusal(GetParam().config), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowsNamesOfAPackage,
+    testing::Values(
+        PackageCase{"AllTaken", package("C:\\Games\\Star Chart\\", "Star Chart", "data\\chart.dat"), ""},
+        PackageCase{"InstallFolder", package("C:\\Games\\Star Chart.\\", "Star Chart", "chart.dat"),
+                    "The install folder C:\\Games\\Star Chart.\\ cannot be made: \"Star Chart.\" "
+                    "ends in a dot, which Windows drops from a name."},
+        PackageCase{"Title", package("C:\\Games\\", "Star Chart: Deluxe", "chart.dat"),
+                    "The title \"Star Chart: Deluxe\" cannot name the setup log and the shortcut: "
+                    "it holds ':', which Windows refuses in a name."},
+        PackageCase{"DeviceTitle", package("C:\\Games\\", "Con", "chart.dat"),
+                    "The title \"Con\" cannot name the setup log and the shortcut: it is a device "
+                    "name of Windows."},
+        PackageCase{"FileName", package("C:\\Games\\", "Star Chart", "data\\aux.dat"),
+                    "The file data\\aux.dat cannot be installed: \"aux.dat\" is a device name of "
+                    "Windows."},
+        PackageCase{"InstallFolderBeforeTitle", package("C:\\nul\\", "a|b", "chart.dat"),
+                    "The install folder C:\\nul\\ cannot be made: \"nul\" is a device name of "
+                    "Windows."}),
     case_name{});
 
 }  // namespace

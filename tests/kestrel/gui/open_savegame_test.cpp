@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "framework/frame_window.h"
 #include "framework/document/messages.h"
 #include "kestrel/discovery/game_discovery.h"
+#include "kestrel/gui/install_search.h"
 #include "kestrel/gui/kestrel_app.h"
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/open_savegame_dialog.h"
@@ -221,6 +223,9 @@ void OpenSavegameTest::the_editor_starts_in_the_first_install_and_opens_the_chos
   CKestrelApp app;
   QVERIFY(app.init_instance({}));
   QCOMPARE(QDir::currentPath() + QLatin1Char('/'), original_);
+  // The window is up before the look-up for every install has ended.
+  QVERIFY(app.install_search() != nullptr && app.install_search()->running());
+  QCOMPARE(app.frame()->statusBar()->currentMessage(), QStringLiteral("Looking for installs..."));
 
   QAction* command = nullptr;
   for (QAction* action : app.frame()->menuBar()->actions().first()->menu()->actions())
@@ -229,8 +234,15 @@ void OpenSavegameTest::the_editor_starts_in_the_first_install_and_opens_the_chos
   QVERIFY(command->isEnabled());
 
   int shown = 0;
+  QString while_looking, once_done;
   app.run_open_savegame_dialog = [&](COpenSavegameDialog& dialog) {
     ++shown;
+    // Opened while the look-up runs, the dialog fills in as it goes on.
+    if (shown == 1) {
+      while_looking = dialog.heading()->text();
+      if (QTest::qWaitFor([&] { return !app.install_search()->running(); }))
+        once_done = dialog.heading()->text();
+    }
     QTreeWidgetItem* steam = dialog.list()->topLevelItem(1)->child(0);
     dialog.list()->setCurrentItem(steam);
     // A folder added there is kept in the editor's settings for the next start.
@@ -242,6 +254,9 @@ void OpenSavegameTest::the_editor_starts_in_the_first_install_and_opens_the_chos
   };
   command->trigger();
   QCOMPARE(shown, 1);
+  QCOMPARE(while_looking, QStringLiteral("Looking for installs..."));
+  QCOMPARE(once_done, QStringLiteral("The savegames of every install of Redguard found on this computer:"));
+  QCOMPARE(app.frame()->statusBar()->currentMessage(), QString());
   QVERIFY2(messages.empty(), messages.empty() ? "" : messages.front().c_str());
   QCOMPARE(QString::fromStdString(app.kestrel_document()->path()), steam_ + QStringLiteral("SAVEGAME.000/savegame.sav"));
   QCOMPARE(app.kestrel_document()->savegame.num_records, 7);

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "setup/engine/uninstall_script.h"
+#include "tests/support/case_name.h"
+
+namespace {
+
+struct ScriptCase {
+  const char* name;
+  script_form form;
+  std::string title, uninstaller, log_name;
+  std::string script;
+};
+
+class UninstallScript : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(UninstallScript, StartsTheUninstallerWithTheLog) {
+  const ScriptCase& c = GetParam();
+  EXPECT_EQ(uninstall_script(c.title, c.uninstaller, c.log_name, c.form), c.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UninstallScript,
+    testing::Values(
+        ScriptCase{"Shell", script_form::posix_shell, "Star Chart",
+                   "/home/p/.local/share/UnInstal/uninstal", "UnInstal/Star Chart.log",
+                   "#!/bin/sh\n"
+                   "# This file uninstalls the Star Chart application.  The uninstallation\n"
+                   "# may fail if the setup log has been moved or deleted since the setup.\n"
+                   "'/home/p/.local/share/UnInstal/uninstal' \"$@\" -- 'UnInstal/Star Chart.log'\n"},
+        ScriptCase{"ShellQuoteInAName", script_form::posix_shell, "It's", "/u/it's/uninstal",
+                   "UnInstal/It's.log",
+                   "#!/bin/sh\n"
+                   "# This file uninstalls the It's application.  The uninstallation\n"
+                   "# may fail if the setup log has been moved or deleted since the setup.\n"
+                   "'/u/it'\\''s/uninstal' \"$@\" -- 'UnInstal/It'\\''s.log'\n"},
+        ScriptCase{"Batch", script_form::windows_batch, "Star Chart",
+                   "C:\\Users\\p\\AppData\\Local\\UnInstal/uninstal.exe", "UnInstal/Star Chart.log",
+                   "rem This file uninstalls the Star Chart application.  The uninstallation\r\n"
+                   "rem may fail if the setup log has been moved or deleted since the setup.\r\n"
+                   "\"C:\\Users\\p\\AppData\\Local\\UnInstal\\uninstal.exe\" %* -- "
+                   "\"UnInstal\\Star Chart.log\"\r\n"},
+        // cmd expands %...% inside quotes too: "100%" would lose its sign,
+        // and "%PATH%" would become the search path.
+        ScriptCase{"BatchPercentSigns", script_form::windows_batch, "100% Chart",
+                   "C:\\%PATH%\\uninstal.exe", "UnInstal\\100% Chart.log",
+                   "rem This file uninstalls the 100% Chart application.  The uninstallation\r\n"
+                   "rem may fail if the setup log has been moved or deleted since the setup.\r\n"
+                   "\"C:\\%%PATH%%\\uninstal.exe\" %* -- \"UnInstal\\100%% Chart.log\"\r\n"},
+        // & and ^ stand for themselves inside the quotes.
+        ScriptCase{"BatchAmpersand", script_form::windows_batch, "Chart & Co",
+                   "D:\\A&B\\uninstal.exe", "Chart & Co.log",
+                   "rem This file uninstalls the Chart & Co application.  The uninstallation\r\n"
+                   "rem may fail if the setup log has been moved or deleted since the setup.\r\n"
+                   "\"D:\\A&B\\uninstal.exe\" %* -- \"Chart & Co.log\"\r\n"}),
+    case_name{});
+
+}  // namespace
