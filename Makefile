@@ -70,7 +70,7 @@ windows: bootstrap
 # Pictures of the Windows programs' windows under Wine, into
 # build/windows-screenshots/.
 windows-screenshots: windows
-	cmake --build --preset windows -j $(JOBS) --target setup-pages
+	cmake --build --preset windows -j $(JOBS) --target setup-pages kestrel
 	scripts/windows-screenshots build/windows build/windows-screenshots
 
 windows-test: windows

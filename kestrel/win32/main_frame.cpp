@@ -275,6 +275,10 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_ACTIVATE:
       if (LOWORD(w) != WA_INACTIVE) document_.on_activated();
       break;
+    case WM_SETFOCUS:
+      // The keyboard goes to the form, where the typing is.
+      if (form_ != nullptr) SetFocus(GetNextDlgTabItem(form_->window(), nullptr, FALSE));
+      return 0;
     case WM_CLOSE:
       if (document_.save_modified()) DestroyWindow(window_);
       return 0;
