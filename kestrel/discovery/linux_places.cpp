@@ -22,9 +22,9 @@ std::vector<std::string> heroic_default_prefix_folders() {
   return {below_home("Games/Heroic/Prefixes")};
 }
 
-void add_system_places(launcher_places& found) {
-  add_steam_places(found);
-  add_lutris_places(found);
-  add_heroic_places(found);
-  add_bottles_places(found);
+std::vector<launcher_source> system_sources() {
+  return {{"Steam", add_steam_places},
+          {"Lutris", add_lutris_places},
+          {"Heroic", add_heroic_places},
+          {"Bottles", add_bottles_places}};
 }

@@ -59,6 +59,7 @@ constexpr posix_call_table system_functions() {
   table.ficlone = clone_file;
   table.pread = ::pread;
   table.dup = duplicate;
+  table.syncfs = ::syncfs;
   return table;
 }
 

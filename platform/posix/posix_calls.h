@@ -44,6 +44,8 @@ struct posix_call_table {
   ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
   // A second descriptor for fd's open file, closed on exec.
   int (*dup)(int fd);
+  // Every write to the file system that holds fd, made durable.
+  int (*syncfs)(int fd);
 };
 
 // The table in use.

@@ -2,7 +2,9 @@
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/dirs.h"
 #include "platform/filecopy.h"
+#include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 
 shortcut_maker::shortcut_maker(const setup_config& config, install_run& install, setup_log& log)
@@ -33,10 +35,13 @@ bool shortcut_maker::create_link(const char* link_file) {
   const shortcut_text shortcut{config_.get_app_title(),
                                described ? *config_.app_desc : config_.get_app_title(),
                                install + config_.get_exe_name(), install, opens_folder};
-  // A write that failed left nothing, so only a written shortcut is logged,
-  // and one that cannot be logged goes again.
-  if (!write_shortcut(link_file, shortcut)) return false;
-  if (log_.log_made(LOG_KEY_FILE, link_file)) return true;
-  remove_just_made(link_file, false);
-  return false;
+  // Logged once written, before it takes its name, so that no crash leaves
+  // an entry that no log names; it takes the place of whatever has its name,
+  // a link included, but never a folder's, and a save that failed leaves
+  // nothing.
+  if (is_directory(link_file)) return false;
+  if (!write_shortcut(link_file, shortcut, [&] { return log_.log_made(LOG_KEY_FILE, link_file); }))
+    return false;
+  install_.note_written(containing_folder(link_file));
+  return true;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/filecopy.h"
+
 #include "setup/engine/install_run.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_log.h"
@@ -29,7 +31,8 @@ struct shortcut_text {
 // Writes the shortcut link_file in this system's form, taking the place of
 // whatever has its name; false when it could not be written, with nothing
 // left under the name.
-bool write_shortcut(const std::string& link_file, const shortcut_text& shortcut);
+bool write_shortcut(const std::string& link_file, const shortcut_text& shortcut,
+                    const before_naming& naming);
 
 // Linux: the desktop entry of a shortcut to target, which starts in
 // working_dir; a folder as the target is opened with the desktop's file

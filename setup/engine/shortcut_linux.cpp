@@ -16,8 +16,10 @@ std::string desktop_entry_text(const std::string& title, const std::string& comm
 }
 
 // The entry takes the place of whatever has its name, a link included.
-bool write_shortcut(const std::string& link_file, const shortcut_text& shortcut) {
+bool write_shortcut(const std::string& link_file, const shortcut_text& shortcut,
+                    const before_naming& naming) {
   return write_file_replacing(link_file.c_str(),
                               desktop_entry_text(shortcut.title, shortcut.comment, shortcut.target,
-                                                 shortcut.working_dir, shortcut.target_is_folder));
+                                                 shortcut.working_dir, shortcut.target_is_folder),
+                              naming);
 }

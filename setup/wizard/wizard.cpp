@@ -67,7 +67,9 @@ class wizard_run {
       ended_early(result);
       return status;
     }
-    // The log is whole on disk before the user is told the setup is done.
+    // What the install wrote, and the log, is on the disk before the user is
+    // told the setup is done.
+    make_install_durable(setup_);
     setup_.log.close_setup_log();
     frontend_.complete_page(complete_message(setup_.config));
     return SETUP_EXIT_DONE;

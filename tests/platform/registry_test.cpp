@@ -399,6 +399,20 @@ TEST(RegistrySubkeys, NoKeyWhenNeitherIsThere) {
             std::vector<std::string>{});
 }
 
+// Without a prefix named, the machine's registry is the user's prefix's.
+TEST(RegistrySubkeys, OfTheMachineAreThoseOfTheUsersPrefix) {
+  TempDir temp;
+  const std::string prefix = temp.file("prefix");
+  std::filesystem::create_directories(prefix);
+  write_whole_file(prefix + "/system.reg",
+                   std::string(HEADER) + "[Software\\\\GOG.com\\\\Games\\\\1207658887] 1\n\n");
+  ScopedEnv wine("WINEPREFIX", prefix.c_str());
+  std::vector<std::string> names;
+  EXPECT_EQ(machine_subkey_names("Software\\GOG.com\\Games", names), registry_status::ok);
+  EXPECT_EQ(names, std::vector<std::string>{"1207658887"});
+  EXPECT_EQ(machine_subkey_names("Software\\Elsewhere", names), registry_status::no_key);
+}
+
 TEST(RegistrySubkeys, KeyWithoutSubkeysHasNoNames) {
   EXPECT_EQ(subkeys_of(std::string(HEADER) + "[Software\\\\GOG.com\\\\Games] 1\n\n",
                        "Software\\GOG.com\\Games"),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <fcntl.h>
 #include <functional>
@@ -88,6 +89,7 @@ struct state {
   posix_call_table underlying{};  // the table the faults were put over
   std::vector<int> calls;          // per kind, in the armed scope
   const fault_point* failing = nullptr;
+  bool kill = false;             // the process is killed at that call instead
   bool hit = false;              // the failing call was made
 };
 
@@ -119,6 +121,7 @@ struct wrapper<K, Member, R (*)(A...)> {
     int number = ++now.calls[K];
     if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
       now.hit = true;
+      if (now.kill) std::raise(SIGKILL);
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
       errno = kinds()[K].error;
       return -1;
@@ -152,6 +155,7 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
       FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
       FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
+      FAULT_KIND(28, syncfs, EIO),
   };
   return all;
 }
@@ -170,11 +174,14 @@ inline std::string fault_point::name() const {
 // comes back at its end.
 class faults_armed {
  public:
-  explicit faults_armed(const fault_point* point) {
+  // With kill, the process is killed at the point, as by a power cut or
+  // kill -9 just before that call, in place of the call failing.
+  explicit faults_armed(const fault_point* point, bool kill = false) {
     fault_detail::state& now = fault_detail::current();
     now.underlying = posix_calls;
     now.calls.assign(fault_detail::kinds().size(), 0);
     now.failing = point;
+    now.kill = kill;
     now.hit = false;
     fault_detail::armed_table() = posix_calls;
     for (const fault_detail::kind& kind : fault_detail::kinds()) kind.install();
