@@ -136,9 +136,10 @@ bool CRGSaveGame::read_records(std::FILE* stream) {
   }
 }
 
-bool CRGSaveGame::save(const char* path, bool in_place_fallback) {
+bool CRGSaveGame::save(const char* path, const char* old_copy) {
   system_error_ = 0;
   wrote_in_place_ = false;
+  put_back_ = false;
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
@@ -148,7 +149,7 @@ bool CRGSaveGame::save(const char* path, bool in_place_fallback) {
   std::FILE* stream = replacement.open(path);
   if (stream == nullptr) {
     system_error_ = errno;
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("cannot replace", path, ERR_OPEN_FILE);
   }
   buffer.attach(stream);
@@ -156,26 +157,42 @@ bool CRGSaveGame::save(const char* path, bool in_place_fallback) {
   if (!write_records(stream)) {
     if (std::ferror(stream)) system_error_ = errno;
     replacement.discard();
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return false;
   }
   if (!replacement.append(after_end)) {
     system_error_ = errno;
     replacement.discard();
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("could not copy the bytes after the end record to", path,
                               ERR_WRITE_FILE);
   }
   if (!replacement.commit()) {
     system_error_ = errno;
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("could not complete", path, ERR_WRITE_FILE);
   }
   on_disk_ = replacement.committed();
   return true;
 }
 
-bool CRGSaveGame::save_in_place(const char* path, int first_cause) {
+namespace {
+
+// Writes the content of the file at copy over the file at path, in place,
+// and cuts it where that content ends. False when any of it failed.
+bool write_back_in_place(const char* path, const char* copy) {
+  std::FILE* source = openfile(copy, "rb", false);
+  if (source == nullptr) return false;
+  file_tail whole;
+  in_place_file file;
+  const bool written = whole.keep(source) && file.open(path) != nullptr && file.append(whole) && file.commit();
+  std::fclose(source);
+  return written;
+}
+
+}  // namespace
+
+bool CRGSaveGame::save_in_place(const char* path, int first_cause, const char* old_copy) {
   write_log("CRGSaveGame::save() - no new file beside '%s' (%s); writing it in place", path,
             runtime_error_text(first_cause));
   stream_buffer buffer;
@@ -197,23 +214,32 @@ bool CRGSaveGame::save_in_place(const char* path, int first_cause) {
   wrote_in_place_ = true;
   buffer.attach(stream);
   errno = 0;
-  if (!write_records(stream)) {
+  bool written = write_records(stream) && std::fflush(stream) == 0 && !std::ferror(stream);
+  if (!written) {
     system_error_ = std::ferror(stream) ? errno : 0;
-    file.commit();
-    return false;
-  }
-  if (!file.append(after_end)) {
+    error_code = ERR_WRITE_FILE;
+  } else if (!file.append(after_end)) {
+    written = false;
     system_error_ = errno;
-    file.commit();
-    return replacement_failed("could not write in place the bytes after the end record to", path,
-                              ERR_WRITE_FILE);
-  }
-  if (!file.commit()) {
+    replacement_failed("could not write in place the bytes after the end record to", path, ERR_WRITE_FILE);
+  } else if (!file.commit()) {
+    written = false;
     system_error_ = errno;
-    return replacement_failed("could not write in place", path, ERR_WRITE_FILE);
+    replacement_failed("could not write in place", path, ERR_WRITE_FILE);
   }
-  on_disk_ = file.committed();
-  return true;
+  if (written) {
+    on_disk_ = file.committed();
+    return true;
+  }
+  // Never cut or synced after a failed write: the old content goes back.
+  file.close();
+  const int cause = system_error_;
+  put_back_ = write_back_in_place(path, old_copy);
+  system_error_ = cause;
+  if (put_back_) on_disk_ = identity_of_path(path);
+  write_log("CRGSaveGame::save() - the write in place of '%s' failed; %s", path,
+            put_back_ ? "its content was put back from its backup" : "its content could not be put back");
+  return false;
 }
 
 bool CRGSaveGame::write_records(std::FILE* stream) {

@@ -69,12 +69,17 @@ inline void act_without_kernel_copy(bool sendfile_too) {
 
 // ---- The fault loop ---------------------------------------------------------
 
-// One point of the loop: the call-th call (from 1) of one kind fails.
+// One point of the loop: the call-th call (from 1) of one kind fails, or
+// with lasting, that call and every later one of its kind (a disk that
+// stays full).
 struct fault_point {
   std::size_t kind = 0;
   int call = 0;
+  bool lasting = false;
   std::string name() const;
 };
+
+enum class fault_mode { once, lasting };
 
 namespace fault_detail {
 
@@ -117,7 +122,8 @@ struct wrapper<K, Member, R (*)(A...)> {
   static R call(A... args) {
     state& now = current();
     int number = ++now.calls[K];
-    if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
+    if (now.failing != nullptr && now.failing->kind == K &&
+        (now.failing->call == number || (now.failing->lasting && number > now.failing->call))) {
       now.hit = true;
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
       errno = kinds()[K].error;
@@ -161,7 +167,9 @@ inline const std::vector<kind>& kinds() {
 }  // namespace fault_detail
 
 inline std::string fault_point::name() const {
-  return "call " + std::to_string(call) + " of " + fault_detail::kinds()[kind].name + " fails";
+  const std::string what = fault_detail::kinds()[kind].name;
+  if (lasting) return "every call of " + what + " from call " + std::to_string(call) + " on fails";
+  return "call " + std::to_string(call) + " of " + what + " fails";
 }
 
 // While it lives, every call of the table is counted, and the one at point
@@ -196,11 +204,12 @@ class faults_armed {
 
 // Runs trial once with no fault, to count the calls of each kind that it
 // makes in its armed scope, then once for every point: each kind, each call
-// of it. trial builds its fixture, arms the point in a faults_armed for the
+// of it (with fault_mode::lasting, failing from that call on). trial builds its fixture, arms the point in a faults_armed for the
 // operation alone, and checks what holds afterwards. Prints how many points
 // it tried, under label, and gives that number back.
 inline int for_every_fault_point(const std::string& label,
-                                 const std::function<void(const fault_point*)>& trial) {
+                                 const std::function<void(const fault_point*)>& trial,
+                                 fault_mode mode = fault_mode::once) {
   trial(nullptr);
   const std::vector<int> counted = faults_armed::calls();
   int tried = 0;
@@ -208,7 +217,7 @@ inline int for_every_fault_point(const std::string& label,
   for (std::size_t kind = 0; kind < counted.size(); ++kind) {
     if (counted[kind] == 0) continue;
     for (int call = 1; call <= counted[kind]; ++call) {
-      fault_point point{kind, call};
+      fault_point point{kind, call, mode == fault_mode::lasting};
       trial(&point);
       ++tried;
     }
