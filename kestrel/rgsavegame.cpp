@@ -69,6 +69,7 @@ void CRGSaveGame::clear() {
   num_records = 0;
   after_end.clear();
   on_disk_ = {};
+  on_disk_path_.clear();
 }
 
 bool CRGSaveGame::load(const char* path) {
@@ -99,6 +100,7 @@ bool CRGSaveGame::load(const char* path) {
   std::swap(num_records, loaded.num_records);
   after_end.swap(loaded.after_end);
   on_disk_ = identity;
+  on_disk_path_ = path;
   return true;
 }
 
@@ -144,8 +146,13 @@ bool CRGSaveGame::save(const char* path, const char* old_copy) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  // The file loaded is to be replaced only while it is still the one
+  // under its name: a save the game renamed into place meanwhile stays.
+  const bool replaces_loaded = on_disk_.known && on_disk_path_ == path;
+  if (replaces_loaded && identity_of_path(path) != on_disk_) return changed_meanwhile();
   stream_buffer buffer;  // declared first: it outlives the stream
   file_replacement replacement;
+  if (replaces_loaded) replacement.expect_replaced(on_disk_);
   std::FILE* stream = replacement.open(path);
   if (stream == nullptr) {
     system_error_ = errno;
@@ -169,10 +176,12 @@ bool CRGSaveGame::save(const char* path, const char* old_copy) {
   }
   if (!replacement.commit()) {
     system_error_ = errno;
+    if (system_error_ == ESTALE) return changed_meanwhile();
     if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("could not complete", path, ERR_WRITE_FILE);
   }
   on_disk_ = replacement.committed();
+  on_disk_path_ = path;
   return true;
 }
 
@@ -229,6 +238,7 @@ bool CRGSaveGame::save_in_place(const char* path, int first_cause, const char* o
   }
   if (written) {
     on_disk_ = file.committed();
+    on_disk_path_ = path;
     return true;
   }
   // Never cut or synced after a failed write: the old content goes back.
@@ -277,7 +287,19 @@ bool CRGSaveGame::try_lock(const char* path) {
 
 void CRGSaveGame::unlock() { lock_.release(); }
 
-void CRGSaveGame::take_on_disk_state(const char* path) { on_disk_ = identity_of_path(path); }
+void CRGSaveGame::take_on_disk_state(const char* path) { take_on_disk_state(path, identity_of_path(path)); }
+
+void CRGSaveGame::take_on_disk_state(const char* path, const file_identity& state) {
+  on_disk_ = state;
+  on_disk_path_ = path;
+}
+
+bool CRGSaveGame::changed_meanwhile() {
+  write_log("CRGSaveGame::save() - the file under the name is not the one loaded; nothing was written");
+  system_error_ = 0;
+  error_code = ERR_SAVEGAME_CHANGED;
+  return false;
+}
 
 bool CRGSaveGame::changed_on_disk(const char* path) const {
   return identity_of_path(path) != on_disk_;

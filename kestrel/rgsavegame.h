@@ -41,7 +41,9 @@ class CRGSaveGame {
   bool load(const char* path);
 
   // Writes every record in table order, then what followed the end, copied
-  // from the file that was loaded. The
+  // from the file that was loaded. A save over the file last loaded or
+  // saved fails with ERR_SAVEGAME_CHANGED, writing nothing, when another
+  // file has taken its name or it was written since (the game saved). The
   // file (or the one a symbolic link names) is replaced only once all of it
   // is written and on disk, keeping its permission bits; on failure it is
   // unchanged and error_code is 58 null path, 51 cannot be written, or 53 a
@@ -86,6 +88,9 @@ class CRGSaveGame {
   // last loaded from: a table filled from elsewhere (a backup) that is to
   // be saved over path counts it as seen, not as changed.
   void take_on_disk_state(const char* path);
+  // The same with the file's state as it was seen earlier (when its lock
+  // was taken).
+  void take_on_disk_state(const char* path, const file_identity& state);
 
   // The system's error number behind the last failure of load, save or lock
   // (a missing file, a refused write, a full disk), or 0 when the failure
@@ -109,7 +114,11 @@ class CRGSaveGame {
   bool save_in_place(const char* path, int first_cause, const char* old_copy);
 
   file_lock lock_;
+  // Fails the save: the file under the loaded one's name is another now.
+  bool changed_meanwhile();
+
   file_identity on_disk_;  // the file last loaded or saved, as it stood then
+  std::string on_disk_path_;  // its name
   int system_error_ = 0;
   bool wrote_in_place_ = false;
   bool put_back_ = false;

@@ -52,6 +52,7 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
 std::string save_failure_text(const CRGSaveGame& savegame, const save_outcome& outcome) {
   if (outcome.status == save_status::backup_failed) return backup_failure_text(outcome.backup) + "; nothing was written.";
   std::string text = savegame_failure_text(savegame);
+  if (error_code == ERR_SAVEGAME_CHANGED) text += " Nothing was written; try again to change the file as it is now.";
   if (savegame.put_back()) {
     text += " Writing it in place failed too; it was put back as it was.";
   } else if (savegame.wrote_in_place()) {

@@ -158,6 +158,7 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
       FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
       FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
+      FAULT_KIND(28, exchange, EIO),
   };
   return all;
 }
