@@ -4,6 +4,8 @@
 // - 100 files of 4 KB (the most one configuration lists) against the safe
 //   floor: each file copied into an unnamed file that is linked into place,
 //   and one log line written per file;
+// - the same install made durable (one syncfs per file system, then the
+//   log) against the safe floor followed by one syncfs;
 // - 200 files of 5 MB against std::filesystem::copy;
 // - 100 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
 //   made when the bench runs as root with btrfs-progs; else it says why it
@@ -44,6 +46,7 @@ namespace {
 enum class floor_kind {
   filesystem_copy,  // std::filesystem::copy of the tree
   safe_floor,       // each file into an unnamed file, linked, one log line
+  synced_floor,     // the safe floor, then one syncfs
   reflink_copy,     // cp -r --reflink=auto, a process as the install is
 };
 
@@ -61,6 +64,7 @@ struct tree_case {
 constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0, floor_kind::filesystem_copy};
 constexpr tree_case TREES[] = {
     {"small", 100, 4 * 1024, 101, 1.10, floor_kind::safe_floor},
+    {"synced", 100, 4 * 1024, 31, 1.10, floor_kind::synced_floor},
     {"large", 200, 5 * 1024 * 1024, 21, 1.05, floor_kind::filesystem_copy},
     {"cow", 100, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
 };
@@ -172,6 +176,8 @@ bool engine_install(const tree_case& tree) {
   for (int part = 0; part < BenchFolders::config_count(tree); ++part) {
     if (!setup_handler.load_config(folders.config(tree, part).c_str())) return false;
     install_result result = run_install(setup_handler, frontend);
+    if (tree.floor == floor_kind::synced_floor && !make_install_durable(setup_handler))
+      return false;
     setup_handler.log.close_setup_log();
     if (result.outcome != install_outcome::complete) return false;
   }
@@ -219,6 +225,7 @@ bool safe_floor(const tree_case& tree) {
     if (out >= 0) close(out);
     if (!done) break;
   }
+  if (done && tree.floor == floor_kind::synced_floor) done = syncfs(log) == 0;
   close(log);
   return done;
 }
@@ -245,7 +252,8 @@ void install_vs_copy(benchmark::State& state, int index) {
   const tree_case& tree = TREES[index];
   paired_jobs jobs{[&] { return engine_install(tree); }, [&] { return filesystem_copy(tree); },
                    [&] { return folders.clear_destinations(tree); }};
-  if (tree.floor == floor_kind::safe_floor) jobs.baseline = [&] { return safe_floor(tree); };
+  if (tree.floor == floor_kind::safe_floor || tree.floor == floor_kind::synced_floor)
+    jobs.baseline = [&] { return safe_floor(tree); };
   if (tree.floor == floor_kind::reflink_copy) {
     jobs.job = [&] { return setup_cli_install(tree); };
     jobs.baseline = [&] { return reflink_copy(tree); };
@@ -358,6 +366,8 @@ int main(int argc, char** argv) {
     bool megabytes = tree.file_size >= 1024 * 1024;
     const char* floor = tree.floor == floor_kind::safe_floor
                             ? "safe floor (unnamed file linked, one log line)"
+                        : tree.floor == floor_kind::synced_floor
+                            ? "safe floor and one syncfs (both made durable)"
                             : tree.floor == floor_kind::reflink_copy
                                   ? "cp -r --reflink=auto on btrfs (setup-cli --yes, whole processes)"
                                   : "std::filesystem::copy";

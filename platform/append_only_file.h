@@ -23,12 +23,20 @@ class append_only_file {
   // emptied: false with errno EEXIST. False, with errno telling why, on any
   // other failure.
   bool create(const char* path);
+  // The same, the file holding first from the start: where the file system
+  // has unnamed files, it gets its name only once first is in it whole, so
+  // that no crash leaves it empty. On failure unwritten tells whether the
+  // file could be made but first not written (nothing is left then either).
+  bool create(const char* path, const std::string& first, bool& unwritten);
 
   // Writes text at the end, whole or not at all: what a failing write left
   // of it (a full disk takes part of a piece) is cut off again. False, with
   // errno telling why, when text could not be written.
   bool append(const std::string& text);
 
+  // Makes what was appended durable; false, with errno telling why, when the
+  // system could not.
+  bool sync();
   bool is_open() const { return file_.valid(); }
   void close();
 

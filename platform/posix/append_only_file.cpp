@@ -6,6 +6,7 @@
 
 #include "platform/posix/descriptor.h"
 #include "platform/posix/posix_calls.h"
+#include "platform/unnamed_file.h"
 
 append_only_file::~append_only_file() { close(); }
 
@@ -21,6 +22,44 @@ bool append_only_file::create(const char* path) {
       path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0666));
   size_ = 0;
   return file_.valid();
+}
+
+bool append_only_file::create(const char* path, const std::string& first, bool& unwritten) {
+  close();
+  unwritten = false;
+  if (path == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  const native_file unnamed = open_unnamed_file(containing_folder(path), 0666 & ~process_umask());
+  if (!unnamed.valid()) {
+    if (!create(path)) return false;
+    if (append(first)) return true;
+    const int cause = errno;
+    unwritten = true;
+    close();
+    posix_calls.unlink(path);
+    errno = cause;
+    return false;
+  }
+  const int fd = descriptor_of(unnamed);
+  if (write_fully(fd, first.data(), first.size()) < first.size()) {
+    const int cause = errno;
+    unwritten = true;
+    posix_calls.close(fd);
+    errno = cause;
+    return false;
+  }
+  // Every later write goes to the end, also after a piece was cut off.
+  if (fcntl(fd, F_SETFL, O_APPEND) != 0 || !link_unnamed_file(unnamed, path)) {
+    const int cause = errno;
+    posix_calls.close(fd);
+    errno = cause;
+    return false;
+  }
+  file_ = unnamed;
+  size_ = static_cast<long long>(first.size());
+  return true;
 }
 
 bool append_only_file::append(const std::string& text) {
@@ -39,6 +78,14 @@ bool append_only_file::append(const std::string& text) {
   }
   size_ += static_cast<long long>(done);
   return true;
+}
+
+bool append_only_file::sync() {
+  if (!file_.valid()) {
+    errno = EBADF;
+    return false;
+  }
+  return posix_calls.fsync(descriptor_of(file_)) == 0;
 }
 
 void append_only_file::close() {

@@ -62,6 +62,7 @@ constexpr posix_call_table system_functions() {
   table.ficlone = clone_file;
   table.pread = ::pread;
   table.dup = duplicate;
+  table.syncfs = ::syncfs;
   table.exchange = exchange_entries;
   return table;
 }

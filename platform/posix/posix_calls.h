@@ -44,6 +44,8 @@ struct posix_call_table {
   ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
   // A second descriptor for fd's open file, closed on exec.
   int (*dup)(int fd);
+  // Every write to the file system that holds fd, made durable.
+  int (*syncfs)(int fd);
   // renameat2 with RENAME_EXCHANGE: the two names swap their files in one
   // step; EINVAL where the file system cannot.
   int (*exchange)(const char* first, const char* second);

@@ -3,17 +3,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "platform/dirs.h"
+#include "platform/file_system_sync.h"
+#include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 #include "setup/engine/windows_names.h"
 
 namespace {
-
-constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
 
 std::string reason_of(const std::string& path, int error) {
   return path + ": " + std::strerror(error != 0 ? error : EIO);
@@ -85,6 +87,13 @@ std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int
   return reason_of(setup.log.failed() ? setup.log.path() : path, error);
 }
 
+bool make_install_durable(SETUP_TYPE& setup) {
+  const std::set<std::string>& written = setup.install.written_folders();
+  const bool synced = sync_file_systems(std::vector<std::string>(written.begin(), written.end()));
+  // The log last: every line it holds then names something on the disk.
+  return setup.log.sync() && synced;
+}
+
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   // A name Windows refuses fails before anything is made.
   if (WINDOWS_NAMES_REFUSED) {
@@ -130,6 +139,8 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     return failed;
   }
   result.no_uninstaller = !script_written;
+  if (logged) setup.install.note_written(containing_folder(setup.log.path()));
+  if (script_written && logged) setup.install.note_written(setup.config.get_install_path());
   if (logged) result.log = setup.folders.windows_dir + log_name;
   if (logged && !result.no_uninstaller)
     result.script = std::string(setup.config.get_install_path()) + UNINSTALL_SCRIPT;

@@ -13,7 +13,30 @@
 #include "platform/file_size.h"
 #include "platform/filemode.h"
 #include "platform/free_space.h"
+#include "platform/unnamed_file.h"
+#include "setup/engine/package_folders.h"
 #include "setup/engine/setup_errors.h"
+
+namespace {
+
+// A file of the package's temporary folder, which goes when the setup ends,
+// gets its installed name as a second one where it can: its bytes are then
+// not written again. Once naming has been asked, there is no copy after.
+bool put_file(const std::string& source, const std::string& target, const copy_progress& progress,
+              on_taken_name taken, const before_naming& naming) {
+  if (inside_package_temporary(source)) {
+    bool asked = false;
+    const before_naming asking = [&] {
+      asked = true;
+      return naming();
+    };
+    if (link_file_in_place(source.c_str(), target.c_str(), taken, asking)) return true;
+    if (asked) return false;
+  }
+  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming);
+}
+
+}  // namespace
 
 std::string native_file_name(const std::string& filename) {
   std::string name = filename;
@@ -39,6 +62,7 @@ install_run::install_run(const setup_folders& folders, const setup_config& confi
 void install_run::reset() {
   cur_file_ = -1;
   known_folders_.clear();
+  written_folders_.clear();
   free_at_check_.clear();
 }
 
@@ -146,20 +170,27 @@ bool install_run::create_path(const char* path) {
     return false;
   }
   // Each folder made along the way is logged, so that the uninstaller
-  // removes it; folders that were there already are not. One that cannot
-  // be logged goes again, and the path stops there.
-  auto known = [this](const char* folder) { return folder_known(folder); };
-  auto made = [this](const char* folder) {
-    if (log_.log_made(LOG_KEY_FOLDER, folder)) {
-      known_folders_.insert(folder);
-      return true;
+  // removes it; folders that were there already are not. The line comes
+  // before the folder: a run killed in between leaves a line that the
+  // uninstall passes over, never a folder that no log names. A folder that
+  // cannot be logged is not made, and the path stops there.
+  const std::string text = path;
+  for (std::size_t end = 1; end <= text.size(); ++end) {
+    const bool component_ends = end == text.size() || text[end] == PATH_SEPARATOR;
+    if (!component_ends || text[end - 1] == PATH_SEPARATOR) continue;
+    const std::string folder = text.substr(0, end);
+    if (folder_known(folder)) continue;
+    // Something else in the way is never logged as the install's.
+    errno = 0;
+    const bool free_name = !name_taken(folder.c_str()) && errno == ENOENT;
+    if (!free_name && errno == 0) errno = EEXIST;
+    if (!free_name || !log_.log_made(LOG_KEY_FOLDER, folder.c_str()) ||
+        (make_directory(folder.c_str()) != 0 && !folder_known(folder))) {
+      if (!log_.failed()) error_code = SETUP_ERR_MAKE_DIR;
+      return false;
     }
-    remove_just_made(folder, true);
-    return false;
-  };
-  if (!make_path(path, known, made)) {
-    if (!log_.failed()) error_code = SETUP_ERR_MAKE_DIR;
-    return false;
+    known_folders_.insert(folder);
+    written_folders_.insert(containing_folder(folder));
   }
   return true;
 }
@@ -191,6 +222,7 @@ bool install_run::usable(const std::string& folder, bool may_be_made) {
 bool install_run::start_install() {
   // What an earlier install found may have gone since.
   known_folders_.clear();
+  written_folders_.clear();
   // The Windows and system folders first: a run that cannot use them makes
   // no install folder that no log would name. A default one that is not
   // there yet is made when something goes into it.
@@ -276,19 +308,29 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = config_.package_file(native_file_name(file->filename));
-  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken)) {
-    error_code = SETUP_ERR_COPY;
+  // The copy is logged once it is complete, before it takes its name: a
+  // copy that cannot be logged never stands under it.
+  bool unlogged = false;
+  const auto log_first = [&] {
+    // A name that must stay free is looked at once more, so that an entry
+    // that took it meanwhile is never logged as the install's.
+    if (taken == on_taken_name::fail && name_taken(target.c_str())) {
+      errno = EEXIST;
+      return false;
+    }
+    unlogged = !log_.log_made(LOG_KEY_FILE, target.c_str());
+    return !unlogged;
+  };
+  if (!put_file(source, target, copy_progress_, taken, log_first)) {
+    if (!unlogged) error_code = SETUP_ERR_COPY;
     return false;
   }
-  // A copy that cannot be read back, or not be logged, is no part of the
-  // install: it goes again, so that the log names all that stays.
+  written_folders_.insert(containing_folder(target));
+  // A copy that cannot be read back is no part of the install: it goes
+  // again (its line then names nothing, which the uninstall passes over).
   if (!may_read_file(target.c_str())) {
     remove_just_made(target, false);
     error_code = SETUP_ERR_COPY;
-    return false;
-  }
-  if (!log_.log_made(LOG_KEY_FILE, target.c_str())) {
-    remove_just_made(target, false);
     return false;
   }
   return true;

@@ -60,6 +60,11 @@ class install_run {
   // Ends any install under way and forgets what it found, for a new
   // configuration.
   void reset();
+  // A folder in which the install made an entry outside the run (the
+  // uninstall script, the shortcut), to be synced with the rest.
+  void note_written(const std::string& folder) { written_folders_.insert(folder); }
+  // The folders in which this install made entries.
+  const std::set<std::string>& written_folders() const { return written_folders_; }
 
  private:
   // copy_setup_file to target; with on_taken_name::fail an entry found
@@ -82,6 +87,7 @@ class install_run {
   // is looked at once per install however many files go into it. Forgotten
   // when an install starts and when a configuration is loaded.
   std::set<std::string> known_folders_;
+  std::set<std::string> written_folders_;
   // By file: the check of the room found nothing at its destination.
   std::vector<bool> free_at_check_;
   copy_progress copy_progress_;

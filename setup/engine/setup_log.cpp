@@ -81,6 +81,16 @@ bool setup_log::open_setup_log(std::string& log_name) {
   // file. Names seen taken are passed over; the log is then made as a new
   // file, so that an entry that took the name meanwhile is never followed
   // or truncated either, and the next name is tried.
+  // A log that cannot say whose it is, or name itself, is of no use to an
+  // uninstall: the run then goes on as without a log. The opening entries
+  // stand or fall together, and the log gets its name only with them.
+  const std::string opening_start = std::string(LOG_HEADER_START) + config_.get_app_title() +
+                                    LOG_HEADER_END + "\n" +
+                                    log_entry(LOG_KEY_TITLE, config_.get_app_title()) +
+                                    log_entry(LOG_KEY_EMAIL, config_.get_app_email());
+  std::string folders_made;
+  for (const std::string& made : made_above_) folders_made += log_entry(LOG_KEY_FOLDER, made.c_str());
+  if (created_folder) folders_made += log_entry(LOG_KEY_FOLDER, folder.c_str());
   const std::string title = config_.title_file_name();
   std::string name;
   const std::int32_t earlier_error = error_code;
@@ -94,7 +104,15 @@ bool setup_log::open_setup_log(std::string& log_name) {
     name = letter < 0 ? title + ".log" : title + static_cast<char>('a' + letter) + ".log";
     const std::string path = folder + name;
     if (name_taken(path.c_str())) continue;
-    if (log->create(path.c_str())) break;
+    bool unwritten = false;
+    if (log->create(path.c_str(), opening_start + folders_made + log_entry(LOG_KEY_FILE, path.c_str()),
+                    unwritten))
+      break;
+    if (unwritten) {
+      error_code = ERR_WRITE_FILE;
+      discard_log_folder();
+      return false;
+    }
     if (errno == EEXIST) {
       error_code = earlier_error;  // a name taken is no failure yet
       continue;
@@ -110,26 +128,9 @@ bool setup_log::open_setup_log(std::string& log_name) {
 
   file_ = std::move(log);
   names_.push_back(name);
-  failed_ = false;
-  const std::string log_path = folder + name;
-  path_ = log_path;
-  // A log that cannot say whose it is, or name itself, is of no use to an
-  // uninstall: the run then goes on as without a log. The opening entries
-  // stand or fall together, so they go in one write.
-  std::string opening = std::string(LOG_HEADER_START) + config_.get_app_title() + LOG_HEADER_END +
-                        "\n" + log_entry(LOG_KEY_TITLE, config_.get_app_title()) +
-                        log_entry(LOG_KEY_EMAIL, config_.get_app_email());
-  for (const std::string& made : made_above_) opening += log_entry(LOG_KEY_FOLDER, made.c_str());
-  if (created_folder) opening += log_entry(LOG_KEY_FOLDER, folder.c_str());
-  opening += log_entry(LOG_KEY_FILE, log_path.c_str());
-  const bool opened = file_->append(opening);
+  path_ = folder + name;
   lists_install_ = false;
   failed_ = false;
-  if (!opened) {
-    remove_log();
-    error_code = ERR_WRITE_FILE;
-    return false;
-  }
   log_name = relative + name;
   return true;
 }
@@ -166,6 +167,8 @@ void remove_just_made(const std::string& path, bool folder) {
   // Reached from its own folder: it was made there a moment ago.
   remove_entry(containing_folder(bare), {bare.substr(bare.rfind(PATH_SEPARATOR) + 1)}, folder);
 }
+
+bool setup_log::sync() { return file_ != nullptr && file_->sync(); }
 
 void setup_log::close_setup_log() {
   file_.reset();
@@ -220,22 +223,7 @@ bool setup_log::write_uninstall(const char* log_name) {
 
   const std::string script_path = std::string(config_.get_install_path()) + UNINSTALL_SCRIPT;
   const std::string script = uninstall_script(config_.get_app_title(), uninstaller, log_name);
-  // The script takes the place of whatever has its name, a link included;
-  // only a script that is there whole is logged, and one that cannot be
-  // logged goes again.
-  if (!write_file_replacing(script_path.c_str(), script)) {
-    error_code = ERR_OPEN_FILE;
-    return false;
-  }
-  if (!log_made(LOG_KEY_FILE, script_path.c_str())) {
-    remove_just_made(script_path, false);
-    return false;
-  }
-  if (!make_executable(script_path.c_str())) {
-    error_code = ERR_WRITE_FILE;
-    return false;
-  }
-
+  // The uninstaller first: a script is never there without what it starts.
   // The package's own uninstaller, else the toolset's.
   std::string source = config_.package_file(UNINSTALLER);
   if (!file_exists(source.c_str())) source = toolset_uninstaller();
@@ -255,5 +243,21 @@ bool setup_log::write_uninstall(const char* log_name) {
   const std::string window = uninstaller_part(source, UNINSTALLER_WINDOW);
   if (!window.empty())
     copy_file_keeping_mode(window.c_str(), (log_folder + UNINSTALLER_WINDOW).c_str());
+
+  // The script is logged once written, before it takes its name, so that
+  // no crash leaves one that no log names; it takes the place of whatever
+  // has its name, a link included.
+  bool unlogged = false;
+  if (!write_file_replacing(script_path.c_str(), script, [&] {
+        unlogged = !log_made(LOG_KEY_FILE, script_path.c_str());
+        return !unlogged;
+      })) {
+    if (!unlogged) error_code = ERR_OPEN_FILE;
+    return false;
+  }
+  if (!make_executable(script_path.c_str())) {
+    error_code = ERR_WRITE_FILE;
+    return false;
+  }
   return true;
 }

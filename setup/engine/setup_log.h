@@ -65,6 +65,9 @@ class setup_log {
   bool failed() const { return failed_; }
   // The path of the setup log this run opened; empty before.
   const std::string& path() const { return path_; }
+  // Makes the entries written so far durable; false when no log is open or
+  // the system could not.
+  bool sync();
   void close_setup_log();
   // Closes the setup log and removes it again when it lists nothing but
   // itself (and the log folder made for it), with that folder when this

@@ -2,13 +2,15 @@
 // every call of each kind of the system calls that it makes, with that one
 // call failing, and after each what the run promises is checked: an install
 // leaves no file cut short under its name and nothing temporary, its log
-// names only what is there and all that it made, "complete" means every
+// names all that it made, "complete" means every
 // file is in, and the uninstall through its log then leaves the folders as
 // before the install; an uninstall that met a fault says so, and a second
 // one without faults finishes the job.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 #include <set>
 #include <string>
@@ -94,16 +96,19 @@ struct install_attempt {
 };
 
 // The run as setup-cli --yes makes it: the install, then the shortcut below
-// the Programs folder, then the log closed.
-install_attempt run_setup(install_folders& folders, const fault_point* point) {
+// the Programs folder, then the sync and the log closed. With kill, the
+// process is killed at the point instead.
+install_attempt run_setup(install_folders& folders, const fault_point* point, bool kill = false) {
   SETUP_TYPE setup;
   install_attempt run;
   EXPECT_TRUE(setup.load_config("setup.ini"));
   ScriptedFrontend frontend;
-  faults_armed armed(point);
+  faults_armed armed(point, kill);
   run.result = run_install(setup, frontend);
-  if (run.result.outcome == install_outcome::complete)
+  if (run.result.outcome == install_outcome::complete) {
     run.shortcut = setup.shortcut.create_shortcut((folders.programs + "/Star Chart").c_str());
+    make_install_durable(setup);
+  }
   setup.log.close_setup_log();
   return run;
 }
@@ -164,12 +169,11 @@ void check_install(install_folders& folders, const folder_tree& before,
   const std::string log_path = logs.front();
   const log_reading reading = read_uninstall_log(log_path);
   ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+  // An entry is logged before it is made: a line may name what a fault
+  // then kept from being made, which the uninstall passes over.
   std::set<std::string> logged;
-  for (const logged_entry& entry : reading.log.entries) {
-    const std::string path = without_trailing_slash(entry.path);
-    logged.insert(path);
-    EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "logged, but not there: " << path;
-  }
+  for (const logged_entry& entry : reading.log.entries)
+    logged.insert(without_trailing_slash(entry.path));
   const std::string copy = fs::path(log_path).parent_path().string() + "/" + UNINSTALLER;
   for (const std::string& path : made)
     EXPECT_TRUE(logged.count(path) != 0 || path == copy) << "made, but not logged: " << path;
@@ -231,6 +235,47 @@ TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersA
       });
   EXPECT_GT(tried, 0);
   EXPECT_EQ(missed, 0) << "points of the counting run that a later run never reached";
+}
+
+// A run killed before each call of the table in turn, as by kill -9 or a
+// power cut: whatever it left, the uninstall through its log leaves the
+// folders as before the setup; where it left no log (killed before the log
+// had its name), a second run and its uninstall do.
+TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
+  int missed = 0;
+  const int tried = for_every_fault_point(
+      "install killed before each call", [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? "killed before " + point->name() : "not killed");
+        install_folders folders;
+        const folder_tree before = folders.tree();
+        if (point == nullptr) {
+          ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
+        } else {
+          const pid_t child = fork();
+          ASSERT_GE(child, 0);
+          if (child == 0) {
+            run_setup(folders, point, true);
+            _exit(0);
+          }
+          int status = 0;
+          ASSERT_EQ(waitpid(child, &status, 0), child);
+          if (!WIFSIGNALED(status)) ++missed;
+        }
+        std::vector<std::string> logs = folders.logs();
+        if (logs.empty()) {
+          ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
+          logs = folders.logs();
+        }
+        ASSERT_EQ(logs.size(), 1u);
+        const log_reading reading = read_uninstall_log(logs.front());
+        ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+        const uninstall_report report = uninstall(reading.log, logs.front(), folders.windows);
+        EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE)
+            << uninstall_summary(reading.log, report);
+        EXPECT_EQ(folders.tree(), before) << "what the killed run left was not all removed";
+      });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(missed, 0) << "points of the counting run that a killed run never reached";
 }
 
 TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {

@@ -176,7 +176,8 @@ struct planted_case {
 
 void PrintTo(const planted_case& c, std::ostream* out) { *out << c.name; }
 
-// Plants the entry when the log's path is opened, then lets the open go on.
+// Plants the entry when the log is made (its path opened, or a file without
+// a name made in its folder), then lets the open go on.
 struct planter {
   std::string at;       // the setup log's first name
   std::string outside;  // where a link points
@@ -187,7 +188,9 @@ struct planter {
 
   static int open(const char* path, int flags, mode_t mode) {
     planter& self = *active;
-    if (!self.done && self.at == path) {
+    const bool unnamed_beside = (flags & O_TMPFILE) == O_TMPFILE &&
+                                fs::path(self.at).parent_path() == fs::path(path);
+    if (!self.done && (self.at == path || unnamed_beside)) {
       self.done = true;
       if (self.kind == planted::file) write_whole_file(self.at, "my notes\n");
       else fs::create_symlink(self.outside, self.at);
@@ -290,6 +293,7 @@ TEST_F(SetupLogTest, NoWindowsFolderMeansNoLogAndNoScript) {
 
 TEST_F(SetupLogTest, ScriptIntoAMissingFolderFailsWith51) {
   ASSERT_TRUE(load({"installpath = " + install}));
+  fs::create_directories(log_folder);
   error_code = 0;
   EXPECT_FALSE(setup->log.write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, ERR_OPEN_FILE);
@@ -329,12 +333,13 @@ TEST_F(SetupLogTest, UninstallerThatCannotBeCopiedFailsWith905) {
   error_code = 0;
   EXPECT_FALSE(setup->log.write_uninstall("UnInstal/Unknown.log"));
   EXPECT_EQ(error_code, SETUP_ERR_COPY);
-  EXPECT_EQ(script().size(), 4u);
+  // The uninstaller comes first: no script is left that would start none.
+  EXPECT_FALSE(fs::exists(install + "uninstal.sh"));
 }
 
 // The package's uninstaller comes first; without one the toolset's own is
-// copied; with neither the script is written, and the run says the
-// application cannot be uninstalled.
+// copied; with neither no script is written (it would start nothing), and
+// the run says the application cannot be uninstalled.
 TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
   const struct {
     const char* name;
@@ -348,6 +353,7 @@ TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
   };
   for (const auto& c : cases) {
     fs::remove_all(windows + "/UnInstal");
+    fs::remove_all(apps);
     fs::remove(source + "/uninstal");
     if (c.in_package) source_file("uninstal", "the package's");
     ScopedEnv toolset("SETUP_UNINSTALLER",
@@ -360,7 +366,7 @@ TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
     EXPECT_EQ(result.outcome, install_outcome::complete) << c.name;
     EXPECT_FALSE(result.no_setup_log) << c.name;
     EXPECT_EQ(result.no_uninstaller, c.copied.empty()) << c.name;
-    EXPECT_TRUE(fs::exists(install + "uninstal.sh")) << c.name;
+    EXPECT_EQ(fs::exists(install + "uninstal.sh"), !c.copied.empty()) << c.name;
     if (c.copied.empty()) {
       EXPECT_FALSE(fs::exists(log_folder + "uninstal")) << c.name;
     } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <fcntl.h>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix/posix_calls.h"
+#include "tests/support/fault_points.h"
 
 // Puts the system's own calls back at the end of a scope.
 class posix_calls_restored {
@@ -69,18 +71,6 @@ inline void act_without_kernel_copy(bool sendfile_too) {
 
 // ---- The fault loop ---------------------------------------------------------
 
-// One point of the loop: the call-th call (from 1) of one kind fails, or
-// with lasting, that call and every later one of its kind (a disk that
-// stays full).
-struct fault_point {
-  std::size_t kind = 0;
-  int call = 0;
-  bool lasting = false;
-  std::string name() const;
-};
-
-enum class fault_mode { once, lasting };
-
 namespace fault_detail {
 
 struct kind {
@@ -93,6 +83,7 @@ struct state {
   posix_call_table underlying{};  // the table the faults were put over
   std::vector<int> calls;          // per kind, in the armed scope
   const fault_point* failing = nullptr;
+  bool kill = false;             // the process is killed at that call instead
   bool hit = false;              // the failing call was made
 };
 
@@ -125,6 +116,7 @@ struct wrapper<K, Member, R (*)(A...)> {
     if (now.failing != nullptr && now.failing->kind == K &&
         (now.failing->call == number || (now.failing->lasting && number > now.failing->call))) {
       now.hit = true;
+      if (now.kill) std::raise(SIGKILL);
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
       errno = kinds()[K].error;
       return -1;
@@ -158,7 +150,7 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
       FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
       FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
-      FAULT_KIND(28, exchange, EIO),
+      FAULT_KIND(28, syncfs, EIO),    FAULT_KIND(29, exchange, EIO),
   };
   return all;
 }
@@ -167,23 +159,20 @@ inline const std::vector<kind>& kinds() {
 
 }  // namespace fault_detail
 
-inline std::string fault_point::name() const {
-  const std::string what = fault_detail::kinds()[kind].name;
-  if (lasting) return "every call of " + what + " from call " + std::to_string(call) + " on fails";
-  return "call " + std::to_string(call) + " of " + what + " fails";
-}
-
 // While it lives, every call of the table is counted, and the one at point
 // (when there is one) fails; the calls are passed on to the table that was
 // in use before (the system's, or one acting as another system), which
 // comes back at its end.
 class faults_armed {
  public:
-  explicit faults_armed(const fault_point* point) {
+  // With kill, the process is killed at the point, as by a power cut or
+  // kill -9 just before that call, in place of the call failing.
+  explicit faults_armed(const fault_point* point, bool kill = false) {
     fault_detail::state& now = fault_detail::current();
     now.underlying = posix_calls;
     now.calls.assign(fault_detail::kinds().size(), 0);
     now.failing = point;
+    now.kill = kill;
     now.hit = false;
     fault_detail::armed_table() = posix_calls;
     for (const fault_detail::kind& kind : fault_detail::kinds()) kind.install();
@@ -203,28 +192,9 @@ class faults_armed {
   static const std::vector<int>& calls() { return fault_detail::current().calls; }
 };
 
-// Runs trial once with no fault, to count the calls of each kind that it
-// makes in its armed scope, then once for every point: each kind, each call
-// of it (with fault_mode::lasting, failing from that call on). trial builds its fixture, arms the point in a faults_armed for the
-// operation alone, and checks what holds afterwards. Prints how many points
-// it tried, under label, and gives that number back.
-inline int for_every_fault_point(const std::string& label,
-                                 const std::function<void(const fault_point*)>& trial,
-                                 fault_mode mode = fault_mode::once) {
-  trial(nullptr);
-  const std::vector<int> counted = faults_armed::calls();
-  int tried = 0;
-  std::string per_kind;
-  for (std::size_t kind = 0; kind < counted.size(); ++kind) {
-    if (counted[kind] == 0) continue;
-    for (int call = 1; call <= counted[kind]; ++call) {
-      fault_point point{kind, call, mode == fault_mode::lasting};
-      trial(&point);
-      ++tried;
-    }
-    per_kind += std::string(per_kind.empty() ? "" : ", ") + fault_detail::kinds()[kind].name +
-                " " + std::to_string(counted[kind]);
-  }
-  std::cout << label << ": " << tried << " fault points tried (" << per_kind << ")\n";
-  return tried;
-}
+namespace fault_detail {
+
+inline const char* kind_name(std::size_t kind) { return kinds()[kind].name; }
+inline const std::vector<int>& counted_calls() { return current().calls; }
+
+}  // namespace fault_detail
