@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <windows.h>
 
+#include "platform/file_identity.h"
 #include "platform/system_stream.h"
 #include "platform/unnamed_file.h"
 #include "platform/windows/handle.h"
@@ -60,6 +61,10 @@ std::FILE* file_replacement::open(const char* target) {
   return stream_;
 }
 
+// Windows' errno has no ESTALE; ENOTRECOVERABLE is none that a file call
+// here gives.
+const int file_replacement::REPLACED_MEANWHILE = ENOTRECOVERABLE;
+
 bool file_replacement::commit() {
   bool written = false;
   std::FILE* stream = take_flushed_stream(written);
@@ -77,6 +82,13 @@ bool file_replacement::commit() {
   if (std::fclose(stream) != 0 && written) {
     written = false;
     cause = errno;
+  }
+  // MoveFileExW has no exchange of names: the file under the name is looked
+  // at just before, which leaves a moment in which the game's save could
+  // still come in between.
+  if (written && expected_.known && identity_of_path(target_.c_str()) != expected_) {
+    written = false;
+    cause = REPLACED_MEANWHILE;
   }
   if (written && !windows_calls.move_file(to_wide_path(temporary_).c_str(),
                                           to_wide_path(target_).c_str(),
