@@ -18,6 +18,7 @@ using json = nlohmann::json;
 
 bool read_json_file(const std::string& file, json& document, launcher_places& found) {
   std::string text, problem;
+  ++found.files_read;
   if (!read_small_file(file, text, problem)) {
     found.passed_over.push_back({file, problem});
     return false;

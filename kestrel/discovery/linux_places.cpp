@@ -23,8 +23,8 @@ std::vector<std::string> heroic_default_prefix_folders() {
 }
 
 void add_system_places(launcher_places& found) {
-  add_steam_places(found);
-  add_lutris_places(found);
-  add_heroic_places(found);
-  add_bottles_places(found);
+  add_launcher_places(found, "Steam", add_steam_places);
+  add_launcher_places(found, "Lutris", add_lutris_places);
+  add_launcher_places(found, "Heroic", add_heroic_places);
+  add_launcher_places(found, "Bottles", add_bottles_places);
 }

@@ -26,6 +26,7 @@ std::vector<std::string> listed_libraries(const std::string& steamapps, launcher
   if (name.empty()) return libraries;
   const std::string file = steamapps + "/" + name;
   std::string text, problem;
+  ++found.files_read;
   if (!read_small_file(file, text, problem)) {
     found.passed_over.push_back({file, problem});
     return libraries;
@@ -58,6 +59,7 @@ std::string manifest_game_folder(const std::string& steamapps, launcher_places& 
   if (name.empty()) return "";
   const std::string file = steamapps + "/" + name;
   std::string text, problem;
+  ++found.files_read;
   if (!read_small_file(file, text, problem)) {
     found.passed_over.push_back({file, problem});
     return "";

@@ -55,6 +55,6 @@ std::vector<std::string> heroic_default_prefix_folders() { return {}; }
 void add_system_places(launcher_places& found) {
   add_game_key(found);
   add_gog_keys(found);
-  add_steam_places(found);
-  add_heroic_places(found);
+  add_launcher_places(found, "Steam", add_steam_places);
+  add_launcher_places(found, "Heroic", add_heroic_places);
 }
