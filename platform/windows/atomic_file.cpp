@@ -109,11 +109,6 @@ bool file_replacement::commit() {
   return true;
 }
 
-bool file_replacement::name_unnamed_file(native_file) {
-  errno = EOPNOTSUPP;
-  return false;
-}
-
 void file_replacement::discard() {
   if (stream_ != nullptr) {
     std::fclose(stream_);
