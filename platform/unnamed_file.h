@@ -4,6 +4,9 @@
 // never sees the file half written. Where the file system has no such
 // files, a temporary file named after the destination stands in; both
 // kinds, and their names, come from here.
+// Windows has no file without a name: its build gives only the new file
+// beside a target (always a temporary one there), containing_folder and
+// new_file_mode.
 #pragma once
 
 #include <string>
@@ -25,6 +28,9 @@ bool link_unnamed_file(native_file file, const std::string& destination);
 // returns it, so that it can be renamed over target; "" with errno set when
 // no name could be given.
 std::string link_unnamed_file_beside(native_file file, const std::string& target);
+
+// The same for a file that has a name, source: a second name for it.
+std::string link_file_beside(const std::string& source, const std::string& target);
 
 // Names the unnamed file behind file for target: with take_free_name, target
 // itself when it is free (linked then true, "" returned); otherwise, or when
