@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstdio>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +17,7 @@
 #include "kestrel/rgsavegame.h"
 #include "lib/genstrin.h"
 #include "platform/runtime_errors.h"
+#include "platform/stdio_file.h"
 
 using nlohmann::json;
 
@@ -63,52 +61,41 @@ std::string unreadable_text(int number) {
 // larger input is no export, and reading it whole could take all memory.
 constexpr std::size_t MAX_INPUT_BYTES = std::size_t{4} << 20;
 
-// Reads at most MAX_INPUT_BYTES of in into text; false for more.
-bool read_capped(std::istream& in, std::string& text) {
-  text.clear();
-  char piece[64 * 1024];
-  while (in.read(piece, sizeof piece), in.gcount() > 0) {
-    if (text.size() + static_cast<std::size_t>(in.gcount()) > MAX_INPUT_BYTES) return false;
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
-  }
-  return true;
-}
-
 std::string too_large_text() {
   return "is larger than " + std::to_string(MAX_INPUT_BYTES >> 20) +
          " MB; an export of a savegame is about 10 KB";
 }
 
+// Reads in into text, at most MAX_INPUT_BYTES of it. False, with problem
+// set, for more or when a read fails (a folder opens on Linux, but its
+// first read fails).
+bool read_capped(std::FILE* in, const char* what, std::string& text, std::string& problem) {
+  text.clear();
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+    if (text.size() + got > MAX_INPUT_BYTES) {
+      problem = too_large_text();
+      return false;
+    }
+    text.append(block, got);
+  }
+  if (!std::ferror(in)) return true;
+  problem = what != nullptr ? what : unreadable_text(errno);
+  return false;
+}
+
 bool read_input(const std::string& name, std::string& text, std::string& problem) {
-  if (name == "-") {
-    if (!read_capped(std::cin, text)) {
-      problem = too_large_text();
-      return false;
-    }
-    if (std::cin.bad()) problem = "standard input cannot be read";
-    return !std::cin.bad();
-  }
+  if (name == "-") return read_capped(stdin, "standard input cannot be read", text, problem);
   errno = 0;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
+  std::FILE* in = open_stream(name.c_str(), "rb");
+  if (in == nullptr) {
     problem = unreadable_text(errno);
     return false;
   }
-  // A folder opens, but the first read of its buffer fails.
-  try {
-    if (!read_capped(in, text)) {
-      problem = too_large_text();
-      return false;
-    }
-    if (in.bad()) {
-      problem = unreadable_text(errno);
-      return false;
-    }
-  } catch (const std::ios_base::failure&) {
-    problem = unreadable_text(errno);
-    return false;
-  }
-  return true;
+  const bool read = read_capped(in, nullptr, text, problem);
+  std::fclose(in);
+  return read;
 }
 
 // Export nests three deep (the object, its items, an item); anything much
