@@ -86,7 +86,7 @@ bool read_capped(std::FILE* in, const char* what, std::string& text, std::string
 }
 
 bool read_input(const std::string& name, std::string& text, std::string& problem) {
-  if (name == "-") return read_capped(stdin, "standard input cannot be read", text, problem);
+  if (name == "-") return read_capped(stdin, "cannot be read", text, problem);
   errno = 0;
   std::FILE* in = open_stream(name.c_str(), "rb");
   if (in == nullptr) {
@@ -290,18 +290,19 @@ int import_items_command(const std::vector<std::string>& given, std::ostream& ou
   if (arguments.size() != 3) return usage_error(err, "import takes a file and a JSON file (- for standard input)");
   const std::string& path = arguments[1];
   const std::string& input = arguments[2];
+  const std::string input_name = input == "-" ? "standard input" : input;
   std::string text;
-  if (!read_input(input, text, problem)) return file_error(err, input, problem);
+  if (!read_input(input, text, problem)) return file_error(err, input_name, problem);
   int changed = 0;
   const int status = edit_savegame(path, flags, err, [&](CRGSaveGame& savegame) {
     // The problem repeats pieces of the input: their control characters are
     // shown, not acted on.
     if (!apply_item_changes(text, savegame, problem))
-      return file_error(err, input == "-" ? "standard input" : input, escape_controls(problem));
+      return file_error(err, input_name, escape_controls(problem));
     changed = 1;
     return int{CLI_OK};
   });
-  if (status == CLI_OK && changed) out << "Imported " << (input == "-" ? "standard input" : input) << " into " << path << "\n";
+  if (status == CLI_OK && changed) out << "Imported " << input_name << " into " << path << "\n";
   return status;
 }
 
