@@ -195,10 +195,23 @@ bool install_run::check_free_space(std::string& reason) {
             : destination.substr(0, destination.rfind('/') + 1);
     auto known = folders.find(folder);
     if (known == folders.end()) {
+      // Below a folder found missing nothing is there yet, on the file
+      // system its look found: a fresh install's folders take one look.
+      const destination_folder* above = nullptr;
+      for (std::size_t slash = folder.rfind('/', folder.size() - 2);
+           above == nullptr && slash != std::string::npos && slash > 0;
+           slash = folder.rfind('/', slash - 1)) {
+        const auto parent = folders.find(folder.substr(0, slash + 1));
+        if (parent != folders.end() && parent->second.absent) above = &parent->second;
+      }
       destination_folder found;
-      errno = 0;
-      found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
-      found.room = room_for(folder);
+      if (above != nullptr) {
+        found = *above;
+      } else {
+        errno = 0;
+        found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
+        found.room = room_for(folder);
+      }
       known = folders.emplace(folder, found).first;
     }
     const file_presence there =

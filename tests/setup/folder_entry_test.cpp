@@ -2,6 +2,7 @@
 // each file and folder logged, and it goes again through its log.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "setup/wizard/package_check.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,26 @@ TEST_F(FolderEntryTest, TheRoomCountsEveryFileOfTheTree) {
   EXPECT_EQ(result.reason.rfind(install + "big/: 4294967296 KB needed, ", 0), 0u) << result.reason;
   EXPECT_TRUE(user.positions.empty());
   EXPECT_FALSE(fs::exists(apps));
+}
+
+// The room is looked up once per file system, however many folders a fresh
+// install puts files into: a tree's and those of file lines of their own.
+TEST_F(FolderEntryTest, TheRoomIsLookedUpOncePerFileSystem) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace here";
+  configure({"file = readme.txt", "file = data", "file = more\\a\\one.txt",
+             "file = more\\b\\two.txt"});
+  source_file("more/a/one.txt", "1");
+  source_file("more/b/two.txt", "2");
+  const std::string trace = temp.file("trace");
+  const program_run result =
+      run_program("strace", "-f -e trace=statfs -o " + shell_word(trace) + " " +
+                                shell_word(SETUP_CLI_PROGRAM) + " --unattended --no-shortcut");
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  ASSERT_TRUE(fs::exists(install + "more/b/two.txt"));
+  lines looks;
+  for (const std::string& line : file_lines(trace))
+    if (line.find("statfs(") != std::string::npos) looks.push_back(line);
+  EXPECT_EQ(looks.size(), 1u) << testing::PrintToString(looks);
 }
 
 // A folder of the tree that cannot be listed fails the install at that
