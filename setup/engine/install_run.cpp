@@ -107,40 +107,27 @@ std::string install_run::dest_path() const {
 
 // ---- The items ------------------------------------------------------------
 
-void install_run::list_items() {
-  items_.clear();
-  for (const SETUPFILE_TYPE& entry : config_.files) {
-    install_item item;
-    item.file = entry;
-    const std::string source = config_.package_file(native_file_name(entry.filename));
-    item.source = probe_file(source.c_str());
-    items_.push_back(item);
-    if (item.source.exists || !is_directory(source.c_str())) continue;
-    // "data\" and "data" name the same tree.
-    std::string& name = items_.back().file.filename;
-    name.erase(name.find_last_not_of("\\/") + 1);
-    items_.back().folder = true;
-    list_tree(items_.size() - 1, 0);
-  }
-  free_at_check_.assign(items_.size(), false);
-}
+namespace {
 
-void install_run::list_tree(std::size_t item, int depth) {
+// Adds the entries of the tree below items[item] (a folder of config's
+// package), depth folders deep.
+void list_tree(const setup_config& config, std::vector<install_item>& items, std::size_t item,
+               int depth) {
   // Copies: the items grow below.
-  const SETUPFILE_TYPE folder = items_[item].file;
-  const std::int32_t tree = items_[item].tree >= 0 ? items_[item].tree : static_cast<std::int32_t>(item);
+  const SETUPFILE_TYPE folder = items[item].file;
+  const std::int32_t tree = items[item].tree >= 0 ? items[item].tree : static_cast<std::int32_t>(item);
   if (depth >= MAX_TREE_DEPTH) {
-    items_[item].unreadable = ELOOP;
+    items[item].unreadable = ELOOP;
     return;
   }
   const std::string pattern =
-      config_.package_file(native_file_name(folder.filename)) + PATH_SEPARATOR + "*";
+      config.package_file(native_file_name(folder.filename)) + PATH_SEPARATOR + "*";
   find_record record{};
   errno = 0;
   const find_search_handle search = start_find(pattern.c_str(), &record);
   if (search == NO_FIND_SEARCH) {
     // Nothing found in a folder that could be read: an empty one.
-    if (errno != 0 && errno != ENOENT) items_[item].unreadable = errno;
+    if (errno != 0 && errno != ENOENT) items[item].unreadable = errno;
     return;
   }
   std::vector<tree_entry> entries;
@@ -160,9 +147,34 @@ void install_run::list_tree(std::size_t item, int depth) {
     below.tree = tree;
     below.source.exists = !entry.folder;
     below.source.size = entry.folder ? -1 : entry.size;
-    items_.push_back(below);
-    if (entry.folder) list_tree(items_.size() - 1, depth + 1);
+    items.push_back(below);
+    if (entry.folder) list_tree(config, items, items.size() - 1, depth + 1);
   }
+}
+
+}  // namespace
+
+std::vector<install_item> list_install_items(const setup_config& config) {
+  std::vector<install_item> items;
+  for (const SETUPFILE_TYPE& entry : config.files) {
+    install_item item;
+    item.file = entry;
+    const std::string source = config.package_file(native_file_name(entry.filename));
+    item.source = probe_file(source.c_str());
+    items.push_back(item);
+    if (item.source.exists || !is_directory(source.c_str())) continue;
+    // "data\" and "data" name the same tree.
+    std::string& name = items.back().file.filename;
+    name.erase(name.find_last_not_of("\\/") + 1);
+    items.back().folder = true;
+    list_tree(config, items, items.size() - 1, 0);
+  }
+  return items;
+}
+
+void install_run::list_items() {
+  items_ = list_install_items(config_);
+  free_at_check_.assign(items_.size(), false);
 }
 
 bool install_run::check_free_space(std::string& reason) {

@@ -97,8 +97,6 @@ class install_run {
   bool usable(const std::string& folder, bool may_be_made);
   // The entries of the configuration, each tree walked, in install order.
   void list_items();
-  // Adds the entries of the tree below item's (a folder), depth folders deep.
-  void list_tree(std::size_t item, int depth);
 
   const setup_folders& folders_;
   const setup_config& config_;
@@ -121,6 +119,11 @@ class install_run {
 // folder is not known.
 std::string destination_of(const setup_folders& folders, const setup_config& config,
                            const SETUPFILE_TYPE* file);
+
+// The files and folders that config's lines stand for, in install order:
+// each line's file, or its folder followed by its whole tree, each folder
+// before what it holds.
+std::vector<install_item> list_install_items(const setup_config& config);
 
 // A file name of the configuration as a path of this system: a
 // configuration written on Windows separates folders with '\'.

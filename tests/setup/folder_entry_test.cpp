@@ -170,15 +170,21 @@ TEST_F(FolderEntryTest, UninstallLeavesTheFoldersAsBefore) {
   EXPECT_EQ(tree_of(temp.path()), before);
 }
 
-TEST(FolderEntryPackage, AFolderLineIsTakenAndAMissingOneRefused) {
+// The package check takes a folder line and looks at each file of its
+// tree as at a file line's.
+TEST(FolderEntryPackage, AFolderLineIsTakenAndWhatCannotBeInstalledRefused) {
   TempDir temp;
   const std::string package = temp.file("package");
   fs::create_directories(package + "/data/maps");
   write_whole_file(package + "/data/maps/north.map", "Polaris");
+  write_whole_file(package + "/setup.ini", "installpath = ~/Chart\nfile = data\\\n");
+  EXPECT_EQ(check_package_folder(package).problems, lines{});
+
+  fs::create_symlink("nowhere.txt", package + "/data/gone.txt");
   write_whole_file(package + "/setup.ini", "installpath = ~/Chart\nfile = data\\\nfile = maps\n");
-  const package_check check = check_package_folder(package);
-  EXPECT_EQ(check.problems,
-            lines{"file = maps: " + package + "/maps is not there"});
+  EXPECT_EQ(check_package_folder(package).problems,
+            (lines{"file = data: " + package + "/data/gone.txt cannot be read",
+                   "file = maps: " + package + "/maps is not there"}));
 }
 
 }  // namespace
