@@ -75,11 +75,11 @@ install_result file_failure(install_result result, const SETUP_TYPE& setup, int 
   return result;
 }
 
-std::string position_text(const SETUP_TYPE& setup) {
+std::string position_text(SETUP_TYPE& setup) {
   char text[64];
   std::snprintf(text, sizeof text, "File %d of %d (%d%% Complete)",
                 static_cast<int>(setup.install.cur_file() + 1),
-                static_cast<int>(setup.config.files.size()), setup.install.get_percent_done());
+                static_cast<int>(setup.install.file_count()), setup.install.get_percent_done());
   return text;
 }
 

@@ -140,8 +140,12 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
   install_page_->set_text(IDC_POSITION, QString::fromLatin1(position));
   install_page_->set_text(IDC_DESTINATION, QString::fromLocal8Bit(destination));
   // The files before the one shown are done; its own bytes move the bar on.
-  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
+  // A folder line counts with each entry of its tree, known once the
+  // install has begun.
+  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS))) {
+    bar->setMaximum(setup_.install.file_count() * BAR_STEPS_PER_FILE);
     bar->setValue(setup_.install.cur_file() * BAR_STEPS_PER_FILE);
+  }
 }
 
 void SetupWizard::show_copy_progress(long long done, long long in_all) {

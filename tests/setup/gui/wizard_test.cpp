@@ -861,8 +861,9 @@ class WizardTest : public QObject {
     QFETCH(bool, cancel);
     QFETCH(int, status);
     if (!cancel) {
+      // A link that points nowhere cannot be read, not even by root.
       fs::remove(source_ / "chart.txt");
-      fs::create_directories(source_ / "chart.txt");
+      fs::create_symlink(root_ / "nowhere", source_ / "chart.txt");
     }
     const folder_tree before = tree_of(root_);
     to_install();
