@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/native_file.h"
+
 // The bytes a copy moves between two questions to its progress: large
 // enough that the calls per file stay few, small enough that a window asked
 // between them stays answering.
@@ -27,9 +29,10 @@ using copy_progress = std::function<bool(long long done, long long in_all)>;
 enum class on_taken_name { replace, fail };
 
 // Asked once a copy is complete, just before it takes the destination's
-// name (an installer logs it there, so that no crash leaves a file no log
-// names); false stops the copy, which then leaves nothing.
-using before_naming = std::function<bool()>;
+// name, with the open copy (an installer logs it there, with its size and
+// time, so that no crash leaves a file no log names); false stops the copy,
+// which then leaves nothing.
+using before_naming = std::function<bool(native_file content)>;
 
 // Copies source to destination and gives the copy the source's permission
 // bits, so that an installed program stays executable. The copy shares the

@@ -240,7 +240,8 @@ bool copy_file(const char* source, const char* destination, bool synced,
              copy_contents(in, copy.fd(), info.st_size,
                            static_cast<unsigned long long>(info.st_dev), progress) &&
              give_bits(copy, bits, destination) &&
-             (!synced || posix_calls.fsync(copy.fd()) == 0) && (!naming || naming()) &&
+             (!synced || posix_calls.fsync(copy.fd()) == 0) &&
+             (!naming || naming(handle_of(copy.fd()))) &&
              copy.put_in_place(taken == on_taken_name::replace);
     cause = errno;
   } else {
@@ -271,6 +272,7 @@ bool write_file_replacing(const char* destination, const std::string& text,
   // Made with 0666, an unnamed file has a new file's bits at once.
   new_content file(destination, 0666);
   return file.fd() >= 0 && write_fully(file.fd(), text.data(), text.size()) == text.size() &&
-         give_bits(file, 0666u & ~process_umask(), destination) && (!naming || naming()) &&
+         give_bits(file, 0666u & ~process_umask(), destination) &&
+         (!naming || naming(handle_of(file.fd()))) &&
          file.put_in_place();
 }

@@ -13,6 +13,7 @@
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/file_identity.h"
 #include "platform/file_size.h"
 #include "platform/filemode.h"
 #include "platform/free_space.h"
@@ -361,10 +362,24 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = config_.package_file(native_file_name(file->filename));
-  // The copy is logged once it is complete, before it takes its name: a
-  // copy that cannot be logged never stands under it.
+  // A file of the user's that the copy replaces is first kept beside the
+  // log, on the disk before it is replaced, so that the uninstall can put
+  // it back.
+  std::string saved;
+  if (taken == on_taken_name::replace && log_.is_open()) {
+    const file_presence there = probe_file(target.c_str());
+    if (there.exists && !there.link) {
+      saved = log_.next_saved_path();
+      if (!copy_file_synced(target.c_str(), saved.c_str())) {
+        error_code = SETUP_ERR_COPY;
+        return false;
+      }
+    }
+  }
+  // The copy is logged once it is complete, with its size and time, before
+  // it takes its name: a copy that cannot be logged never stands under it.
   bool unlogged = false;
-  const auto log_first = [&] {
+  const auto log_first = [&](native_file content) {
     // A name that must stay free is looked at once more, so that an entry
     // that took it since the check of the room is never logged as the
     // install's; in a folder this run made since, none stood there then.
@@ -373,11 +388,14 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
       errno = EEXIST;
       return false;
     }
-    unlogged = !log_.log_made(LOG_KEY_FILE, target.c_str());
+    unlogged = !log_.log_file_made(target, identity_of_handle(content), saved);
     return !unlogged;
   };
   if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken, log_first)) {
+    const int cause = errno;
+    if (!saved.empty()) remove_just_made(saved, false);
     if (!unlogged) error_code = SETUP_ERR_COPY;
+    errno = cause;
     return false;
   }
   written_folders_.insert(containing_folder(target));

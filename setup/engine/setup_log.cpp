@@ -161,6 +161,37 @@ bool setup_log::log_made(const char* key, const char* value) {
   return file_ == nullptr || write_log_entry(key, value);
 }
 
+bool setup_log::log_file_made(const std::string& path, const file_identity& copy,
+                              const std::string& saved) {
+  if (file_ == nullptr) return true;
+  if (path.find_first_of("\n\r") != std::string::npos ||
+      saved.find_first_of("\n\r") != std::string::npos) {
+    errno = EINVAL;
+    return false;
+  }
+  std::string lines = log_entry(LOG_KEY_FILE, path.c_str());
+  if (copy.known)
+    lines += log_entry(LOG_KEY_STAMP, (std::to_string(copy.size) + " " +
+                                       std::to_string(copy.modified_ns)).c_str());
+  if (!saved.empty()) lines += log_entry(LOG_KEY_SAVED, saved.c_str());
+  if (!file_->append(lines)) {
+    error_code = ERR_WRITE_FILE;
+    failed_ = true;
+    return false;
+  }
+  lists_install_ = true;
+  return true;
+}
+
+std::string setup_log::next_saved_path() {
+  if (file_ == nullptr) return std::string();
+  std::string path;
+  do {
+    path = path_ + "." + std::to_string(++saved_count_) + ".saved";
+  } while (name_taken(path.c_str()));
+  return path;
+}
+
 void remove_just_made(const std::string& path, bool folder) {
   std::string::size_type slash = path.find_last_not_of(PATH_SEPARATOR);
   const std::string bare = path.substr(0, slash + 1);
@@ -248,7 +279,7 @@ bool setup_log::write_uninstall(const char* log_name) {
   // no crash leaves one that no log names; it takes the place of whatever
   // has its name, a link included.
   bool unlogged = false;
-  if (!write_file_replacing(script_path.c_str(), script, [&] {
+  if (!write_file_replacing(script_path.c_str(), script, [&](native_file) {
         unlogged = !log_made(LOG_KEY_FILE, script_path.c_str());
         return !unlogged;
       })) {

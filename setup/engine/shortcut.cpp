@@ -55,7 +55,7 @@ bool shortcut_maker::create_link(const char* link_file) {
   // nothing.
   if (is_directory(link_file)) return false;
   if (!write_file_replacing(link_file, text,
-                            [&] { return log_.log_made(LOG_KEY_FILE, link_file); }))
+                            [&](native_file) { return log_.log_made(LOG_KEY_FILE, link_file); }))
     return false;
   install_.note_written(containing_folder(link_file));
   return true;

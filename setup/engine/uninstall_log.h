@@ -9,6 +9,12 @@
 struct logged_entry {
   bool folder = false;  // "MkDir" when true, "MkFile" otherwise
   std::string path;     // as logged
+  // For a file: its size and modification time as installed ("Stamp"), when
+  // the log has them, and where the file it replaced was kept ("Saved").
+  bool stamped = false;
+  long long size = 0;
+  long long modified_ns = 0;
+  std::string saved;
 };
 
 struct uninstall_log {
@@ -26,8 +32,10 @@ struct log_reading {
 };
 
 // Reads the log named path. Anything but the setup program's own lines (its
-// comment line, "AppTitle", "EMail", then "MkDir" and "MkFile" lines) makes
-// it not a setup log, so that nothing is removed on the word of another file.
+// comment line, "AppTitle", "EMail", then "MkDir" and "MkFile" lines, a
+// file's line followed by its "Stamp" and "Saved" lines when it has them)
+// makes it not a setup log, so that nothing is removed on the word of
+// another file.
 log_reading read_uninstall_log(const std::string& path);
 
 // The same for the log's text.

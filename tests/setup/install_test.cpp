@@ -435,6 +435,14 @@ TEST_P(FileDecision, Holds) {
 
   lines expected = {"MkFile=" + install + "uninstal.sh"};
   if (c.logged) expected.push_back("MkFile=" + install + "chart.exe");
+  // A file (not a link) that Overwrite replaced is kept beside the log.
+  const std::string saved = windows + "/UnInstal/Star Chart.log.1.saved";
+  const bool kept = c.logged && c.destination != nullptr && !c.link;
+  if (kept) expected.push_back("Saved=" + saved);
+  EXPECT_EQ(fs::exists(saved), kept);
+  if (kept) {
+    EXPECT_EQ(read_whole_file(saved), c.destination);
+  }
   bool went_on = c.outcome == install_outcome::complete;
   if (went_on) expected.push_back("MkFile=" + install + "after.txt");
   EXPECT_EQ(logged(), expected);
@@ -513,6 +521,7 @@ TEST_F(InstallTest, AFileThatCameAfterTheCheckIsAskedAbout) {
     EXPECT_EQ(read_whole_file(install + "chart.exe"), overwrite ? "newer" : "old");
     lines expected = {"MkFile=" + install + "uninstal.sh"};
     if (overwrite) expected.push_back("MkFile=" + install + "chart.exe");
+    if (overwrite) expected.push_back("Saved=" + windows + "/UnInstal/Star Chart.log.1.saved");
     expected.push_back("MkFile=" + install + "after.txt");
     EXPECT_EQ(logged(), expected);
   }

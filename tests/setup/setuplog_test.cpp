@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/file_identity.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 #include "tests/setup/setup_fixture.h"
@@ -51,7 +53,23 @@ class SetupLogTest : public SetupTest {
 
 TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
   install_star_chart();
-  EXPECT_EQ(file_lines(log_folder + "Star Chart.log"),
+  // Each installed file's line is followed by its size and time; the
+  // script's and the shortcut's, the setup's own, have none.
+  lines all = file_lines(log_folder + "Star Chart.log"), without_stamps;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].rfind("Stamp=", 0) != 0) {
+      without_stamps.push_back(all[i]);
+      continue;
+    }
+    const std::string file = all[i - 1].substr(std::string("MkFile=").size());
+    const file_identity installed = identity_of_path(file.c_str());
+    EXPECT_EQ(all[i], "Stamp=" + std::to_string(installed.size) + " " +
+                          std::to_string(installed.modified_ns));
+  }
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const std::string& line) { return line.rfind("Stamp=", 0) == 0; }),
+            2);
+  EXPECT_EQ(without_stamps,
             (lines{"; Setup log file for Star Chart.  Required for the uninstall.",
                    "AppTitle=Star Chart",
                    "EMail=none",

@@ -124,6 +124,38 @@ TEST_F(UninstalProgramTest, InstallAndUninstallInAnEmptyHomeLeaveItEmpty) {
   EXPECT_TRUE(fs::is_empty(home));
 }
 
+// A file of the user's that Overwrite replaced is kept beside the log, and
+// the uninstall puts it back: the folders are as before, the user's file
+// too.
+TEST_F(UninstalProgramTest, AFileOfTheUsersThatOverwriteReplacedIsGivenBack) {
+  const fs::path mine = package / "installed/Star Chart/chart.txt";
+  fs::create_directories(mine.parent_path());
+  write_whole_file(mine.string(), "the user's own chart");
+  before = tree_of(temp.path());
+  program_run setup = run_program(SETUP_CLI_PROGRAM, "--yes --overwrite overwrite");
+  ASSERT_EQ(setup.exit_status, 0) << setup.out << setup.err;
+  EXPECT_EQ(read_whole_file(mine.string()), read_whole_file((package / "chart.txt").string()));
+  EXPECT_EQ(read_whole_file(windows + "/UnInstal/Star Chart.log.1.saved"), "the user's own chart");
+  program_run run = run_program(script(), "--yes");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
+  EXPECT_EQ(read_whole_file(mine.string()), "the user's own chart");
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// A file the user changed after the install is the user's now: the
+// uninstall keeps it and names it (status 1, as for any entry it keeps).
+TEST_F(UninstalProgramTest, AFileChangedAfterTheInstallIsKept) {
+  install();
+  const fs::path readme = package / "installed/Star Chart/readme.txt";
+  write_whole_file(readme.string(), "my notes on the chart");
+  program_run run = run_program(script(), "--yes");
+  EXPECT_EQ(run.exit_status, UNINSTALL_FAILED) << run.out << run.err;
+  EXPECT_NE(run.err.find(readme.string() + " (it changed since the install)"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(read_whole_file(readme.string()), "my notes on the chart");
+  EXPECT_FALSE(fs::exists(package / "installed/Star Chart/chart.txt"));
+}
+
 // A file the user put into the install folder keeps that folder, and the
 // setup log with the uninstaller's copy stays for another run: once the file
 // has been moved away, the command the message gives removes the rest.
