@@ -153,21 +153,6 @@ std::string last_name(const std::string& path) {
   return names.empty() ? std::string() : names.back();
 }
 
-// The setup logs in folder, in the order of their names.
-std::vector<std::string> setup_logs_in(const std::string& folder) {
-  std::vector<std::string> logs;
-  std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(folder, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
-        begins_as_setup_log(it->path().string()))
-      logs.push_back(it->path().string());
-  }
-  std::sort(logs.begin(), logs.end());
-  return logs;
-}
-
 // The logs other than the one at log_path that name title. A log that does
 // not read back is left out: its uninstall would refuse it.
 std::vector<std::string> installs_of(const std::string& title, const std::vector<std::string>& logs,
@@ -192,6 +177,20 @@ bool is_gone(entry_fate fate) {
 }
 
 }  // namespace
+
+std::vector<std::string> setup_logs_in(const std::string& folder) {
+  std::vector<std::string> logs;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
+        begins_as_setup_log(it->path().string()))
+      logs.push_back(it->path().string());
+  }
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
 
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
                            const std::string& windows_folder, const entry_remover& remover) {

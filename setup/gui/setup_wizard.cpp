@@ -92,11 +92,12 @@ void SetupWizard::wait_on_cancel(WizardPage& page) {
   });
 }
 
-page_end SetupWizard::directory_page(std::string& folder) {
+page_end SetupWizard::directory_page(std::string& folder, const std::string& note) {
   bool fresh = false;
   WizardPage& page = page_of(IDD_DIRECTORY_PAGE, fresh);
   if (fresh) {
     page.set_text(IDC_INSTALL_PATH, shown(folder));
+    page.set_text(IDC_UPGRADE_NOTE, QString::fromLatin1(note.c_str()));
     page.focus_at_start(IDC_INSTALL_PATH);
     page.end_with(IDC_FORWARD);
     wait_on_cancel(page);

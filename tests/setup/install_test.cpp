@@ -364,8 +364,10 @@ TEST_P(TwoInstallsInOneProcess, SecondMakesTheFoldersTheFirstLeftAgain) {
   EXPECT_EQ(result.outcome, install_outcome::complete) << result.detail;
   EXPECT_EQ(read_whole_file(install + "chart.exe"), "program");
   EXPECT_EQ(read_whole_file(install + "data/stars.dat"), "stars");
-  // The first log is still there, so the second is the one with the "a".
-  EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Star Charta.log"),
+  // The first install's log, whose files were gone, was taken back with it:
+  // the second log has the first name again, and the only one.
+  EXPECT_FALSE(fs::exists(windows + "/UnInstal/Star Charta.log"));
+  EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Star Chart.log"),
             (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
                    "MkFile=" + install + "uninstal.sh", "MkFile=" + install + "chart.exe",
                    "MkDir=" + install + "data", "MkFile=" + install + "data/stars.dat"}));

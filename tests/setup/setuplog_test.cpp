@@ -99,16 +99,18 @@ TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
   EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
+// A second install of the title in another folder is another install.
 TEST_F(SetupLogTest, SecondInstallWritesTheNextNameWithoutTheFolderLine) {
   install_star_chart();
-  fs::remove_all(apps);
   fs::remove_all(programs + "/Star Chart");
   fs::remove(system + "/chartctl.dll");
+  const std::string elsewhere = temp.file("Elsewhere");
+  install = elsewhere + "/Star Chart/";
   install_star_chart();
   lines second = file_lines(log_folder + "Star Charta.log");
   ASSERT_GE(second.size(), 4u);
   EXPECT_EQ(second[3], "MkFile=" + log_folder + "Star Charta.log");
-  EXPECT_EQ(second[4], "MkDir=" + apps);
+  EXPECT_EQ(second[4], "MkDir=" + elsewhere);
   EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Charta.log'");
 }
 
@@ -133,19 +135,22 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
 // The 27th install of one title finds every log name taken: it still
 // completes, warns, and leaves the script of the install before it naming
 // that install's log.
+// With every log name taken (by files that are no setup logs), an install
+// goes on without a log and leaves the script that stands in its folder.
 TEST_F(SetupLogTest, InstallWithoutALogLeavesTheEarlierScriptAlone) {
-  configure({});
+  fs::create_directories(log_folder);
+  write_whole_file(log_folder + "Star Chart.log", "old");
+  for (char letter = 'a'; letter <= 'y'; ++letter)
+    write_whole_file(log_folder + "Star Chart" + letter + ".log", "old");
+  fs::create_directories(install);
   const std::string earlier = "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Charty.log'";
-  for (int run = 1; run <= 27; ++run) {
-    ScriptedFrontend user;
-    install_result result = run_install(*setup, user);
-    setup->log.close_setup_log();
-    ASSERT_EQ(result.outcome, install_outcome::complete) << "run " << run;
-    ASSERT_EQ(result.no_setup_log, run == 27) << "run " << run;
-    if (run == 26) {
-      ASSERT_EQ(script().back(), earlier);
-    }
-  }
+  write_whole_file(install + "uninstal.sh", earlier + "\n");
+  configure({});
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  setup->log.close_setup_log();
+  ASSERT_EQ(result.outcome, install_outcome::complete);
+  EXPECT_TRUE(result.no_setup_log);
   EXPECT_EQ(script().back(), earlier);
   EXPECT_FALSE(fs::exists(log_folder + "Star Chartz.log"));
 }
@@ -478,7 +483,12 @@ TEST_F(SetupLogTest, LongTitleInstalledTwiceNamesItsLogInFull) {
   const std::string title(246, 'T');
   ASSERT_TRUE(load({"apptitle=" + title, "installpath = " + install}));
   ASSERT_EQ(setup->config.get_app_title(), title);
+  // Into two folders: two installs, two logs.
   for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      install = temp.file("Elsewhere") + "/";
+      setup->config.set_install_path(install.c_str());
+    }
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
     setup->log.close_setup_log();
