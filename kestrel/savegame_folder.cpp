@@ -30,10 +30,6 @@ int slot_of(const char* name) {
 
 }  // namespace
 
-savegame_folder_lookup look_up_savegame_folder() {
-  return look_up_savegame_folder(wine_prefix_folder());
-}
-
 savegame_folder_lookup look_up_savegame_folder(const std::string& prefix) {
   machine_registry registry;
   if (registry.load(prefix) == registry_status::no_prefix) {
@@ -54,7 +50,11 @@ savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
     lookup.status = savegame_folder_status::no_key;
     return lookup;
   }
+  read_savegame_folder(key, lookup);
+  return lookup;
+}
 
+void read_savegame_folder(registry_key& key, savegame_folder_lookup& lookup) {
   // Zero-filled, so that a value without a terminator still ends within it.
   unsigned char buffer[INSTALLED_PATH_SIZE] = {};
   std::uint32_t size = INSTALLED_PATH_SIZE;
@@ -64,13 +64,12 @@ savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
   if (read != registry_status::ok) {
     lookup.status = read == registry_status::more_data ? savegame_folder_status::value_too_long
                                                        : savegame_folder_status::no_value;
-    return lookup;
+    return;
   }
 
   const char* text = reinterpret_cast<const char*>(buffer);
   lookup.installed_path.assign(text, strnlen(text, size));
   map_savegame_folder(lookup);
-  return lookup;
 }
 
 void map_savegame_folder(savegame_folder_lookup& lookup) {

@@ -45,12 +45,20 @@ struct savegame_folder_lookup {
 // the backslash; for a well-formed text that is the character before the
 // terminator, and a value of another type is read no further than its data.
 savegame_folder_lookup look_up_savegame_folder();
+// On Linux (savegame_folder_linux.cpp) in the user's Wine prefix; on
+// Windows (savegame_folder_windows.cpp) in the system's registry, where
+// the prefix stays empty and the path is the folder itself.
 // The same in the Wine prefix given.
 savegame_folder_lookup look_up_savegame_folder(const std::string& prefix);
 // The same in the prefix's registry file, already read.
 class machine_registry;
 savegame_folder_lookup look_up_savegame_folder(const std::string& prefix,
                                                const machine_registry& registry);
+
+// The steps of the look-up after the key is open: its value read (and the
+// key closed), then its folder mapped; lookup's prefix is used.
+class registry_key;
+void read_savegame_folder(registry_key& key, savegame_folder_lookup& lookup);
 
 // The last step of the look-up on its own, for a value read before: the
 // prefix and installed_path of lookup made its savegame folder, found or

@@ -52,6 +52,10 @@ class file_replacement {
   // Makes the stream that writes file; null (file closed) when none could
   // be made, or when there is no file.
   std::FILE* open_stream(native_file file);
+  // Takes the stream from this replacement for its commit and flushes it;
+  // written tells whether every write reached the file (errno why not).
+  // Null, with errno EBADF, when no stream is open.
+  std::FILE* take_flushed_stream(bool& written);
   bool name_unnamed_file(native_file file);
   void remove_temporary();
 

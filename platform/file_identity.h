@@ -16,10 +16,14 @@ struct file_identity {
 
   // The same file and the same version of it; two unknown identities are
   // equal.
-  bool operator==(const file_identity& other) const;
+  bool operator==(const file_identity& other) const {
+    return same_file(other) && size == other.size && modified_ns == other.modified_ns;
+  }
   bool operator!=(const file_identity& other) const { return !(*this == other); }
   // The same file, whatever was written to it since.
-  bool same_file(const file_identity& other) const;
+  bool same_file(const file_identity& other) const {
+    return known == other.known && (!known || (device == other.device && inode == other.inode));
+  }
 };
 
 // The identity of the file that path names, symbolic links followed;

@@ -13,8 +13,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/native_file.h"
-
 // The bytes a copy moves between two questions to its progress: large
 // enough that the calls per file stay few, small enough that a window asked
 // between them stays answering.
@@ -29,10 +27,9 @@ using copy_progress = std::function<bool(long long done, long long in_all)>;
 enum class on_taken_name { replace, fail };
 
 // Asked once a copy is complete, just before it takes the destination's
-// name, with the open copy (an installer logs it there, with its size and
-// time, so that no crash leaves a file no log names); false stops the copy,
-// which then leaves nothing.
-using before_naming = std::function<bool(native_file content)>;
+// name (an installer logs it there, so that no crash leaves a file no log
+// names); false stops the copy, which then leaves nothing.
+using before_naming = std::function<bool()>;
 
 // Copies source to destination and gives the copy the source's permission
 // bits, so that an installed program stays executable. The copy shares the
@@ -48,6 +45,18 @@ bool copy_file_keeping_mode(const char* source, const char* destination,
                             const copy_progress& progress = copy_progress(),
                             on_taken_name taken = on_taken_name::replace,
                             const before_naming& naming = before_naming());
+
+// Puts source at destination as copy_file_keeping_mode would, without
+// copying: source gets destination as a second name (a hard link, beside the
+// destination and renamed over it; with on_taken_name::fail linked under the
+// name only while it is free, else errno EEXIST). For a file that is about
+// to lose its first name, as those unpacked into a temporary folder. Only a
+// regular file with no other name is linked, so that no two installed files
+// share their content. False, with errno telling why (EXDEV across file
+// systems, EMLINK for a file with names already), and nothing made; those
+// two are told before naming, which is asked as for a copy, is asked.
+bool link_file_in_place(const char* source, const char* destination, on_taken_name taken,
+                        const before_naming& naming = before_naming());
 
 // The same copy, flushed to disk before it takes the destination's name and
 // with the name itself made durable, for a copy that must survive a crash

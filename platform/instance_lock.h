@@ -3,8 +3,8 @@
 // in a folder of the user's own ($XDG_RUNTIME_DIR, else a folder of mode
 // 0700 below the temporary folder, made when missing and checked for owner
 // and mode before use), named after a digest of the name; the holder
-// removes it when it lets go. On Windows it is a mutex named in the
-// user's session.
+// removes it when it lets go. On Windows the same file in the user's
+// temporary folder, opened without sharing.
 #pragma once
 
 #include "platform/native_file.h"
@@ -34,7 +34,7 @@ class instance_lock {
   const std::string& refused_path() const { return refused_path_; }
 
  private:
-  native_file holder_;  // the lock file, or on Windows the mutex
+  native_file holder_;  // the lock file, open while the lock is held
   std::string path_;
   std::string refused_path_;
 };

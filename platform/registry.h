@@ -1,7 +1,9 @@
 // The machine-wide part of the Windows registry (HKEY_LOCAL_MACHINE), as far
-// as a program reads it: one key opened, one value of it queried. The game
-// runs under Wine, whose prefix ($WINEPREFIX, or ~/.wine) keeps that part of
-// the registry in the text file system.reg.
+// as a program reads it: one key opened, one value of it queried, the names
+// of a key's subkeys. On Windows it is the system's own registry. On Linux
+// the game runs under Wine, whose prefix ($WINEPREFIX, or ~/.wine) keeps
+// that part of the registry in the text file system.reg (machine_registry
+// and the functions given a prefix, which read it on either system).
 #pragma once
 
 #include <cstddef>
@@ -67,36 +69,46 @@ class machine_registry {
 
 class registry_key {
  public:
+  registry_key() = default;
+  ~registry_key();
+  registry_key(const registry_key&) = delete;
+  registry_key& operator=(const registry_key&) = delete;
+
   // Opens subkey (its parts separated by single backslashes, any case) of
-  // HKEY_LOCAL_MACHINE in the prefix's system.reg, reading the file once. A
-  // key "Software\..." is also looked for under "Software\Wow6432Node\...",
-  // where a 64-bit prefix keeps the keys of 32-bit programs: the key opens
-  // when either is there, and a value that the plain key does not hold
-  // (it may stand only as the parent of other keys) comes from the 32-bit
-  // copy.
+  // the machine's registry. On Windows that is the system's registry, in
+  // the view of 32-bit programs first (the game is one), then in the
+  // 64-bit view. On Linux it is the user's Wine prefix, as below.
   registry_status open_machine_key(const char* subkey);
-  // The same in the prefix given rather than the user's own.
+  // Opens subkey of HKEY_LOCAL_MACHINE in the prefix's system.reg, reading
+  // the file once. A key "Software\..." is also looked for under
+  // "Software\Wow6432Node\...", where a 64-bit prefix keeps the keys of
+  // 32-bit programs: the key opens when either is there, and a value that
+  // the plain key does not hold (it may stand only as the parent of other
+  // keys) comes from the 32-bit copy.
   registry_status open_machine_key(const std::string& prefix, const char* subkey);
 
   // The same on the text of a registry file.
   registry_status open_in(std::istream& registry_file, const char* subkey);
 
   // Reads the value name (null or empty: the key's default value), name in
-  // any case, as the ANSI registry call gives it to a program: texts as
-  // UTF-8 with their stored terminating zero, other types as their bytes.
-  // type (unless null) gets the value's type and size its size in bytes.
-  // With data null only type and size are given. When the value is larger
-  // than *size bytes nothing is copied, the result is more_data and size
-  // holds the size needed.
+  // any case: texts as UTF-8 with their stored terminating zero, other
+  // types as their bytes. type (unless null) gets the value's type and
+  // size its size in bytes. With data null only type and size are given.
+  // When the value is larger than *size bytes nothing is copied, the
+  // result is more_data and size holds the size needed.
   registry_status query_value(const char* name, std::uint32_t* type, unsigned char* data,
                               std::uint32_t* size) const;
 
-  // Forgets the key's values.
+  // Closes the key and forgets its values.
   void close();
 
   bool is_open() const { return open_; }
 
  private:
+  // The value from those read from a registry file.
+  registry_status query_held_value(const char* name, std::uint32_t* type, unsigned char* data,
+                                   std::uint32_t* size) const;
+
   struct value {
     std::string name;
     std::uint32_t type;
@@ -104,7 +116,13 @@ class registry_key {
   };
   std::vector<value> values_;
   bool open_ = false;
+  void* system_key_ = nullptr;  // on Windows, the key opened in the system's registry
 };
+
+// The names of the keys directly below key of the machine's registry (on
+// Windows the system's, both views; on Linux the user's Wine prefix's),
+// each once. no_key when there is no such key.
+registry_status machine_subkey_names(const char* key, std::vector<std::string>& names);
 
 // The names of the keys directly below key of HKEY_LOCAL_MACHINE in the
 // prefix's system.reg, and below its 32-bit copy under Wow6432Node, each

@@ -1,5 +1,7 @@
 // The user's own folders: the home folder and the XDG data, settings and
-// cache folders.
+// cache folders; on Windows the known folders of the same kind (the
+// profile, the local and the roaming application data), and two that only
+// Windows has.
 #pragma once
 
 #include <string>
@@ -18,3 +20,10 @@ std::string user_cache_directory();
 
 // The user's home folder ($HOME); empty when it is not set.
 std::string home_directory();
+
+// Windows only, where a per-user setup puts its shortcuts and programs:
+// the user's Start menu Programs folder (FOLDERID_Programs) and the folder
+// for programs installed for the user alone (FOLDERID_UserProgramFiles).
+// Empty when the system cannot tell them.
+std::string user_start_menu_programs_directory();
+std::string user_program_files_directory();

@@ -1,5 +1,7 @@
 // The Wine prefix that a Windows program such as the game runs in: its
 // folder and the way it maps the program's drive paths onto Linux folders.
+// The Windows build runs in no prefix: there the folder is empty and a
+// Windows path is the path itself, found when it is there.
 #pragma once
 
 #include <string>

@@ -90,19 +90,39 @@ void print_notes(const game_discovery& found, std::ostream& out) {
     out << "stopped looking: the folders took longer than the time allowed; some may be missing\n";
 }
 
+// With no install: each line of what was looked at, the original's key's
+// reason first.
+int nothing_found(const game_discovery& found, std::ostream& err) {
+  for (const std::string& line : nothing_found_report(found)) failed(err, line);
+  return CLI_FAILED;
+}
+
+json launchers_json(const game_discovery& found) {
+  json launchers = json::array();
+  for (const launcher_summary& launcher : found.launchers)
+    launchers.push_back({{"launcher", launcher.launcher},
+                         {"files_read", launcher.files_read},
+                         {"places", launcher.places}});
+  return launchers;
+}
+
 }  // namespace
 
 int print_savegame_folders(const install_listing& how, std::ostream& out, std::ostream& err) {
   const game_discovery found = discover_game_installs();
-  const std::string problem = found.installs.empty() ? savegame_folder_problem(found.original) : "";
+  const std::vector<std::string> why =
+      found.installs.empty() ? nothing_found_report(found) : std::vector<std::string>{};
   if (how.json) {
     json report = {{"installs", json::array()}, {"passed_over", json::array()},
-                   {"complete", !found.out_of_time}};
+                   {"complete", !found.out_of_time}, {"launchers", launchers_json(found)}};
     for (const game_install& install : found.installs)
       report["installs"].push_back(install_json(install));
     for (const passed_over_file& file : found.passed_over)
       report["passed_over"].push_back({{"file", file.file}, {"problem", file.problem}});
-    if (!problem.empty()) report["problem"] = problem;
+    if (!why.empty()) {
+      report["problem"] = why.front();
+      report["report"] = why;
+    }
     out << json_text(report) << "\n";
   } else {
     // --json gives the folders whole.
@@ -113,7 +133,7 @@ int print_savegame_folders(const install_listing& how, std::ostream& out, std::o
     }
     if (how.verbose) print_notes(found, out);
   }
-  if (!problem.empty()) return failed(err, problem);
+  if (found.installs.empty()) return nothing_found(found, err);
   return CLI_OK;
 }
 
@@ -121,7 +141,7 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
   const game_discovery found = discover_game_installs();
   if (found.installs.empty()) {
     if (how.json) out << json_text({{"installs", json::array()}}) << "\n";
-    return failed(err, savegame_folder_problem(found.original));
+    return nothing_found(found, err);
   }
   const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
   if (how.json) {

@@ -29,6 +29,7 @@ std::string bottle_folder(const std::string& entry, launcher_places& found) {
   const std::string file = entry + "/" + name;
   YAML::Node document;
   std::string problem;
+  ++found.files_read;
   if (!read_yaml_file(file, document, problem)) {
     found.passed_over.push_back({file, problem});
     return "";
@@ -48,6 +49,7 @@ void add_bottle(const std::string& entry, launcher_places& found) {
   const std::string file = bottle + "/" + name;
   YAML::Node document;
   std::string problem;
+  ++found.files_read;
   if (!read_yaml_file(file, document, problem)) {
     found.passed_over.push_back({file, problem});
     return;

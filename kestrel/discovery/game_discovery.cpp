@@ -17,9 +17,6 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 constexpr char SAVEGAME_FOLDER_NAME[] = "savegame";
-constexpr char GAME_NAME_VALUE[] = "gameName";
-constexpr char GAME_PATH_VALUE[] = "path";
-constexpr char GAME_TITLE[] = "redguard";
 // What a prefix's registry holds when it holds one of the keys looked for.
 constexpr char GAME_KEY_PART[] = "Bethesda\\Redguard";
 constexpr char GOG_GAMES_KEY_PART[] = "GOG.com\\Games";
@@ -34,25 +31,6 @@ std::string real_folder_path(const std::string& folder) {
   std::string real = real_folder(folder);
   if (!real.empty() && real.back() != '/') real += '/';
   return real;
-}
-
-// A text value of an open key, up to its first zero byte; empty when the
-// key has no such value.
-std::string text_value(const registry_key& key, const char* name) {
-  std::uint32_t size = 0;
-  if (key.query_value(name, nullptr, nullptr, &size) != registry_status::ok || size == 0) return "";
-  std::string data(size, '\0');
-  if (key.query_value(name, nullptr, reinterpret_cast<unsigned char*>(&data[0]), &size) !=
-      registry_status::ok)
-    return "";
-  return data.substr(0, data.find('\0'));
-}
-
-bool names_the_game(const std::string& name) {
-  const std::size_t length = sizeof GAME_TITLE - 1;
-  for (std::size_t at = 0; at + length <= name.size(); ++at)
-    if (strnicmp(name.c_str() + at, GAME_TITLE, static_cast<unsigned>(length)) == 0) return true;
-  return false;
 }
 
 class discovery_run {
@@ -93,15 +71,14 @@ class discovery_run {
     const std::string from = origin.empty() ? "" : " (" + origin + ")";
     const std::string registry_file = real + "system.reg";
     const file_presence registry = probe_file(registry_file.c_str());
-    if (registry.exists && registry.size < 0) {
-      result.passed_over.push_back({registry_file, NO_REGULAR_FILE});
-      return original;
-    }
-    if (registry.size > REGISTRY_FILE_LIMIT) {
-      result.passed_over.push_back({registry_file, "holds " + std::to_string(registry.size) +
-                                                       " bytes, more than the " +
-                                                       std::to_string(REGISTRY_FILE_LIMIT) +
-                                                       " that are read"});
+    std::string unread;
+    if (registry.exists && registry.size < 0) unread = NO_REGULAR_FILE;
+    if (registry.size > REGISTRY_FILE_LIMIT)
+      unread = "holds " + std::to_string(registry.size) + " bytes, more than the " +
+               std::to_string(REGISTRY_FILE_LIMIT) + " that are read";
+    if (!unread.empty()) {
+      result.passed_over.push_back({registry_file, unread});
+      if (origin.empty()) result.original_unread = true;
       return original;
     }
     const registry_findings findings = findings_of(shown, registry_file);
@@ -154,6 +131,12 @@ class discovery_run {
       level = std::move(next);
     }
     return walk;
+  }
+
+  // A savegame folder named as such, however many slots it holds.
+  void take_savegame_folder(const std::string& folder, const std::string& source,
+                            const std::string& store) {
+    if (in_time()) add(folder, source, store);
   }
 
   // Rule e.
@@ -216,8 +199,8 @@ class discovery_run {
           registry_key key;
           const std::string name = std::string(GOG_GAMES_KEY) + "\\" + id;
           if (registry_.open_key(name.c_str(), key) == registry_status::ok &&
-              names_the_game(text_value(key, GAME_NAME_VALUE)))
-            findings.gog_paths.push_back(text_value(key, GAME_PATH_VALUE));
+              names_the_game(registry_text(key, GOG_GAME_NAME_VALUE)))
+            findings.gog_paths.push_back(registry_text(key, GOG_GAME_PATH_VALUE));
         }
     }
     cache_.keep(file, identity, findings);
@@ -241,6 +224,51 @@ class discovery_run {
 
 }  // namespace
 
+namespace {
+
+// Passed-over files named in the report before the rest are counted.
+constexpr std::size_t FILES_NAMED = 3;
+
+std::string counted(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<std::string> nothing_found_report(const game_discovery& found) {
+  std::vector<std::string> lines;
+  const std::string original = savegame_folder_problem(found.original);
+  if (found.original_unread)
+    lines.push_back("the original's key was not read: " + found.original.prefix +
+                    "/system.reg was passed over (below)");
+  else
+    lines.push_back(original.empty() ? "the original's key names no savegame folder that was looked in"
+                                     : original);
+  for (const launcher_summary& launcher : found.launchers) {
+    if (launcher.files_read == 0 && launcher.places == 0) continue;
+    lines.push_back(launcher.launcher + ": " + counted(launcher.files_read, "file", "files") +
+                    " read, naming " + counted(launcher.places, "prefix or game folder", "prefixes and game folders") +
+                    ", none with the game's key or a SAVEGAME folder holding a savegame");
+  }
+  for (std::size_t i = 0; i < found.passed_over.size() && i < FILES_NAMED; ++i)
+    lines.push_back("passed over: " + found.passed_over[i].file + ": " + found.passed_over[i].problem);
+  if (found.passed_over.size() > FILES_NAMED)
+    lines.push_back("and " + std::to_string(found.passed_over.size() - FILES_NAMED) +
+                    " more files passed over (kestrel-cli where --verbose names them)");
+  if (found.out_of_time)
+    lines.push_back("the look-up stopped at the end of its time; some folders were not looked in");
+  lines.push_back("name the savegame folder with " + std::string(SAVEGAME_DIR_VARIABLE) +
+                  "=FOLDER, or with Add Folder... in the editor's Open Savegame");
+  return lines;
+}
+
+std::string nothing_found_summary(const game_discovery& found) {
+  std::string summary = "No install of Redguard found; looked in the Wine prefix";
+  for (const launcher_summary& launcher : found.launchers)
+    if (launcher.files_read > 0 || launcher.places > 0) summary += ", " + launcher.launcher;
+  return summary;
+}
+
 std::string install_origin(const game_install& install) {
   return install.store.empty() ? install.source : install.store + ": " + install.source;
 }
@@ -251,15 +279,15 @@ game_discovery discover_game_installs(const discovery_options& options) {
   run.result.original = run.look_in_prefix(wine_prefix_folder(), "");
 
   launcher_places launchers;
-  add_steam_places(launchers);
-  add_lutris_places(launchers);
-  add_heroic_places(launchers);
-  add_bottles_places(launchers);
+  add_system_places(launchers);
+  run.result.launchers = launchers.launchers;
   for (const launcher_place& place : launchers.places) {
     if (place.what == launcher_place::kind::prefix)
       run.look_in_prefix(place.path, place.source, place.store);
-    else
+    else if (place.what == launcher_place::kind::game_folder)
       run.look_in_game_folder(place.path, place.source, place.store);
+    else
+      run.take_savegame_folder(place.path, place.source, place.store);
   }
   for (passed_over_file& file : launchers.passed_over) run.result.passed_over.push_back(std::move(file));
 
@@ -270,6 +298,6 @@ game_discovery discover_game_installs(const discovery_options& options) {
     if (!folder.empty()) run.look_in_user_folder(folder, "the editor's setting");
   // A look-up cut short found too little to start the editor in next time.
   if (!run.result.out_of_time) run.cache_.keep_installs(run.result.installs);
-  run.cache_.write();
+  run.cache_.write(!run.result.out_of_time);
   return run.result;
 }

@@ -59,8 +59,22 @@ struct game_discovery {
   // The original's key in $WINEPREFIX or ~/.wine: with no install at all,
   // what it lacks is what a user can act on.
   savegame_folder_lookup original;
+  // The original's registry file was passed over (a pipe, too large): the
+  // original's status says no more than that its key was not read.
+  bool original_unread = false;
   bool out_of_time = false;
+  // Each launcher, in the order looked at.
+  std::vector<launcher_summary> launchers;
 };
+
+// With no install found, what was looked at and why it gave nothing, one
+// line each: the original's key, each launcher whose files were read or
+// that named places, the files passed over (the first few), a look-up cut
+// short, and how to name the folder.
+std::vector<std::string> nothing_found_report(const game_discovery& found);
+
+// The same in a short line, for a status bar: the places looked in.
+std::string nothing_found_summary(const game_discovery& found);
 
 // Looks, in this order:
 // a. the original's key in $WINEPREFIX or ~/.wine (the folder as the

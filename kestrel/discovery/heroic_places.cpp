@@ -11,7 +11,6 @@
 
 #include "kestrel/discovery/launcher_places.h"
 #include "platform/dirsearch.h"
-#include "platform/special_dirs.h"
 
 namespace {
 
@@ -19,6 +18,7 @@ using json = nlohmann::json;
 
 bool read_json_file(const std::string& file, json& document, launcher_places& found) {
   std::string text, problem;
+  ++found.files_read;
   if (!read_small_file(file, text, problem)) {
     found.passed_over.push_back({file, problem});
     return false;
@@ -100,17 +100,15 @@ void add_default_prefixes(const std::string& folder, launcher_places& found) {
 }  // namespace
 
 void add_heroic_places(launcher_places& found) {
-  const std::string config = user_config_directory();
   std::vector<std::string> prefix_folders;
-  for (const std::string& root : {config.empty() ? config : config + "/heroic",
-                                  below_home(".var/app/com.heroicgameslauncher.hgl/config/heroic")}) {
+  for (const std::string& root : heroic_roots()) {
     if (root.empty()) continue;
     add_installed(root, found);
     add_game_settings(root, found);
     const std::string folder = prefix_folder_setting(root, found);
     if (!folder.empty()) prefix_folders.push_back(folder);
   }
-  prefix_folders.push_back(below_home("Games/Heroic/Prefixes"));
+  for (const std::string& folder : heroic_default_prefix_folders()) prefix_folders.push_back(folder);
   std::set<std::string> seen;
   for (const std::string& folder : prefix_folders) {
     const std::string real = real_folder(folder);

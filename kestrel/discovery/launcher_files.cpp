@@ -8,7 +8,26 @@
 #include "platform/dirs.h"
 #include "platform/dirsearch.h"
 #include "platform/file_size.h"
+#include "platform/registry.h"
 #include "platform/special_dirs.h"
+
+bool names_the_game(const std::string& game_name) {
+  static const char title[] = "redguard";
+  const std::size_t length = sizeof title - 1;
+  for (std::size_t at = 0; at + length <= game_name.size(); ++at)
+    if (strnicmp(game_name.c_str() + at, title, length) == 0) return true;
+  return false;
+}
+
+std::string registry_text(const registry_key& key, const char* name) {
+  std::uint32_t size = 0;
+  if (key.query_value(name, nullptr, nullptr, &size) != registry_status::ok || size == 0) return "";
+  std::string data(size, '\0');
+  if (key.query_value(name, nullptr, reinterpret_cast<unsigned char*>(&data[0]), &size) !=
+      registry_status::ok)
+    return "";
+  return data.substr(0, data.find('\0'));
+}
 
 bool read_small_file(const std::string& path, std::string& text, std::string& problem) {
   const file_presence presence = probe_file(path.c_str());
@@ -72,7 +91,8 @@ std::string launcher_path(const std::string& written) {
       return home.empty() ? "" : home + "/" + written.substr(start.size());
     }
   }
-  return !written.empty() && written[0] == '/' ? written : "";
+  // A drive path on Windows, a path from the root on Linux.
+  return std::filesystem::u8path(written).is_absolute() ? written : "";
 }
 
 std::string real_folder(const std::string& folder) {
@@ -105,4 +125,13 @@ std::string game_folder_of_program(const std::string& program) {
 std::string below_home(const std::string& below) {
   std::string home = home_directory();
   return home.empty() ? home : home + "/" + below;
+}
+
+void add_launcher_places(launcher_places& found, const char* launcher,
+                         void (*add_places)(launcher_places& found)) {
+  const int files = found.files_read;
+  const std::size_t places = found.places.size();
+  add_places(found);
+  found.launchers.push_back(
+      {launcher, found.files_read - files, static_cast<int>(found.places.size() - places)});
 }

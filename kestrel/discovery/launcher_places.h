@@ -15,7 +15,8 @@ struct passed_over_file {
 };
 
 struct launcher_place {
-  enum class kind { prefix, game_folder };
+  // A savegame folder itself comes from the game's own key on Windows.
+  enum class kind { prefix, game_folder, savegame_folder };
   kind what;
   std::string path;    // absolute
   std::string source;  // which launcher named it, and where: "Steam library /games"
@@ -30,13 +31,42 @@ constexpr char GOG_STORE[] = "GOG";
 constexpr char STEAM_APP_ID[] = "1812410";
 constexpr char GOG_PRODUCT_IDS[][11] = {"1435829617", "1440162836"};
 
+// What one launcher's files gave: how many of them were read and how many
+// prefixes and game folders they named.
+struct launcher_summary {
+  std::string launcher;  // "Steam", "Lutris", "Heroic", "Bottles"
+  int files_read = 0;
+  int places = 0;
+};
+
 struct launcher_places {
   std::vector<launcher_place> places;  // in the order found
   std::vector<passed_over_file> passed_over;
+  int files_read = 0;  // the launchers' files opened, read or not
+  std::vector<launcher_summary> launchers;  // each launcher read, in order
 };
 
+// Runs one launcher's reader (add_steam_places, say) and adds its summary.
+void add_launcher_places(launcher_places& found, const char* launcher,
+                         void (*add_places)(launcher_places& found));
+
+// Every place this system's sources name, in their order: on Linux
+// (linux_places.cpp) Steam, Lutris, Heroic and Bottles; on Windows
+// (windows_places.cpp) the game's key and GOG's in the system's registry,
+// then Steam and Heroic. The prefixes of rules a and b on Linux are looked
+// in by the discovery itself.
+void add_system_places(launcher_places& found);
+
+// Where this system keeps each launcher's own files (linux_places.cpp,
+// windows_places.cpp): Steam's roots, Heroic's settings folders, and the
+// folders Heroic makes its prefixes in unless its settings name one.
+std::vector<std::string> steam_roots();
+std::vector<std::string> heroic_roots();
+std::vector<std::string> heroic_default_prefix_folders();
+
 // Each adds what that launcher names to places, in this order of roots:
-// Steam: ~/.steam/steam, ~/.local/share/Steam, the Flatpak's roots (today's
+// Steam (its roots on Windows: the folder of Steam's key, then the one below
+// %ProgramFiles(x86)%): ~/.steam/steam, ~/.local/share/Steam, the Flatpak's roots (today's
 // .local/share/Steam and the older data/Steam) and the Snap's; every
 // library of their steamapps/libraryfolders.vdf; in each, the folder that
 // appmanifest_1812410.acf names, the folders of steamapps/common and the
@@ -49,7 +79,8 @@ void add_steam_places(launcher_places& found);
 // game.main_file, game.config_file and game.working_dir ($GAMEDIR and
 // relative paths taken from the game's directory).
 void add_lutris_places(launcher_places& found);
-// Heroic: $XDG_CONFIG_HOME/heroic and the Flatpak's config/heroic: the
+// Heroic (on Windows %APPDATA%\heroic): $XDG_CONFIG_HOME/heroic and the
+// Flatpak's config/heroic: the
 // install paths of gog_store/installed.json and the winePrefix of
 // GamesConfig/*.json; then the prefixes of the folder that config.json's
 // defaultWinePrefixDir names and of ~/Games/Heroic/Prefixes, each with its
@@ -70,6 +101,17 @@ constexpr unsigned long long LAUNCHER_FILE_LIMIT = 4u << 20;
 // Why a file that should hold text is not read: a pipe would hold the
 // look-up up until something writes to it, a device may never end.
 constexpr char NO_REGULAR_FILE[] = "is no regular file (a pipe or a device)";
+
+// GOG's key below HKEY_LOCAL_MACHINE holds one subkey per game, its id,
+// with these values; a game whose gameName names Redguard is the game.
+constexpr char GOG_GAME_NAME_VALUE[] = "gameName";
+constexpr char GOG_GAME_PATH_VALUE[] = "path";
+bool names_the_game(const std::string& game_name);
+
+// A text value of an open key, up to its first zero byte; empty when the
+// key has no such value.
+class registry_key;
+std::string registry_text(const registry_key& key, const char* name);
 
 // The whole of a small file; false with the reason otherwise.
 bool read_small_file(const std::string& path, std::string& text, std::string& problem);

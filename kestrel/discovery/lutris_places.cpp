@@ -106,6 +106,7 @@ std::string game_path(const std::string& written, const std::string& game_folder
 void add_game(const std::string& file, const std::string& game_folder, launcher_places& found) {
   YAML::Node document;
   std::string problem;
+  ++found.files_read;
   if (!read_yaml_file(file, document, problem)) {
     found.passed_over.push_back({file, problem});
     return;
@@ -138,6 +139,7 @@ void add_lutris_places(launcher_places& found) {
     if (!probe_file(file.c_str()).exists) continue;
     std::map<std::string, std::string> folders;
     std::string problem;
+    ++found.files_read;
     if (!read_game_folders(file, folders, problem)) {
       found.passed_over.push_back({file, problem});
       continue;

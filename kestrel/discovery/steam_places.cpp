@@ -26,6 +26,7 @@ std::vector<std::string> listed_libraries(const std::string& steamapps, launcher
   if (name.empty()) return libraries;
   const std::string file = steamapps + "/" + name;
   std::string text, problem;
+  ++found.files_read;
   if (!read_small_file(file, text, problem)) {
     found.passed_over.push_back({file, problem});
     return libraries;
@@ -58,6 +59,7 @@ std::string manifest_game_folder(const std::string& steamapps, launcher_places& 
   if (name.empty()) return "";
   const std::string file = steamapps + "/" + name;
   std::string text, problem;
+  ++found.files_read;
   if (!read_small_file(file, text, problem)) {
     found.passed_over.push_back({file, problem});
     return "";
@@ -108,10 +110,8 @@ void add_library(const std::string& library, std::set<std::string>& seen, launch
 
 void add_steam_places(launcher_places& found) {
   std::set<std::string> roots, libraries;
-  for (const char* below :
-       {".steam/steam", ".local/share/Steam", ".var/app/com.valvesoftware.Steam/.local/share/Steam",
-        ".var/app/com.valvesoftware.Steam/data/Steam", "snap/steam/common/.local/share/Steam"}) {
-    const std::string root = real_folder(below_home(below));
+  for (const std::string& place : steam_roots()) {
+    const std::string root = real_folder(place);
     if (root.empty() || !roots.insert(root).second) continue;
     add_library(root, libraries, found);
     const std::string apps = find_name_any_case(root, "steamapps");

@@ -9,7 +9,7 @@
 #include "lib/generr.h"
 
 const char NOTHING_TO_SAVE_TEXT[] = "Nothing to save!  You must first load a savegame...";
-const char OVERWRITE_ANSWER[] = "&Overwrite";
+const char MERGE_ANSWER[] = "&Merge Edits";
 const char RELOAD_ANSWER[] = "&Reload";
 const char CANCEL_ANSWER[] = "Cancel";
 const char KEEP_EDITS_ANSWER[] = "&Keep Edits";
@@ -33,13 +33,15 @@ std::string save_error_text(const std::string& path, const std::string& reason) 
 std::string changed_on_disk_text(const std::string& path) {
   return "The file '" + path +
          "' has changed on disk since it was opened; the game may have saved it.\n\n"
-         "Overwrite it with the items shown here, or reload it and drop your edits?";
+         "Merge your edits into the file as it is now (everything else stays as it was saved there), or "
+         "reload it and drop your edits?";
 }
 
 std::string changed_while_away_text(const std::string& path) {
   return "The file '" + path +
          "' has changed on disk; the game may have saved it.\n\n"
-         "Reload it and drop your edits, or keep your edits?";
+         "Reload it and drop your edits, or keep your edits (a save merges them into the file as it is "
+         "then)?";
 }
 
 std::string save_without_backup_text(const std::string& problem) {
@@ -112,7 +114,15 @@ void CKestrelDoc::undo() { history_.undo(); }
 
 void CKestrelDoc::redo() { history_.redo(); }
 
-void CKestrelDoc::history_at_file() { history_.clear(true); }
+void CKestrelDoc::history_at_file() {
+  history_.clear(true);
+  items_on_disk_ = snapshot_items(savegame);
+}
+
+void CKestrelDoc::at_file() {
+  history_.set_clean();
+  items_on_disk_ = snapshot_items(savegame);
+}
 
 CKestrelDoc::~CKestrelDoc() { savegame.clear(); }
 
@@ -135,7 +145,7 @@ bool CKestrelDoc::open_document(const std::string& path) {
   if (lock_waiting(path) || error_code != ERR_SAVEGAME_BUSY) loaded = savegame.load(path.c_str());
   savegame.unlock();
   if (loaded) {
-    answered_ = {};
+    seen_on_activation_ = {};
     history_at_file();
     return true;
   }
@@ -143,18 +153,28 @@ bool CKestrelDoc::open_document(const std::string& path) {
   return false;
 }
 
-bool CKestrelDoc::changed_unseen(const std::string& path) const {
-  if (path != this->path() || !savegame.changed_on_disk(path.c_str())) return false;
-  return !answered_.known || identity_of_path(path.c_str()) != answered_;
+bool CKestrelDoc::changed_since_seen(const std::string& path) const {
+  return path == this->path() && savegame.changed_on_disk(path.c_str());
 }
 
-CKestrelDoc::overwrite_answer CKestrelDoc::ask_overwrite(const std::string& path) {
-  // Taken before the question: a change while it is open is asked again.
-  const file_identity shown = identity_of_path(path.c_str());
-  const int answer = fw::ask_choice(changed_on_disk_text(path), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
-  answered_ = shown;
-  if (answer == 0) return overwrite_answer::overwrite;
-  return answer == 1 ? overwrite_answer::reload : overwrite_answer::cancel;
+CKestrelDoc::changed_answer CKestrelDoc::ask_changed(const std::string& path) {
+  const int answer = fw::ask_choice(changed_on_disk_text(path), {MERGE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+  if (answer == 0) return changed_answer::merge;
+  return answer == 1 ? changed_answer::reload : changed_answer::cancel;
+}
+
+bool CKestrelDoc::merge_into_file(const std::string& path) {
+  const std::vector<field_change> edits = changed_fields(items_on_disk_, savegame);
+  if (!savegame.load(path.c_str())) {
+    fw::message_box(load_error_text(path, savegame));
+    return false;
+  }
+  items_on_disk_ = snapshot_items(savegame);
+  // The history's steps stay: they set and reset the same fields.
+  const std::vector<field_change> both = apply_changes(savegame, edits);
+  refresh_views();
+  if (!both.empty() && on_note) on_note(both_changed_text(both));
+  return true;
 }
 
 bool CKestrelDoc::save_document(const std::string& path) {
@@ -164,17 +184,19 @@ bool CKestrelDoc::save_document(const std::string& path) {
   }
   save_options options;
   options.backups_kept = backups_kept;
+  bool merge = false;
   for (;;) {
     // Asked with the file free: the game, kestrel-cli or another editor may
     // go on while the question is open.
-    if (changed_unseen(path)) {
-      switch (ask_overwrite(path)) {
-        case overwrite_answer::overwrite:
+    if (!merge && changed_since_seen(path)) {
+      switch (ask_changed(path)) {
+        case changed_answer::merge:
+          merge = true;
           break;
-        case overwrite_answer::reload:
+        case changed_answer::reload:
           reload();
           return false;
-        case overwrite_answer::cancel:
+        case changed_answer::cancel:
           return false;
       }
     }
@@ -182,19 +204,24 @@ bool CKestrelDoc::save_document(const std::string& path) {
       fw::message_box(save_error_text(path, savegame_failure_text(savegame) + " Nothing was written."));
       return false;
     }
-    // Changed again between the answer and the lock: the answer was for
-    // another file.
-    if (changed_unseen(path)) {
-      savegame.unlock();
-      continue;
+    // Changed between the question and the lock: the edits go into the
+    // file as it is under the lock, or the question comes for that change.
+    if (changed_since_seen(path)) {
+      if (!merge) {
+        savegame.unlock();
+        continue;
+      }
+      if (!merge_into_file(path)) {
+        savegame.unlock();
+        return false;
+      }
     }
     const save_outcome outcome = save_with_backup(savegame, path, options);
     savegame.unlock();
     if (outcome.status == save_status::saved) {
-      answered_ = {};
       // What is on disk now is what the items hold: the clean point. A
       // save to another file leaves the history to undo, as it was.
-      history_.set_clean();
+      at_file();
       return true;
     }
     if (outcome.status == save_status::backup_failed &&
@@ -209,7 +236,7 @@ bool CKestrelDoc::save_document(const std::string& path) {
 
 void CKestrelDoc::clear_document() {
   savegame.clear();
-  answered_ = {};
+  seen_on_activation_ = {};
   history_at_file();
   fw::Document::clear_document();
 }
@@ -217,10 +244,12 @@ void CKestrelDoc::clear_document() {
 void CKestrelDoc::on_activated() {
   // Only a file that is there again can be loaded; a missing one is the
   // save's question.
-  if (path().empty() || !identity_of_path(path().c_str()).known || !changed_unseen(path())) return;
-  // Taken as seen first: a reload that fails shows its message once, and
-  // closing that message activates the window again.
-  answered_ = identity_of_path(path().c_str());
+  if (path().empty() || !changed_since_seen(path())) return;
+  const file_identity now = identity_of_path(path().c_str());
+  // Asked once per change: a reload that fails shows its message once,
+  // and closing that message activates the window again.
+  if (!now.known || now == seen_on_activation_) return;
+  seen_on_activation_ = now;
   if (!is_modified()) {
     reload();
     return;
@@ -236,7 +265,6 @@ bool CKestrelDoc::restore_backup(const std::string& backup_path) {
   }
   // Saved over the file as it is now, which the user chose to replace.
   savegame.take_on_disk_state(path().c_str());
-  answered_ = {};
   // Content from elsewhere: no state of the history is the file on disk.
   history_.clear(false);
   refresh_views();

@@ -3,18 +3,21 @@
 // the editor's error texts. Each load and each save holds the savegame's
 // lock only while it reads or writes, never while a question is open, so
 // that it never mixes with an edit of kestrel-cli or another editor; in
-// between, the file stays free for the game. Before a save replaces the
-// file, its content goes to a backup. No windows here: the view it shows
-// through is an item_display.
+// between, the file stays free for the game. A save over a file that
+// changed on disk meanwhile puts the player's edits into the file as it is
+// now. Before a save replaces the file, its content goes to a backup. No
+// windows here: the view it shows through is an item_display.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/document/document.h"
 #include "framework/document/undo_stack.h"
+#include "kestrel/document/item_changes.h"
 #include "kestrel/backups.h"
 #include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
@@ -44,6 +47,9 @@ class CKestrelDoc : public fw::Document {
   int backups_kept = DEFAULT_BACKUPS_KEPT;
   // How long a load or a save waits for another program's edit.
   std::chrono::milliseconds lock_limit = LOCK_GIVE_UP_AFTER;
+  // Told a note for the status bar: the fields that a save into a newer
+  // file found changed by the game too.
+  std::function<void(const std::string& text)> on_note;
 
   CKestrelDoc();
   ~CKestrelDoc() override;
@@ -79,26 +85,34 @@ class CKestrelDoc : public fw::Document {
   void remove_display(item_display* display);
 
  private:
-  enum class overwrite_answer { overwrite, reload, cancel };
+  enum class changed_answer { merge, reload, cancel };
   // The changed-on-disk question before a save over the document's file.
-  overwrite_answer ask_overwrite(const std::string& path);
+  changed_answer ask_changed(const std::string& path);
+  // Under the lock: loads the file at path as it is now and puts the
+  // player's edits into it. False when it does not load (the user has been
+  // told); the table is then as it was.
+  bool merge_into_file(const std::string& path);
   // Locks path, waiting with a busy cursor; false when another program
   // kept it (error_code tells).
   bool lock_waiting(const std::string& path);
   // True when path is the document's file and it is not as the last load
-  // or save left it, nor as the user agreed to overwrite it.
-  bool changed_unseen(const std::string& path) const;
+  // or save left it.
+  bool changed_since_seen(const std::string& path) const;
 
   friend class value_change;
   void value_changed(int index, bool show);
   // The history starts again from the file as loaded or saved.
   void history_at_file();
+  // What is on disk now is what the table holds.
+  void at_file();
 
   std::vector<item_display*> displays_;
   fw::UndoStack history_;
-  // The file's state that the user has answered for (overwrite, keep the
-  // edits): no second question for the same change.
-  file_identity answered_;
+  // The item entries as on disk at the last load or save: what the
+  // player's edits are told apart from.
+  item_snapshot items_on_disk_;
+  // The file's change that activation last asked about: asked once.
+  file_identity seen_on_activation_;
 };
 
 // The texts the document shows. The error texts end with the system's
@@ -110,7 +124,7 @@ std::string changed_on_disk_text(const std::string& path);
 std::string changed_while_away_text(const std::string& path);
 std::string save_without_backup_text(const std::string& problem);
 // The answers of the two changed-on-disk questions.
-extern const char OVERWRITE_ANSWER[];
+extern const char MERGE_ANSWER[];
 extern const char RELOAD_ANSWER[];
 extern const char CANCEL_ANSWER[];
 extern const char KEEP_EDITS_ANSWER[];

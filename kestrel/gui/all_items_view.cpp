@@ -182,7 +182,7 @@ CAllItemsView::CAllItemsView(QWidget* parent)
                          table_->horizontalHeader()->sizeHint().height() + 12 * (metrics.height() + 6) +
                              2 * table_->frameWidth());
 
-  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_clamped_note(this, kept); });
+  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_status_note(this, clamped_text(kept)); });
   auto refilter = [this] {
     static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
   };

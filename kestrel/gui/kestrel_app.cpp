@@ -80,6 +80,9 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                          [this] {
                            auto document = std::make_unique<CKestrelDoc>();
                            document->backups_kept = backups_kept_;
+                           document->on_note = [this](const std::string& text) {
+                             if (frame() != nullptr) show_status_note(frame(), QString::fromStdString(text));
+                           };
                            return document;
                          },
                          [] { return std::make_unique<CMainFrame>(); },
@@ -141,12 +144,18 @@ void CKestrelApp::on_installs_found() {
   if (savegame_folder.empty() && !found.installs.empty())
     savegame_folder = enter_first_savegame_folder(found);
   if (frame() == nullptr || frame()->statusBar() == nullptr) return;
-  if (found.installs.empty())
-    frame()->statusBar()->showMessage(
-        QStringLiteral("No install of Redguard was found: %1")
-            .arg(QString::fromStdString(savegame_folder_problem(found.original))));
-  else
-    frame()->statusBar()->clearMessage();
+  QStatusBar* bar = frame()->statusBar();
+  if (found.installs.empty()) {
+    bar->showMessage(QString::fromStdString(nothing_found_summary(found)));
+    // The whole of it, and how to name the folder, where the line ends.
+    QString why;
+    for (const std::string& line : nothing_found_report(found))
+      why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+    bar->setToolTip(why);
+  } else {
+    bar->clearMessage();
+    bar->setToolTip(QString());
+  }
 }
 
 void CKestrelApp::connect_all_items() {

@@ -38,11 +38,11 @@ QString clamped_text(std::int32_t kept) {
   return QStringLiteral("The number is beyond the 32-bit range; %1 is kept.").arg(kept);
 }
 
-void show_clamped_note(QWidget* widget, std::int32_t kept) {
+void show_status_note(QWidget* widget, const QString& text) {
   // Long enough to be read, and gone once the user goes on.
   constexpr int NOTE_MS = 5000;
   if (auto* frame = qobject_cast<QMainWindow*>(widget->window()))
-    if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(clamped_text(kept), NOTE_MS);
+    if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(text, NOTE_MS);
 }
 
 namespace {
@@ -166,7 +166,7 @@ void CKestrelView::on_value_changed(int field) {
   bool clamped = false;
   const std::int32_t value = box_value(boxes_[field]->text().toStdString(), &clamped);
   shown->change_value(current_item_, item_fields[field], value);
-  if (clamped) show_clamped_note(this, value);
+  if (clamped) show_status_note(this, clamped_text(value));
 }
 
 void CKestrelView::on_button_clicked(int id) {

@@ -24,10 +24,10 @@ struct CRGItem;
 // (clamped, when given, then tells so).
 std::int32_t box_value(const std::string& text, bool* clamped = nullptr);
 
-// The status bar's note when a box's number was beyond the 32-bit range,
-// and showing it for a while in the status bar of the window of widget.
+// The status bar's note when a box's number was beyond the 32-bit range.
 QString clamped_text(std::int32_t kept);
-void show_clamped_note(QWidget* widget, std::int32_t kept);
+// Shows text for a while in the status bar of the window of widget.
+void show_status_note(QWidget* widget, const QString& text);
 
 class CKestrelView : public fw::FormView, public item_display {
   Q_OBJECT

@@ -92,14 +92,18 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   } else {
     fill();
   }
+  resize(fitting_width(), 340);
+}
+
+int COpenSavegameDialog::fitting_width() const {
   // The list's frame, indent and the dialog's margins beside the widest row.
   const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * list_->frameWidth() +
                       4 * fontMetrics().averageCharWidth();
   // Never wider than the screen, so that the buttons stay in reach: a
   // longer install's row is cut, its whole path in its tool tip.
-  const QScreen* screen = parent != nullptr ? parent->screen() : this->screen();
+  const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
   const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 760;
-  resize(std::min(std::max(760, widest_ + margins), std::max(room, 400)), 340);
+  return std::min(std::max(760, widest_ + margins), std::max(room, 400));
 }
 
 QString COpenSavegameDialog::chosen_file() const {
@@ -164,17 +168,25 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
   QString heading;
   if (looking)
     heading = QStringLiteral("Looking for installs...");
-  else if (found.installs.empty())
-    heading = QStringLiteral("No install of Redguard was found: %1.")
-                  .arg(text_of(savegame_folder_problem(found.original)));
+  else if (found.installs.empty()) {
+    // What was looked at, a line each; the last says how to add a folder.
+    const std::vector<std::string> why = nothing_found_report(found);
+    heading = QStringLiteral("No install of Redguard was found: %1.").arg(text_of(why.front()));
+    for (std::size_t line = 1; line < why.size(); ++line) {
+      QString text = shown_source(why[line]);
+      text[0] = text[0].toUpper();
+      heading += QLatin1Char('\n') + text + QLatin1Char('.');
+    }
+  }
   else if (savegames.empty())
     heading = QStringLiteral("The installs of Redguard found hold no savegames.");
   else
     heading = QStringLiteral("The savegames of every install of Redguard found on this computer:");
-  if (!found.passed_over.empty())
+  if (!found.passed_over.empty() && !found.installs.empty())
     heading += QStringLiteral(" %1 launcher file(s) could not be read (kestrel-cli where --verbose names them).")
                    .arg(found.passed_over.size());
-  if (found.out_of_time) heading += QStringLiteral(" The search took too long; some installs may be missing.");
+  if (found.out_of_time && !found.installs.empty())
+    heading += QStringLiteral(" The search took too long; some installs may be missing.");
   heading_->setText(heading);
 
   // Room between the columns, and a list wide enough for each install's
@@ -193,6 +205,8 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
     if ((*row)->data(slot_column, FILE_ROLE).toString() == chosen) again = *row;
   if (again != nullptr || first != nullptr) list_->setCurrentItem(again != nullptr ? again : first);
   open_->setEnabled(!chosen_file().isEmpty());
+  // An install found after the dialog opened may want it wider.
+  if (isVisible() && fitting_width() > width()) resize(fitting_width(), height());
 }
 
 void COpenSavegameDialog::add_folder() {

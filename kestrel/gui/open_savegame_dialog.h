@@ -55,6 +55,8 @@ class COpenSavegameDialog : public QDialog {
   // What search has found, as far as it got.
   void follow_search();
   void add_folder();
+  // Wide enough for the widest install row, within the screen.
+  int fitting_width() const;
 
   std::function<game_discovery()> discover_;
   CInstallSearch* search_ = nullptr;  // until a folder is added

@@ -29,6 +29,7 @@
 #include "kestrel/gui/restore_backup_dialog.h"
 #include "kestrel/gui/about_dialog.h"
 #include "kestrel/gui/icons.h"
+#include "kestrel/gui/install_search.h"
 #include "kestrel/gui/kestrel_app.h"
 #include "kestrel/gui/open_savegame_dialog.h"
 
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
   CKestrelApp app;
   if (!app.init_instance({copy})) return 1;
   fw::FrameWindow& frame = *app.frame();
+  // The look-up for installs runs beside the window; the pictures show
+  // what it found.
+  while (app.install_search()->running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   settle();
   bool written = save(frame.grab(), folder, "main-window.png");
 
@@ -157,6 +161,23 @@ int main(int argc, char** argv) {
     return false;
   };
   app.on_file_open_savegame();
+  {
+    // Nothing found: what was looked at, as a home with Steam and Lutris
+    // but without the game gives it.
+    COpenSavegameDialog none(
+        [&] {
+          game_discovery found;
+          found.original.prefix = QDir::homePath().toStdString() + "/.wine";
+          found.launchers = {{"Steam", 2, 14}, {"Lutris", 3, 4}, {"Heroic", 0, 0}, {"Bottles", 0, 1}};
+          found.passed_over = {{QDir::homePath().toStdString() + "/.config/lutris/games/broken.yml",
+                                "is not YAML: end of map not found (line 3)"}};
+          return found;
+        },
+        &frame);
+    none.show();
+    settle();
+    written = save(none.grab(), folder, "open-savegame-nothing-found.png") && written;
+  }
   // Two saves, each keeping a backup of what it replaced.
   CKestrelDoc& document = *app.kestrel_document();
   for (int save = 0; save < 2; ++save) {
@@ -170,7 +191,7 @@ int main(int argc, char** argv) {
   restore.hide();
 
   std::unique_ptr<QMessageBox> question = fw::make_choice_box(
-      app.title(), changed_on_disk_text(document.path()), {OVERWRITE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
+      app.title(), changed_on_disk_text(document.path()), {MERGE_ANSWER, RELOAD_ANSWER, CANCEL_ANSWER}, 0);
   question->show();
   settle();
   written = save(question->grab(), folder, "changed-on-disk.png") && written;

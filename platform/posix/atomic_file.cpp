@@ -84,34 +84,10 @@ std::FILE* file_replacement::open(const char* target) {
   return stream_;
 }
 
-std::FILE* file_replacement::open_stream(native_file file) {
-  if (!file.valid()) return nullptr;
-  stream_ = writing_stream(file);
-  if (stream_ == nullptr) return nullptr;
-  file_ = file;
-  return stream_;
-}
-
-bool file_replacement::append(const file_tail& tail) {
-  if (stream_ == nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
-  return tail.copy_to(file_);
-}
-
 bool file_replacement::commit() {
-  if (stream_ == nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  // A write that failed earlier leaves its mark on the stream, also when
-  // its caller did not look.
-  bool written = std::fflush(stream) == 0 && !std::ferror(stream);
-  if (!written && errno == 0) errno = EIO;
+  bool written = false;
+  std::FILE* stream = take_flushed_stream(written);
+  if (stream == nullptr) return false;
   const native_file file = file_;
   const int fd = descriptor_of(file);
   file_ = native_file();

@@ -20,15 +20,6 @@ file_identity identity_of_status(const struct stat& info) {
 
 }  // namespace
 
-bool file_identity::operator==(const file_identity& other) const {
-  return same_file(other) && size == other.size && modified_ns == other.modified_ns;
-}
-
-bool file_identity::same_file(const file_identity& other) const {
-  if (known != other.known) return false;
-  return !known || (device == other.device && inode == other.inode);
-}
-
 file_identity identity_of_path(const char* path) {
   struct stat info {};
   if (path == nullptr || posix_calls.stat(path, &info) != 0) return {};

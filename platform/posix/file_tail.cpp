@@ -12,15 +12,6 @@
 #include "platform/posix/descriptor.h"
 #include "platform/posix/posix_calls.h"
 
-file_tail::~file_tail() { clear(); }
-
-void file_tail::swap(file_tail& other) noexcept {
-  std::swap(file_, other.file_);
-  std::swap(offset_, other.offset_);
-  std::swap(size_, other.size_);
-  held_.swap(other.held_);
-}
-
 bool file_tail::keep(std::FILE* stream) {
   clear();
   struct stat info {};

@@ -240,8 +240,7 @@ bool copy_file(const char* source, const char* destination, bool synced,
              copy_contents(in, copy.fd(), info.st_size,
                            static_cast<unsigned long long>(info.st_dev), progress) &&
              give_bits(copy, bits, destination) &&
-             (!synced || posix_calls.fsync(copy.fd()) == 0) &&
-             (!naming || naming(handle_of(copy.fd()))) &&
+             (!synced || posix_calls.fsync(copy.fd()) == 0) && (!naming || naming()) &&
              copy.put_in_place(taken == on_taken_name::replace);
     cause = errno;
   } else {
@@ -261,6 +260,34 @@ bool copy_file_keeping_mode(const char* source, const char* destination,
   return copy_file(source, destination, false, progress, taken, naming);
 }
 
+bool link_file_in_place(const char* source, const char* destination, on_taken_name taken,
+                        const before_naming& naming) {
+  struct stat info {};
+  if (posix_calls.lstat(source, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    errno = EMLINK;
+    return false;
+  }
+  if (taken == on_taken_name::fail) {
+    // Another file system is told before naming is asked.
+    struct stat folder {};
+    if (posix_calls.stat(containing_folder(destination).c_str(), &folder) != 0) return false;
+    if (folder.st_dev != info.st_dev) {
+      errno = EXDEV;
+      return false;
+    }
+    if (naming && !naming()) return false;
+    return posix_calls.linkat(AT_FDCWD, source, AT_FDCWD, destination, 0) == 0;
+  }
+  const std::string temporary = link_file_beside(source, destination);
+  if (temporary.empty()) return false;
+  if ((!naming || naming()) && posix_calls.rename(temporary.c_str(), destination) == 0) return true;
+  const int cause = errno;
+  posix_calls.unlink(temporary.c_str());
+  errno = cause;
+  return false;
+}
+
 bool copy_file_synced(const char* source, const char* destination) {
   return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
                    before_naming());
@@ -272,7 +299,6 @@ bool write_file_replacing(const char* destination, const std::string& text,
   // Made with 0666, an unnamed file has a new file's bits at once.
   new_content file(destination, 0666);
   return file.fd() >= 0 && write_fully(file.fd(), text.data(), text.size()) == text.size() &&
-         give_bits(file, 0666u & ~process_umask(), destination) &&
-         (!naming || naming(handle_of(file.fd()))) &&
+         give_bits(file, 0666u & ~process_umask(), destination) && (!naming || naming()) &&
          file.put_in_place();
 }

@@ -9,10 +9,6 @@
 #include "platform/posix/posix_calls.h"
 #include "platform/system_stream.h"
 
-in_place_file::~in_place_file() {
-  if (stream_ != nullptr) std::fclose(stream_);
-}
-
 std::FILE* in_place_file::open(const char* target) {
   if (stream_ != nullptr) {
     std::fclose(stream_);
@@ -34,15 +30,6 @@ std::FILE* in_place_file::open(const char* target) {
   stream_ = writing_stream(handle_of(fd));
   file_ = handle_of(fd);
   return stream_;
-}
-
-bool in_place_file::append(const file_tail& tail) {
-  if (stream_ == nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
-  return tail.copy_to(file_);
 }
 
 bool in_place_file::commit() {

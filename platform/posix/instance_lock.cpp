@@ -8,21 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/name_digest.h"
 #include "platform/posix/descriptor.h"
 
 namespace {
-
-// FNV-1a: a short, stable file name for any name.
-std::string digest(const std::string& name) {
-  unsigned long long hash = 1469598103934665603ull;
-  for (unsigned char c : name) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", hash);
-  return text;
-}
 
 // A folder that only this user can write to: not a link, owned by the
 // user, no access for the group or others.
@@ -74,7 +63,7 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
       refused_path_ = folder;
       return attempt::refused;
   }
-  const std::string path = folder + "/toolset-" + digest(name) + ".lock";
+  const std::string path = folder + "/toolset-" + name_digest(name) + ".lock";
   // A holder removes the file as it lets go: a file taken after its
   // removal is no lock any more, and the name is opened again.
   for (int tries = 0; tries < 100; ++tries) {

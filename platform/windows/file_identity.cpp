@@ -27,15 +27,6 @@ file_identity identity_of_information(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-bool file_identity::operator==(const file_identity& other) const {
-  return same_file(other) && size == other.size && modified_ns == other.modified_ns;
-}
-
-bool file_identity::same_file(const file_identity& other) const {
-  if (known != other.known) return false;
-  return !known || (device == other.device && inode == other.inode);
-}
-
 file_identity identity_of_path(const char* path) {
   if (path == nullptr) return {};
   // No right asked for: looking at the file must work also while another

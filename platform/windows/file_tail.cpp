@@ -11,15 +11,6 @@
 // renamed over while it is open, unless every opener allowed it), and the
 // loaded stream's opener did not.
 
-file_tail::~file_tail() { clear(); }
-
-void file_tail::swap(file_tail& other) noexcept {
-  std::swap(file_, other.file_);
-  std::swap(offset_, other.offset_);
-  std::swap(size_, other.size_);
-  held_.swap(other.held_);
-}
-
 bool file_tail::keep(std::FILE* stream) {
   clear();
   return hold_rest(stream);

@@ -50,7 +50,8 @@ std::string temporary_beside(const std::string& destination) {
 }
 
 bool copy_file(const char* source, const char* destination, bool synced,
-               const copy_progress& progress, on_taken_name taken) {
+               const copy_progress& progress, on_taken_name taken,
+               const before_naming& naming) {
   if (source == nullptr || destination == nullptr) {
     errno = EINVAL;
     return false;
@@ -88,6 +89,10 @@ bool copy_file(const char* source, const char* destination, bool synced,
     copied = false;
     cause = EEXIST;
   }
+  if (copied && naming && !naming()) {
+    copied = false;
+    cause = ECANCELED;
+  }
   const DWORD replace = taken == on_taken_name::replace ? MOVEFILE_REPLACE_EXISTING : 0;
   if (copied && !windows_calls.move_file(copy.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
     copied = false;
@@ -106,15 +111,25 @@ bool copy_file(const char* source, const char* destination, bool synced,
 }  // namespace
 
 bool copy_file_keeping_mode(const char* source, const char* destination,
-                            const copy_progress& progress, on_taken_name taken) {
-  return copy_file(source, destination, false, progress, taken);
+                            const copy_progress& progress, on_taken_name taken,
+                            const before_naming& naming) {
+  return copy_file(source, destination, false, progress, taken, naming);
+}
+
+// Only the Linux setup package unpacks into a temporary folder whose files
+// could be linked; here the install copies them.
+bool link_file_in_place(const char*, const char*, on_taken_name, const before_naming&) {
+  errno = ENOSYS;
+  return false;
 }
 
 bool copy_file_synced(const char* source, const char* destination) {
-  return copy_file(source, destination, true, copy_progress(), on_taken_name::replace);
+  return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
+                   before_naming());
 }
 
-bool write_file_replacing(const char* destination, const std::string& text) {
+bool write_file_replacing(const char* destination, const std::string& text,
+                          const before_naming& naming) {
   if (destination == nullptr) return false;
   std::string temporary;
   native_file file = open_file_beside(destination, temporary);
@@ -123,6 +138,7 @@ bool write_file_replacing(const char* destination, const std::string& text) {
   bool written = write_fully(handle, text.data(), text.size()) == text.size();
   windows_calls.close_handle(handle);
   const std::wstring from = to_wide_path(temporary);
+  written = written && (!naming || naming());
   written = written && windows_calls.move_file(from.c_str(), to_wide_path(destination).c_str(),
                                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!written) windows_calls.delete_file(from.c_str());

@@ -8,10 +8,6 @@
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_calls.h"
 
-in_place_file::~in_place_file() {
-  if (stream_ != nullptr) std::fclose(stream_);
-}
-
 std::FILE* in_place_file::open(const char* target) {
   if (stream_ != nullptr) {
     std::fclose(stream_);
@@ -36,15 +32,6 @@ std::FILE* in_place_file::open(const char* target) {
   file_ = native_of(file);
   stream_ = writing_stream(file_);
   return stream_;
-}
-
-bool in_place_file::append(const file_tail& tail) {
-  if (stream_ == nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
-  return tail.copy_to(file_);
 }
 
 bool in_place_file::commit() {

@@ -2,24 +2,22 @@
 
 #include <windows.h>
 
+#include "platform/name_digest.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 
-// On Windows the lock is a named mutex in the session's own namespace: the
-// system names it for every program of the user's session and lets it go
-// with the process that holds it, as the lock file's lock on Linux.
+// The lock file is opened with no sharing at all: while one holder has it
+// open, every other open fails with a sharing violation, in this process
+// too. The system closes it with the process, and it goes with its last
+// handle. The temporary folder is the user's own on Windows: no other
+// user's file can stand in the way there, so no attempt is refused.
 
 namespace {
 
-// A mutex's name may hold any character but a backslash, which would name
-// a namespace, and up to MAX_PATH of them.
-std::wstring mutex_name(const std::string& name) {
-  std::wstring own = L"kestrel-toolset-" + to_wide(name);
-  for (wchar_t& c : own)
-    if (c == L'\\') c = L'/';
-  std::wstring wide = L"Local\\" + own;
-  if (wide.size() > MAX_PATH - 1) wide.resize(MAX_PATH - 1);
-  return wide;
+std::string lock_folder() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  return length == 0 || length > MAX_PATH ? std::string(".\\") : to_utf8(std::wstring(folder, length));
 }
 
 }  // namespace
@@ -28,21 +26,17 @@ instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
   if (holder_.valid()) return attempt::taken;
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name(name).c_str());
-  if (mutex == nullptr) return attempt::failed;
-  const DWORD waited = WaitForSingleObject(mutex, 0);
-  // An abandoned mutex was held by a process that ended: it is ours now.
-  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-    holder_ = native_of(mutex);
-    return attempt::taken;
-  }
-  CloseHandle(mutex);
-  return waited == WAIT_TIMEOUT ? attempt::busy : attempt::failed;
+  const std::string path = lock_folder() + "toolset-" + name_digest(name) + ".lock";
+  HANDLE file = CreateFileW(to_wide_path(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_SHARING_VIOLATION ? attempt::busy : attempt::failed;
+  holder_ = native_of(file);
+  return attempt::taken;
 }
 
 void instance_lock::release() {
   if (!holder_.valid()) return;
-  ReleaseMutex(handle_of(holder_));
   CloseHandle(handle_of(holder_));
   holder_ = native_file();
 }

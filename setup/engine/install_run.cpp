@@ -18,7 +18,29 @@
 #include "platform/filemode.h"
 #include "platform/free_space.h"
 #include "platform/unnamed_file.h"
+#include "setup/engine/package_folders.h"
 #include "setup/engine/setup_errors.h"
+
+namespace {
+
+// A file of the package's temporary folder, which goes when the setup ends,
+// gets its installed name as a second one where it can: its bytes are then
+// not written again. Once naming has been asked, there is no copy after.
+bool put_file(const std::string& source, const std::string& target, const copy_progress& progress,
+              on_taken_name taken, const before_naming& naming) {
+  if (inside_package_temporary(source)) {
+    bool asked = false;
+    const before_naming asking = [&] {
+      asked = true;
+      return naming();
+    };
+    if (link_file_in_place(source.c_str(), target.c_str(), taken, asking)) return true;
+    if (asked) return false;
+  }
+  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming);
+}
+
+}  // namespace
 
 std::string native_file_name(const std::string& filename) {
   std::string name = filename;
@@ -376,10 +398,10 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
       }
     }
   }
-  // The copy is logged once it is complete, with its size and time, before
-  // it takes its name: a copy that cannot be logged never stands under it.
+  // The copy is logged once it is complete, before it takes its name: a
+  // copy that cannot be logged never stands under it.
   bool unlogged = false;
-  const auto log_first = [&](native_file content) {
+  const auto log_first = [&] {
     // A name that must stay free is looked at once more, so that an entry
     // that took it since the check of the room is never logged as the
     // install's; in a folder this run made since, none stood there then.
@@ -388,10 +410,10 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
       errno = EEXIST;
       return false;
     }
-    unlogged = !log_.log_file_made(target, identity_of_handle(content), saved);
+    unlogged = !log_.log_file_made(target, saved);
     return !unlogged;
   };
-  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken, log_first)) {
+  if (!put_file(source, target, copy_progress_, taken, log_first)) {
     const int cause = errno;
     if (!saved.empty()) remove_just_made(saved, false);
     if (!unlogged) error_code = SETUP_ERR_COPY;
@@ -406,6 +428,9 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
     error_code = SETUP_ERR_COPY;
     return false;
   }
-  return true;
+  // Its size and time as installed, so that the uninstall can tell a file
+  // the user changed since; a run killed before this line leaves a file
+  // that the uninstall removes as it would from an older log.
+  return log_.log_stamp(target);
 }
 

@@ -11,6 +11,7 @@
 #include "lib/genstrin.h"
 #include "platform/special_dirs.h"
 #include "setup/engine/setup_errors.h"
+#include "setup/engine/system_folders.h"
 
 namespace {
 
@@ -221,11 +222,10 @@ bool has_drive(const std::string& folder) {
 
 std::string native_folder(const std::string& folder) {
   const bool home_first = !folder.empty() && folder[0] == '~' && (folder.size() == 1 || folder[1] == '/');
-  if (!home_first && !has_drive(folder)) return folder;
+  if (!home_first) return has_drive(folder) ? folder_with_drive(folder) : folder;
   const std::string home = home_directory();
   if (home.empty()) return folder;
-  std::string below = folder.substr(home_first ? 1 : 2);
-  if (!home_first) std::replace(below.begin(), below.end(), '\\', '/');
+  std::string below = folder.substr(1);
   const std::size_t start = below.find_first_not_of('/');
   below = start == std::string::npos ? std::string() : below.substr(start);
   return terminated_path(home.c_str()) + below;
@@ -320,9 +320,7 @@ const char* setup_config::get_install_path() const {
 const char* setup_config::get_base_path() const { return base_path ? base_path->c_str() : "none"; }
 const char* setup_config::get_exe_name() const { return exe_name ? exe_name->c_str() : ""; }
 
-std::string setup_config::home_install_path() {
-  return terminated_path(home_directory().c_str());
-}
+std::string setup_config::home_install_path() { return default_install_directory(); }
 
 void setup_config::set_package_folder(const std::string& folder) {
   package_folder = terminated_path(folder.c_str());

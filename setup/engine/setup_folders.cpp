@@ -8,7 +8,8 @@
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
-#include "platform/special_dirs.h"
+#include "setup/engine/setup_log.h"
+#include "setup/engine/system_folders.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ std::string environment_value(const char* name) {
 std::string override_or(const char* variable, std::string (*fallback)()) {
   std::string folder = environment_value(variable);
   return folder.empty() ? fallback() : absolute_path(folder);
-}
-
-std::string default_system_directory() {
-  const std::string home = home_directory();
-  return home.empty() ? home : home + "/.local/lib";
-}
-
-std::string default_programs_directory() {
-  std::string data = user_data_directory();
-  return data.empty() ? data : data + "/applications";
 }
 
 // The first of places that is a regular file; empty when none is.
@@ -48,7 +39,9 @@ std::string folder_text(const std::string& folder) {
 
 }  // namespace
 
-std::string windows_directory() { return override_or("SETUP_WINDOWS_DIR", user_data_directory); }
+std::string windows_directory() {
+  return override_or("SETUP_WINDOWS_DIR", default_windows_directory);
+}
 
 std::string system_directory() { return override_or("SETUP_SYSTEM_DIR", default_system_directory); }
 
@@ -62,9 +55,9 @@ std::string toolset_uninstaller() {
   std::vector<std::string> places;
   const std::string program = running_program_path();
   const std::size_t slash = program.rfind('/');
-  if (slash != std::string::npos) places.push_back(program.substr(0, slash + 1) + "uninstal");
+  if (slash != std::string::npos) places.push_back(program.substr(0, slash + 1) + UNINSTALLER);
 #ifdef TOOLSET_BINDIR
-  places.push_back(std::string(TOOLSET_BINDIR) + "/uninstal");
+  places.push_back(std::string(TOOLSET_BINDIR) + "/" + UNINSTALLER);
 #endif
   return first_file(places);
 }

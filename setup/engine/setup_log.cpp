@@ -161,8 +161,7 @@ bool setup_log::log_made(const char* key, const char* value) {
   return file_ == nullptr || write_log_entry(key, value);
 }
 
-bool setup_log::log_file_made(const std::string& path, const file_identity& copy,
-                              const std::string& saved) {
+bool setup_log::log_file_made(const std::string& path, const std::string& saved) {
   if (file_ == nullptr) return true;
   if (path.find_first_of("\n\r") != std::string::npos ||
       saved.find_first_of("\n\r") != std::string::npos) {
@@ -170,9 +169,6 @@ bool setup_log::log_file_made(const std::string& path, const file_identity& copy
     return false;
   }
   std::string lines = log_entry(LOG_KEY_FILE, path.c_str());
-  if (copy.known)
-    lines += log_entry(LOG_KEY_STAMP, (std::to_string(copy.size) + " " +
-                                       std::to_string(copy.modified_ns)).c_str());
   if (!saved.empty()) lines += log_entry(LOG_KEY_SAVED, saved.c_str());
   if (!file_->append(lines)) {
     error_code = ERR_WRITE_FILE;
@@ -181,6 +177,14 @@ bool setup_log::log_file_made(const std::string& path, const file_identity& copy
   }
   lists_install_ = true;
   return true;
+}
+
+bool setup_log::log_stamp(const std::string& path) {
+  if (file_ == nullptr) return true;
+  const file_identity installed = identity_of_path(path.c_str());
+  if (!installed.known) return true;
+  return write_log_entry(LOG_KEY_STAMP, (std::to_string(installed.size) + " " +
+                                         std::to_string(installed.modified_ns)).c_str());
 }
 
 std::string setup_log::next_saved_path() {
@@ -279,7 +283,7 @@ bool setup_log::write_uninstall(const char* log_name) {
   // no crash leaves one that no log names; it takes the place of whatever
   // has its name, a link included.
   bool unlogged = false;
-  if (!write_file_replacing(script_path.c_str(), script, [&](native_file) {
+  if (!write_file_replacing(script_path.c_str(), script, [&] {
         unlogged = !log_made(LOG_KEY_FILE, script_path.c_str());
         return !unlogged;
       })) {

@@ -67,11 +67,11 @@ class setup_log {
   // Logs what was just made: true when it is logged, or when there is no
   // log to name it in; false with 53 when its entry could not be written.
   bool log_made(const char* key, const char* value);
-  // Logs an installed file with its size and time (identity of the complete
-  // copy) and, when saved is not empty, where the file it replaces was kept;
-  // one write, as log_made.
-  bool log_file_made(const std::string& path, const file_identity& copy,
-                     const std::string& saved);
+  // Logs an installed file and, when saved is not empty, where the file it
+  // replaces was kept; one write, as log_made.
+  bool log_file_made(const std::string& path, const std::string& saved);
+  // Logs the size and time of the file just logged and put at path.
+  bool log_stamp(const std::string& path);
   // A new name beside the log for a file that the install replaces; empty
   // when no log is open.
   std::string next_saved_path();

@@ -2,24 +2,10 @@
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
-#include "platform/desktop_entry.h"
 #include "platform/dirs.h"
 #include "platform/filecopy.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
-
-std::string desktop_entry_text(const std::string& title, const std::string& comment,
-                               const std::string& target, const std::string& working_dir,
-                               bool target_is_folder) {
-  std::string exec = desktop_exec_argument(target);
-  if (target_is_folder) exec = "xdg-open " + exec;
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=" + desktop_string(title) + "\n"
-         "Comment=" + desktop_string(comment) + "\n"
-         "Exec=" + desktop_string(exec) + "\n"
-         "Path=" + desktop_string(working_dir) + "\n";
-}
 
 shortcut_maker::shortcut_maker(const setup_config& config, install_run& install, setup_log& log)
     : config_(config), install_(install), log_(log) {}
@@ -46,16 +32,15 @@ bool shortcut_maker::create_link(const char* link_file) {
   // A Comment that repeats the Name tells a launcher nothing: the
   // package's description says what the application does.
   const bool described = config_.app_desc && !config_.app_desc->empty();
-  const std::string text = desktop_entry_text(
-      config_.get_app_title(), described ? *config_.app_desc : config_.get_app_title(),
-      install + config_.get_exe_name(), install, opens_folder);
+  const shortcut_text shortcut{config_.get_app_title(),
+                               described ? *config_.app_desc : config_.get_app_title(),
+                               install + config_.get_exe_name(), install, opens_folder};
   // Logged once written, before it takes its name, so that no crash leaves
   // an entry that no log names; it takes the place of whatever has its name,
   // a link included, but never a folder's, and a save that failed leaves
   // nothing.
   if (is_directory(link_file)) return false;
-  if (!write_file_replacing(link_file, text,
-                            [&](native_file) { return log_.log_made(LOG_KEY_FILE, link_file); }))
+  if (!write_shortcut(link_file, shortcut, [&] { return log_.log_made(LOG_KEY_FILE, link_file); }))
     return false;
   install_.note_written(containing_folder(link_file));
   return true;

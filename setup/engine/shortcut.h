@@ -1,18 +1,42 @@
-// The application's shortcut: a freedesktop desktop entry "Title.desktop"
-// in a folder below the Programs folder.
+// The application's shortcut in a folder below the Programs folder: a
+// freedesktop desktop entry "Title.desktop" on Linux (shortcut_linux.cpp),
+// a shell link "Title.lnk" on Windows (shortcut_windows.cpp).
 #pragma once
 
 #include <string>
+
+#include "platform/filecopy.h"
 
 #include "setup/engine/install_run.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_log.h"
 
 // The file name suffix of a shortcut.
+#ifdef _WIN32
+constexpr const char* SHORTCUT_SUFFIX = ".lnk";
+#else
 constexpr const char* SHORTCUT_SUFFIX = ".desktop";
+#endif
 
-// The desktop entry of a shortcut to target, which starts in working_dir;
-// a folder as the target is opened with the desktop's file manager.
+// What a shortcut says: its name and comment, the program (or folder) it
+// opens and the folder it starts in.
+struct shortcut_text {
+  std::string title;
+  std::string comment;
+  std::string target;
+  std::string working_dir;
+  bool target_is_folder = false;
+};
+
+// Writes the shortcut link_file in this system's form, taking the place of
+// whatever has its name; false when it could not be written, with nothing
+// left under the name.
+bool write_shortcut(const std::string& link_file, const shortcut_text& shortcut,
+                    const before_naming& naming);
+
+// Linux: the desktop entry of a shortcut to target, which starts in
+// working_dir; a folder as the target is opened with the desktop's file
+// manager.
 std::string desktop_entry_text(const std::string& title, const std::string& comment,
                                const std::string& target, const std::string& working_dir,
                                bool target_is_folder);

@@ -1,7 +1,8 @@
 // The editor's document without windows: its load and save messages, the
-// changed-on-disk questions, the lock another program holds, the backup
-// that cannot be made, and the undo history with its joined edits. The
-// questions are answered by scripted handlers; the views are recorders.
+// changed-on-disk questions and the edits merged into a newer file, the lock
+// another program holds, the backup that cannot be made, and the undo history
+// with its joined edits. The questions are answered by scripted handlers; the
+// views are recorders.
 #include "kestrel/document/kestrel_doc.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,7 @@ class DocumentTest : public testing::Test {
       return 0;
     });
     fw::set_busy_handler([this](bool busy) { busy_calls.push_back(busy); });
+    document.on_note = [this](const std::string& text) { notes.push_back(text); };
     document.add_view(&display);
     document.add_display(&display);
   }
@@ -129,6 +131,7 @@ class DocumentTest : public testing::Test {
   std::vector<int> choice_answers;  // answers in turn, then the first answer
   std::function<void()> while_asked;  // runs while a choice question is open
   std::vector<bool> busy_calls;
+  std::vector<std::string> notes;
 };
 
 struct message_case {
@@ -181,23 +184,91 @@ TEST_P(DocumentMessages, TellWhatFailedAndWhy) {
 
 INSTANTIATE_TEST_SUITE_P(LoadAndSave, DocumentMessages, testing::ValuesIn(MESSAGE_CASES), case_name());
 
-// The game saves meanwhile (other bytes, another size): Save asks first.
-TEST_F(DocumentTest, ChangedOnDiskAsksBeforeOverwriting) {
-  for (const bool overwrite : {true, false}) {
-    SCOPED_TRACE(overwrite ? "overwrite" : "cancel");
+// The savegame as the game saves it later: its STAT record grown, and
+// items of its own.
+std::string games_save(const ItemPayload& items) {
+  std::string title = "Kestrel example savegame";
+  title.resize(64, '\0');
+  return SavegameBytes()
+      .record("SVGM", title)
+      .record("STAT", patterned_payload(260, 9))
+      .record("FLAG", patterned_payload(512, 2))
+      .record("OBJS", patterned_payload(1024, 3))
+      .items(items)
+      .record("WRLD", patterned_payload(300, 4))
+      .end();
+}
+
+// The game saves meanwhile: Save asks first, and its default answer puts
+// the player's fields into the game's file, keeping its other records and
+// its own item changes; Cancel writes nothing.
+TEST_F(DocumentTest, ChangedOnDiskMergesTheEditsIntoTheNewerFile) {
+  for (const int answer : {0, 2}) {
+    SCOPED_TRACE(answer == 0 ? "merge" : "cancel");
     choice_questions.clear();
     const std::string path = open_example();
     edit(2, TOTAL, 12);
-    const std::string games_save = example_savegame() + "more";
-    write_whole_file(path, games_save);
-    choice_answers = {overwrite ? 0 : 2};
+    ItemPayload games_items = example_items();
+    games_items.items[4].count = 9;
+    const std::string game = games_save(games_items);
+    write_whole_file(path, game);
+    choice_answers = {answer};
     document.file_save();
     ASSERT_EQ(choice_questions.size(), 1u);
     EXPECT_NE(choice_questions[0].find(path), std::string::npos);
-    EXPECT_EQ(read_whole_file(path), overwrite ? with_total(2, 12) : games_save);
-    EXPECT_EQ(document.is_modified(), !overwrite);
+    EXPECT_EQ(choices_offered.back(), (std::vector<std::string>{"&Merge Edits", "&Reload", "Cancel"}));
+    ItemPayload merged = games_items;
+    merged.items[2].total = 12;
+    EXPECT_EQ(read_whole_file(path), answer == 0 ? games_save(merged) : game);
+    EXPECT_EQ(document.is_modified(), answer != 0);
+    EXPECT_TRUE(notes.empty());
     document.set_modified(false);
   }
+}
+
+// A field both changed keeps the player's value, and the note names it;
+// Keep Edits on activation does not spare the later Save its question.
+TEST_F(DocumentTest, KeepEditsThenSaveMergesAndNamesWhatBothChanged) {
+  const std::string path = open_example();
+  edit(2, TOTAL, 12);
+  edit(4, COUNT, 6);
+  ItemPayload games_items = example_items();
+  games_items.items[2].total = 500;  // both
+  games_items.items[4].count = 3;    // as before: the player's 6 goes in
+  games_items.items[5].max = 8;      // the game's alone
+  write_whole_file(path, games_save(games_items));
+  choice_answers = {1};  // Keep Edits
+  document.on_activated();
+  ASSERT_EQ(choice_questions.size(), 1u);
+  EXPECT_TRUE(document.file_save());
+  ASSERT_EQ(choice_questions.size(), 2u);
+  ItemPayload merged = games_items;
+  merged.items[2].total = 12;
+  merged.items[4].count = 6;
+  EXPECT_EQ(read_whole_file(path), games_save(merged));
+  EXPECT_EQ(notes, (std::vector<std::string>{"Changed by the game too, your value kept: 2 - gold: total."}));
+  EXPECT_EQ(document.savegame.get_item(5)->max, 8);
+  EXPECT_FALSE(document.is_modified());
+  // The next save is over the file as merged: nothing to ask.
+  edit(5, MAX, 1);
+  EXPECT_TRUE(document.file_save());
+  EXPECT_EQ(choice_questions.size(), 2u);
+}
+
+// Two editors on one file: the second one's save keeps the first one's edit.
+TEST_F(DocumentTest, TwoEditorsOnOneFileKeepBothEdits) {
+  const std::string path = open_example();
+  CKestrelDoc other;
+  ASSERT_EQ(other.file_open(path), fw::open_result::opened);
+  other.change_value(4, COUNT, 7);
+  edit(2, TOTAL, 12);
+  ASSERT_TRUE(other.file_save());
+  EXPECT_TRUE(document.file_save());
+  EXPECT_EQ(choice_questions.size(), 1u);
+  ItemPayload both = example_items();
+  both.items[4].count = 7;
+  both.items[2].total = 12;
+  EXPECT_EQ(read_whole_file(path), example_savegame(both));
 }
 
 // The changed-on-disk question is asked with the file free: kestrel-cli
@@ -215,16 +286,16 @@ TEST_F(DocumentTest, QuestionLeavesTheFileFreeForAnotherProgram) {
   document.file_save();
   EXPECT_EQ(cli_status, 0);
   ASSERT_EQ(choices_offered.size(), 1u);
-  EXPECT_EQ(choices_offered[0], (std::vector<std::string>{"&Overwrite", "&Reload", "Cancel"}));
+  EXPECT_EQ(choices_offered[0], (std::vector<std::string>{"&Merge Edits", "&Reload", "Cancel"}));
   CRGSaveGame on_disk;
   ASSERT_TRUE(on_disk.load(path.c_str()));
   EXPECT_EQ(on_disk.get_item(5)->count, 77);
   EXPECT_TRUE(document.is_modified());
 }
 
-// The game saves again between the answer and the save: the answer was for
-// another file, so the question comes again.
-TEST_F(DocumentTest, FileChangedAgainAfterTheAnswerIsAskedAgain) {
+// The game saves again between the answer and the save: the edits go into
+// the file as it is under the lock, without a second question.
+TEST_F(DocumentTest, FileChangedAgainAfterTheAnswerGetsTheEdits) {
   const std::string path = open_example();
   edit(2, TOTAL, 12);
   write_whole_file(path, example_savegame() + "more");
@@ -233,8 +304,8 @@ TEST_F(DocumentTest, FileChangedAgainAfterTheAnswerIsAskedAgain) {
     if (++asked == 1) write_whole_file(path, example_savegame() + "again, longer");
   };
   document.file_save();
-  EXPECT_EQ(choice_questions.size(), 2u);
-  EXPECT_EQ(read_whole_file(path), with_total(2, 12));
+  EXPECT_EQ(choice_questions.size(), 1u);
+  EXPECT_EQ(read_whole_file(path), with_total(2, 12) + "again, longer");
   EXPECT_FALSE(document.is_modified());
 }
 

@@ -193,6 +193,42 @@ TEST_F(GameCommandsTest, WhereInJsonWithoutAnInstallFails) {
   EXPECT_EQ(result.err.rfind("kestrel-cli: no Wine prefix " + prefix, 0), 0u) << result.err;
 }
 
+// With nothing found, where and saves both name in a few lines what was
+// looked at and why it gave nothing, and how to name the folder; a
+// registry too large to read is named, not passed over in silence.
+TEST_F(GameCommandsTest, NothingFoundSaysWhatWasLookedAt) {
+  fs::remove_all(saves);
+  fs::create_directories(home + "/.local/share/Steam/steamapps/common/Other");
+  const std::string steam = "kestrel-cli: Steam: 0 files read, naming 1 prefix or game folder, none with the "
+                            "game's key or a SAVEGAME folder holding a savegame";
+  const std::string name_it = "kestrel-cli: name the savegame folder with KESTREL_SAVEGAME_DIR=FOLDER, or with "
+                              "Add Folder... in the editor's Open Savegame";
+  for (const char* command : {"where", "saves"}) {
+    cli_run result = run({command});
+    EXPECT_EQ(result.status, CLI_FAILED) << command;
+    EXPECT_EQ(split_lines(result.err),
+              (lines{"kestrel-cli: the savegame folder C:\\Games\\Redguard\\savegame\\ does not exist (" + prefix +
+                         "/drive_c/Games/Redguard/savegame/)",
+                     steam, name_it}))
+        << command;
+  }
+
+  // Larger than any registry Wine writes, all but its start a hole.
+  fs::resize_file(prefix + "/system.reg", (64u << 20) + 1);
+  cli_run huge = run({"where", "--json"});
+  EXPECT_EQ(huge.status, CLI_FAILED);
+  EXPECT_EQ(split_lines(huge.err),
+            (lines{"kestrel-cli: the original's key was not read: " + prefix + "/system.reg was passed over (below)",
+                   steam,
+                   "kestrel-cli: passed over: " + prefix + "/system.reg: holds 67108865 bytes, more than the "
+                   "67108864 that are read",
+                   name_it}));
+  const nlohmann::json report = nlohmann::json::parse(huge.out);
+  EXPECT_EQ(report["passed_over"][0]["file"], prefix + "/system.reg");
+  EXPECT_EQ(report["report"].size(), 4u);
+  EXPECT_EQ(report["launchers"][0], (nlohmann::json{{"launcher", "Steam"}, {"files_read", 0}, {"places", 1}}));
+}
+
 // ---- saves -----------------------------------------------------------------
 
 TEST_F(GameCommandsTest, SavesListsEachSlotAndWhyAFileDoesNotLoad) {

@@ -590,6 +590,10 @@ TEST_F(Discovery, ASecondLookUpReadsOnlyTheRegistriesThatChanged) {
   ASSERT_EQ(first.installs.size(), 1u);
   EXPECT_TRUE(fs::is_regular_file(at("home/.cache/kestrel/installs.json")));
 
+  // A look-up cut short keeps what it did not reach for the next.
+  discovery_options none;
+  none.budget = std::chrono::milliseconds(-1);
+  discover_game_installs(none);
   registry_files_opened = 0;
   const game_discovery second = discover_game_installs();
   EXPECT_EQ(registry_files_opened, 0);
@@ -622,6 +626,46 @@ TEST_F(Discovery, ADamagedCacheIsReadAsNoneAndWrittenAnew) {
     EXPECT_EQ(registry_files_opened, 1);
     EXPECT_NE(read_whole_file(at("home/.cache/kestrel/installs.json")), damaged);
   }
+}
+
+// Before any look-up, the editor starts where the original's key points,
+// or else in the first install that the last look-up found.
+TEST_F(Discovery, TheStartFolderIsTheKeysOrTheLastLookUpsFirstInstall) {
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  EXPECT_EQ(enter_start_folder(), "");
+  EXPECT_EQ(fs::current_path(), fs::path(root + "/start"));
+
+  discover_game_installs();
+  const std::string steam = root + "/home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME/";
+  EXPECT_EQ(enter_start_folder(), steam);
+  EXPECT_EQ(fs::current_path().string() + "/", steam);
+
+  prefix_at("prefix", original_key("C:\\Games\\Redguard"));
+  saves("prefix/drive_c/Games/Redguard/SAVEGAME");
+  EXPECT_EQ(enter_start_folder(), prefix + "/drive_c/Games/Redguard/SAVEGAME/");
+}
+
+// A window is told of each install as it is found, and can end the
+// look-up early, which then ends as one out of time.
+TEST_F(Discovery, EachInstallIsToldAsFoundAndALookUpCanBeCalledOff) {
+  prefix_at("prefix", original_key("C:\\Games\\Redguard"));
+  saves("prefix/drive_c/Games/Redguard/SAVEGAME");
+  saves("home/.local/share/Steam/steamapps/common/Redguard/SAVEGAME");
+  std::vector<std::string> told;
+  discovery_options options;
+  options.found = [&](const game_install& install) { told.push_back(install.savegame_folder); };
+  const game_discovery all = discover_game_installs(options);
+  ASSERT_EQ(all.installs.size(), 2u);
+  EXPECT_EQ(told, (std::vector<std::string>{all.installs[0].savegame_folder, all.installs[1].savegame_folder}));
+
+  std::atomic<bool> cancelled{true};
+  options.cancelled = &cancelled;
+  told.clear();
+  const game_discovery none = discover_game_installs(options);
+  EXPECT_TRUE(none.out_of_time);
+  EXPECT_TRUE(none.installs.empty());
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(none.original.status, savegame_folder_status::found);
 }
 
 // ---- The layouts the launchers leave today --------------------------------

@@ -23,6 +23,7 @@ class WinePrefixTest : public testing::Test {
   ScopedEnv wine{"WINEPREFIX", prefix.c_str()};
   ScopedEnv home_folder{"HOME", home.c_str()};
   ScopedEnv config_home{"XDG_CONFIG_HOME", nullptr};
+  ScopedEnv cache_home{"XDG_CACHE_HOME", nullptr};
   ScopedEnv data_home{"XDG_DATA_HOME", nullptr};
   ScopedEnv named_folder{"KESTREL_SAVEGAME_DIR", nullptr};
   std::filesystem::path start_folder;

@@ -188,6 +188,7 @@ void EditorTest::initTestCase() {
   qputenv("WINEPREFIX", settings_->filePath(QStringLiteral("no-prefix")).toLocal8Bit());
   qputenv("HOME", settings_->filePath(QStringLiteral("home")).toLocal8Bit());
   qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("XDG_CACHE_HOME");
   qunsetenv("KESTREL_SAVEGAME_DIR");
   start_folder_ = QDir::currentPath();
 }

@@ -66,6 +66,7 @@ class OpenSavegameTest : public QObject {
   void add_folder_keeps_it_and_lists_what_is_there();
   void without_an_install_it_says_why();
   void the_editor_starts_in_the_first_install_and_opens_the_chosen_one();
+  void the_editor_without_an_install_says_what_it_looked_at();
 
  private:
   QString at(const QString& below) const { return home_->filePath(below); }
@@ -86,6 +87,7 @@ void OpenSavegameTest::init() {
   qputenv("HOME", home_->path().toLocal8Bit());
   qputenv("XDG_DATA_HOME", at(QStringLiteral("data")).toLocal8Bit());
   qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("XDG_CACHE_HOME");
   qunsetenv("WINEPREFIX");
   qunsetenv(SAVEGAME_DIR_VARIABLE);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, at(QStringLiteral("settings")));
@@ -266,6 +268,23 @@ void OpenSavegameTest::the_editor_starts_in_the_first_install_and_opens_the_chos
   app.run_open_savegame_dialog = [](COpenSavegameDialog&) { return false; };
   command->trigger();
   QCOMPARE(QString::fromStdString(app.kestrel_document()->path()), steam_ + QStringLiteral("SAVEGAME.000/savegame.sav"));
+}
+
+// The status bar names where the look-up looked; its tool tip says why each
+// place gave nothing and how to name the folder.
+void OpenSavegameTest::the_editor_without_an_install_says_what_it_looked_at() {
+  QVERIFY(write_file(at(QStringLiteral("data/lutris/games/rg.yml")), "game:\n  exe: /nowhere/RG.EXE\n"));
+  CKestrelApp app;
+  QVERIFY(app.init_instance({}));
+  QVERIFY(QTest::qWaitFor([&] { return !app.install_search()->running(); }));
+  QStatusBar& bar = *app.frame()->statusBar();
+  QCOMPARE(bar.currentMessage(), QStringLiteral("No install of Redguard found; looked in the Wine prefix, Lutris"));
+  const QStringList why = bar.toolTip().split(QLatin1Char('\n'));
+  QCOMPARE(why.size(), 3);
+  QVERIFY2(why[0].startsWith(QStringLiteral("no Wine prefix ")), qPrintable(why[0]));
+  QCOMPARE(why[1], QStringLiteral("Lutris: 1 file read, naming 1 prefix or game folder, none with the game's key "
+                                  "or a SAVEGAME folder holding a savegame"));
+  QVERIFY2(why[2].contains(QStringLiteral("Add Folder...")), qPrintable(why[2]));
 }
 
 QTEST_MAIN(OpenSavegameTest)

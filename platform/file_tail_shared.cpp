@@ -1,10 +1,20 @@
-// The part of file_tail that every system shares: the rest of a stream
-// without a file behind it, read and held in memory.
+// The parts of file_tail that every system shares: the swap, and the rest
+// of a stream without a file behind it, read and held in memory.
 #include "platform/file_tail.h"
 
 #include <cerrno>
 #include <new>
+#include <utility>
 #include <vector>
+
+file_tail::~file_tail() { clear(); }
+
+void file_tail::swap(file_tail& other) noexcept {
+  std::swap(file_, other.file_);
+  std::swap(offset_, other.offset_);
+  std::swap(size_, other.size_);
+  held_.swap(other.held_);
+}
 
 bool file_tail::hold_rest(std::FILE* stream) {
   std::vector<char> piece(64 * 1024);

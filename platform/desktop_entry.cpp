@@ -1,3 +1,4 @@
+// The text rules alone, with no system call: the same on every system.
 #include "platform/desktop_entry.h"
 
 std::string desktop_string(const std::string& text) {

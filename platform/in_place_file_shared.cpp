@@ -1,0 +1,17 @@
+// The parts of in_place_file that every system shares.
+#include "platform/in_place_file.h"
+
+#include <cerrno>
+
+in_place_file::~in_place_file() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+bool in_place_file::append(const file_tail& tail) {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
+  return tail.copy_to(file_);
+}
