@@ -4,9 +4,19 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct logged_entry {
+  logged_entry() = default;
+  logged_entry(bool is_folder, std::string logged_path)
+      : folder(is_folder), path(std::move(logged_path)) {}
+  // A file with its "Stamp" and "Saved" lines.
+  logged_entry(std::string file, long long stamp_size, long long stamp_time,
+               std::string saved_at)
+      : path(std::move(file)), stamped(true), size(stamp_size), modified_ns(stamp_time),
+        saved(std::move(saved_at)) {}
+
   bool folder = false;  // "MkDir" when true, "MkFile" otherwise
   std::string path;     // as logged
   // For a file: its size and modification time as installed ("Stamp"), when

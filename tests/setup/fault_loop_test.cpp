@@ -292,10 +292,12 @@ void uninstall_every_log(install_folders& folders, const folder_tree& before,
     }
   }
   EXPECT_TRUE(folders.logs().empty()) << "a log stayed after its uninstall";
-  for (const std::string& line : folders.tree())
-    if (before.count(line) == 0)
+  for (const std::string& line : folders.tree()) {
+    if (before.count(line) == 0) {
       EXPECT_NE(said.find(path_of(folders, line)), std::string::npos)
           << "left, and the run did not say so: " << line << "\n" << said;
+    }
+  }
   for (const std::string& line : before)
     EXPECT_EQ(folders.tree().count(line), 1u) << "removed, though it was there before: " << line;
 }
@@ -312,8 +314,9 @@ TEST(UpgradeAndRollbackFaultLoop, WhatAFaultLeftIsRemovedThroughTheLogs) {
           SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
           install_folders folders;
           const folder_tree before = folders.tree();
-          if (upgrade) ASSERT_EQ(run_setup(folders, nullptr).result.outcome,
-                                 install_outcome::complete);
+          if (upgrade) {
+            ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
+          }
           SETUP_TYPE setup;
           ASSERT_TRUE(setup.load_config("setup.ini"));
           ScriptedFrontend frontend;
