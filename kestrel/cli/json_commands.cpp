@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
 #include "platform/runtime_errors.h"
+#include "platform/stdio_file.h"
 
 using nlohmann::json;
 
@@ -64,19 +66,21 @@ bool read_input(const std::string& name, std::string& text, std::string& problem
     return !std::cin.bad();
   }
   errno = 0;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
+  std::FILE* in = open_stream(name.c_str(), "rb");
+  if (in == nullptr) {
     problem = unreadable_text(errno);
     return false;
   }
-  // A folder opens, but the first read of its buffer throws.
-  try {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    problem = unreadable_text(errno);
-    return false;
-  }
-  return true;
+  // A folder opens on Linux, but its first read fails.
+  text.clear();
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
+  const bool failed = std::ferror(in) != 0;
+  const int cause = errno;
+  std::fclose(in);
+  if (failed) problem = unreadable_text(cause);
+  return !failed;
 }
 
 // A whole number in 32 bits, or false.

@@ -56,9 +56,12 @@ int edit_savegame(const std::string& path, const save_flags& flags, std::ostream
                                        std::to_string(flags.wait_seconds) + " s; nothing was written.");
     return code_error(err, path, savegame);
   }
+  const file_identity locked = identity_of_path(path.c_str());
   if (load_first && !savegame.load(path.c_str())) return code_error(err, path, savegame);
   const int changed = change(savegame);
   if (changed != CLI_OK) return changed;
+  // Content from elsewhere (a backup) replaces the file as it was locked.
+  if (!load_first) savegame.take_on_disk_state(path.c_str(), locked);
   save_options options;
   options.without_backup = flags.no_backup;
   const save_outcome outcome = save_with_backup(savegame, path, options);

@@ -43,6 +43,9 @@ constexpr const char* LOG_KEY_STAMP = "Stamp";
 // After a file's line: where the file that stood at its name before the
 // install was kept, "Saved=<path>", which the uninstall puts back.
 constexpr const char* LOG_KEY_SAVED = "Saved";
+// A key the setup made below HKEY_CURRENT_USER (the install's entry in
+// Windows' list of programs); only a Windows setup writes one.
+constexpr const char* LOG_KEY_USER_KEY = "RegKey";
 
 class setup_log {
  public:
