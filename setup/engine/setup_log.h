@@ -102,6 +102,8 @@ class setup_log {
   bool write_uninstall(const char* log_name);
 
  private:
+  // Appends lines, after a stamp still waiting to be written; false with 53.
+  bool append_lines(const std::string& lines);
   // Closes the log and removes it, and the log folder when this run made it
   // and it is empty; true when the log was removed.
   bool remove_log();
@@ -122,6 +124,8 @@ class setup_log {
   bool failed_ = false;
   std::string path_;
   int saved_count_ = 0;
+  // The last file's "Stamp" line, written with the next entry.
+  std::string pending_stamp_;
 };
 
 // Removes the file or empty folder at path that this run just made.
