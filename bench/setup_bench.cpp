@@ -3,14 +3,13 @@
 // ratio with its spread:
 // - 100 files of 4 KB (the most one configuration lists) against the safe
 //   floor: each file copied into an unnamed file that is linked into place,
-//   and one log line written per file; one file of 4 KB the same;
+//   and one log line written per file;
 // - the same install made durable (one syncfs per file system, then the
 //   log) against the safe floor followed by one syncfs;
+// - one file of 4 KB against the safe floor;
+// - 2,000 files of 4 KB in 200 folders, named by one folder line, against
+//   cp -r of the same tree;
 // - 200 files of 5 MB against std::filesystem::copy;
-// - 2,000 files of 4 KB in 200 folders, given as one folder line, against
-//   cp -r, both as whole processes (this program run again to install),
-//   and in this process against the safe floor of that tree (each folder
-//   made and logged too);
 // - 100 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
 //   made when the bench runs as root with btrfs-progs; else it says why it
 //   skipped) against cp -r --reflink=auto, both as whole processes.
@@ -52,7 +51,7 @@ enum class floor_kind {
   safe_floor,       // each file into an unnamed file, linked, one log line
   synced_floor,     // the safe floor, then one syncfs
   reflink_copy,     // cp -r --reflink=auto, a process as the install is
-  plain_cp,         // cp -r, a process as the install is
+  tree_copy,        // cp -r of the tree, a process
 };
 
 struct tree_case {
@@ -62,7 +61,8 @@ struct tree_case {
   int pairs;
   double goal;
   floor_kind floor;
-  // Above 0: the files spread over this many folders, one folder line.
+  // When not 0, the files lie in this many folders below one folder that a
+  // single "file" line names; otherwise each file has a line of its own.
   int folders = 0;
 };
 
@@ -71,12 +71,11 @@ struct tree_case {
 constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0, floor_kind::filesystem_copy};
 constexpr tree_case TREES[] = {
     {"small", 100, 4 * 1024, 101, 1.10, floor_kind::safe_floor},
-    {"one", 1, 4 * 1024, 301, 1.10, floor_kind::safe_floor},
     {"synced", 100, 4 * 1024, 31, 1.10, floor_kind::synced_floor},
+    {"one", 1, 4 * 1024, 201, 1.10, floor_kind::safe_floor},
+    {"folders", 2000, 4 * 1024, 15, 1.20, floor_kind::tree_copy, 200},
     {"large", 200, 5 * 1024 * 1024, 21, 1.05, floor_kind::filesystem_copy},
     {"cow", 100, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
-    {"tree", 2000, 4 * 1024, 31, 1.20, floor_kind::plain_cp, 200},
-    {"tree-floor", 2000, 4 * 1024, 31, 1.10, floor_kind::safe_floor, 200},
 };
 
 // Set for the program run under strace, which works in its parent's folders.
@@ -120,17 +119,11 @@ class BenchFolders {
   fs::path source(const tree_case& tree) const { return root / tree.name / "files"; }
   fs::path install(const tree_case& tree) const { return root / tree.name / "install"; }
 
-  // One configuration holds MAX_SETUP_FILES lines at the most, so a larger
-  // tree of file lines is installed by several, one after the other; a
-  // folder line holds any tree.
+  // One configuration holds MAX_SETUP_FILES files at the most, so a larger
+  // tree is installed by several, one after the other.
   static int config_count(const tree_case& tree) {
     if (tree.folders > 0) return 1;
     return std::max(1, (tree.files + MAX_SETUP_FILES - 1) / MAX_SETUP_FILES);
-  }
-  // Where the engine reads the files: in the files themselves, or in their
-  // parent, of which the folder line names them.
-  fs::path package(const tree_case& tree) const {
-    return tree.folders > 0 ? source(tree).parent_path() : source(tree);
   }
   fs::path config(const tree_case& tree, int part) const {
     return root / tree.name / ("setup" + std::to_string(part) + ".ini");
@@ -144,23 +137,29 @@ class BenchFolders {
     std::vector<char> block(std::max<std::size_t>(tree.file_size, 2));
     std::mt19937 random(42);
     for (char& byte : block) byte = static_cast<char>(random());
+    if (tree.folders > 0) {
+      std::ofstream config(this->config(tree, 0));
+      config << "apptitle = Bench\ninstallpath = " << install(tree).string() << "\nfile = tree\n";
+      for (int i = 0; i < tree.files; ++i) {
+        block[0] = static_cast<char>(i);
+        block[1] = static_cast<char>(i >> 8);
+        const fs::path folder = source(tree) / "tree" / ("folder" + std::to_string(i % tree.folders));
+        fs::create_directories(folder);
+        std::ofstream(folder / file_name(i), std::ios::binary)
+            .write(block.data(), static_cast<std::streamsize>(tree.file_size));
+      }
+      return;
+    }
     for (int part = 0; part < config_count(tree); ++part) {
       std::ofstream config(this->config(tree, part));
       config << "apptitle = Bench\ninstallpath = " << install(tree).string() << "\n";
-      if (tree.folders > 0) config << "file = " << source(tree).filename().string() << "\\\n";
-      const int first = tree.folders > 0 ? 0 : part * MAX_SETUP_FILES;
-      const int end = tree.folders > 0 ? tree.files : std::min(tree.files, first + MAX_SETUP_FILES);
-      for (int i = first; i < end; ++i) {
+      int first = part * MAX_SETUP_FILES;
+      for (int i = first; i < std::min(tree.files, first + MAX_SETUP_FILES); ++i) {
         block[0] = static_cast<char>(i);  // no two files alike
         block[1] = static_cast<char>(i >> 8);
-        fs::path file = source(tree) / file_name(i);
-        if (tree.folders > 0) {
-          file = source(tree) / ("folder" + std::to_string(i % tree.folders)) / file_name(i);
-          fs::create_directories(file.parent_path());
-        }
-        std::ofstream(file, std::ios::binary)
+        std::ofstream(source(tree) / file_name(i), std::ios::binary)
             .write(block.data(), static_cast<std::streamsize>(tree.file_size));
-        if (tree.folders == 0) config << "file = " << file_name(i) << "\n";
+        config << "file = " << file_name(i) << "\n";
       }
     }
   }
@@ -194,7 +193,7 @@ class QuietFrontend : public install_frontend {
 // in the folder of its package.
 bool engine_install(const tree_case& tree) {
   std::error_code error;
-  fs::current_path(folders.package(tree), error);
+  fs::current_path(folders.source(tree), error);
   if (error) return false;
   QuietFrontend frontend;
   for (int part = 0; part < BenchFolders::config_count(tree); ++part) {
@@ -226,22 +225,11 @@ bool safe_floor(const tree_case& tree) {
   int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
   if (log < 0) return false;
   bool done = true;
-  const fs::path source = folders.source(tree);
-  for (const auto& entry : fs::recursive_directory_iterator(source)) {
+  for (const auto& entry : fs::directory_iterator(folders.source(tree))) {
     const std::string from = entry.path().string();
-    const fs::path to_path = install / entry.path().lexically_relative(source);
-    const std::string to = to_path.string();
-    // A folder of a tree: made and logged, as a file is.
-    if (entry.is_directory()) {
-      const std::string line = "MkDir=" + to + "\n";
-      done = write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-             mkdir(to.c_str(), 0777) == 0;
-      if (!done) break;
-      continue;
-    }
-    const std::string folder = to_path.parent_path().string();
+    const std::string to = (install / entry.path().filename()).string();
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    int out = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int out = open(install.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     struct stat info {};
     done = in >= 0 && out >= 0 && fstat(in, &info) == 0;
     for (long long left = info.st_size; done && left > 0;) {
@@ -272,18 +260,9 @@ bool reflink_copy(const tree_case& tree) {
       .ok;
 }
 
-// cp -r, a process of its own.
-bool plain_copy(const tree_case& tree) {
+// cp -r of the tree, a process of its own.
+bool tree_copy(const tree_case& tree) {
   return run_child({"cp", "-r", folders.source(tree).string(), folders.install(tree).string()}).ok;
-}
-
-// This program run again to install the tree through the engine, a process
-// as cp is, in the bench's folders.
-bool engine_install_process(const tree_case& tree) {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return false;
-  return run_child({self.string(), "--count-calls", "install", tree.name}).ok;
 }
 
 // setup-cli --yes installing the tree, a process as cp is, started in the
@@ -303,10 +282,7 @@ void install_vs_copy(benchmark::State& state, int index) {
                    [&] { return folders.clear_destinations(tree); }};
   if (tree.floor == floor_kind::safe_floor || tree.floor == floor_kind::synced_floor)
     jobs.baseline = [&] { return safe_floor(tree); };
-  if (tree.floor == floor_kind::plain_cp) {
-    jobs.job = [&] { return engine_install_process(tree); };
-    jobs.baseline = [&] { return plain_copy(tree); };
-  }
+  if (tree.floor == floor_kind::tree_copy) jobs.baseline = [&] { return tree_copy(tree); };
   if (tree.floor == floor_kind::reflink_copy) {
     jobs.job = [&] { return setup_cli_install(tree); };
     jobs.baseline = [&] { return reflink_copy(tree); };
@@ -394,8 +370,6 @@ int main(int argc, char** argv) {
     return run_counted_job(argv[2], argv[3]);
 
   benchmark::Initialize(&argc, argv);
-  // The install run again as a process works in these folders.
-  ::setenv(CHILD_ROOT_VARIABLE, folders.root.c_str(), 1);
   folders.prepare(EMPTY_TREE);
   // The copy-on-write tree lies on a btrfs file system of its own, where
   // one can be made. The install's check of the room counts the copies in
@@ -419,17 +393,15 @@ int main(int argc, char** argv) {
     const tree_case& tree = TREES[i];
     char what[128];
     bool megabytes = tree.file_size >= 1024 * 1024;
-    const char* floor = tree.floor == floor_kind::safe_floor && tree.folders > 0
-                            ? "safe floor (one folder line in 200 folders)"
-                        : tree.floor == floor_kind::safe_floor
+    const char* floor = tree.floor == floor_kind::safe_floor
                             ? "safe floor (unnamed file linked, one log line)"
                         : tree.floor == floor_kind::synced_floor
                             ? "safe floor and one syncfs (both made durable)"
+                        : tree.floor == floor_kind::tree_copy
+                            ? "cp -r (one folder line for the tree of 200 folders)"
                             : tree.floor == floor_kind::reflink_copy
                                   ? "cp -r --reflink=auto on btrfs (setup-cli --yes, whole processes)"
-                        : tree.floor == floor_kind::plain_cp
-                            ? "cp -r (one folder line in 200 folders, whole processes)"
-                            : "std::filesystem::copy";
+                                  : "std::filesystem::copy";
     std::snprintf(what, sizeof what, "%d files of %zu %s, setup engine / %s", tree.files,
                   tree.file_size / (megabytes ? 1024 * 1024 : 1024), megabytes ? "MB" : "KB",
                   floor);

@@ -1,7 +1,6 @@
 // One install of a configuration's files, file by file: the current file,
 // the folders known to exist, the destinations the check of the room found
-// free, and what a copy tells between its pieces. A "file" line that names
-// a folder stands for each file and folder of its tree, listed once.
+// free, and what a copy tells between its pieces.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_folders.h"
 #include "setup/engine/setup_log.h"
 
-// One thing the install makes: the file of a "file" line, or a file or
-// folder of the tree that a line naming a folder stands for.
-struct install_item {
-  SETUPFILE_TYPE file;  // its name below the package folder and its destination kind
-  bool folder = false;  // a folder of a tree, made (and logged) even when empty
-  int unreadable = 0;   // a folder of a tree that could not be listed: why not
-  // The source as the listing found it; looked at again where it matters.
-  file_presence source;
-  // For a tree's entries, the index of the tree's top folder; -1 otherwise.
-  std::int32_t tree = -1;
+// One entry of an install: a file of the configuration, or a file or
+// folder of the tree below a folder that a "file" line names.
+struct install_entry : SETUPFILE_TYPE {
+  bool folder = false;
 };
 
 class install_run {
@@ -35,11 +27,10 @@ class install_run {
 
   // The index of the file being installed; -1 while no install is under way.
   std::int32_t cur_file() const { return cur_file_; }
+  // The entries of the install: a folder that a "file" line names counts
+  // with each file and folder of its tree.
+  std::int32_t file_count();
   const SETUPFILE_TYPE* get_cur_file() const;  // null while not installing
-  // The files and folders the install goes through: one a "file" line, or
-  // a line's whole tree. Known once the room is checked or the install has
-  // started.
-  std::int32_t file_count() const { return static_cast<std::int32_t>(items_.size()); }
   bool is_installing() const;
   // Share of the files done once the current one is finished; 0 while not
   // installing.
@@ -95,21 +86,26 @@ class install_run {
   // True when folder is there, or may_be_made and it can be made: the
   // nearest part of its path that is there is a folder. Errno tells why not.
   bool usable(const std::string& folder, bool may_be_made);
-  // The entries of the configuration, each tree walked, in install order.
-  void list_items();
+  // Makes the list of entries from the configuration, once per install.
+  void expand_entries();
+  // Adds the files and folders below source, named below name, in the
+  // order of their names.
+  void add_tree(const std::string& source, const std::string& name, std::int32_t path_type);
+  std::int32_t entry_count() const { return static_cast<std::int32_t>(entries_.size()); }
 
   const setup_folders& folders_;
   const setup_config& config_;
   setup_log& log_;
   std::int32_t cur_file_ = -1;
-  std::vector<install_item> items_;
-  // The items were listed by the check of the room for the install to come.
-  bool listed_ = false;
+  std::vector<install_entry> entries_;
+  bool expanded_ = false;
   // The folders of this install known to exist, found or made, so that each
   // is looked at once per install however many files go into it. Forgotten
   // when an install starts and when a configuration is loaded.
   std::set<std::string> known_folders_;
   std::set<std::string> written_folders_;
+  // The folders this install made, each ending in a separator.
+  std::set<std::string> made_folders_;
   // By file: the check of the room found nothing at its destination.
   std::vector<bool> free_at_check_;
   copy_progress copy_progress_;
@@ -119,11 +115,6 @@ class install_run {
 // folder is not known.
 std::string destination_of(const setup_folders& folders, const setup_config& config,
                            const SETUPFILE_TYPE* file);
-
-// The files and folders that config's lines stand for, in install order:
-// each line's file, or its folder followed by its whole tree, each folder
-// before what it holds.
-std::vector<install_item> list_install_items(const setup_config& config);
 
 // A file name of the configuration as a path of this system: a
 // configuration written on Windows separates folders with '\'.

@@ -1,7 +1,5 @@
 #include "setup/wizard/package_check.h"
 
-#include <cstring>
-
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "platform/dirs.h"
@@ -61,20 +59,15 @@ package_check check_package_folder(const std::string& folder) {
   config.set_package_folder(package);
   const std::string installpath = install_folder_problem(config);
   if (!installpath.empty()) check.problems.push_back(installpath);
-  // Each line's file, or each file and folder of the tree a line names.
-  const std::vector<install_item> items = list_install_items(config);
-  for (const install_item& item : items) {
-    const std::string source = config.package_file(native_file_name(item.file.filename));
-    const SETUPFILE_TYPE& top = item.tree >= 0 ? items[static_cast<std::size_t>(item.tree)].file : item.file;
-    const std::string line = "file = " + top.filename + ": ";
-    if (item.folder) {
-      if (item.unreadable != 0)
-        check.problems.push_back(line + source + " cannot be listed: " + std::strerror(item.unreadable));
-    } else if (!name_taken(source.c_str())) {
+  for (const SETUPFILE_TYPE& file : config.files) {
+    const std::string source = config.package_file(native_file_name(file.filename));
+    const std::string line = "file = " + file.filename + ": ";
+    // A folder is installed with its whole tree.
+    if (is_directory(source.c_str())) continue;
+    if (!name_taken(source.c_str()))
       check.problems.push_back(line + source + " is not there");
-    } else if (!file_exists(source.c_str())) {
+    else if (!file_exists(source.c_str()))
       check.problems.push_back(line + source + " cannot be read");
-    }
   }
   return check;
 }

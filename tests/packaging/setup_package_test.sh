@@ -418,7 +418,6 @@ no-ini|has no setup.ini|rm setup.ini
 too-many|more than 100 file lines|for i in $(seq 101); do echo "file = readme.txt"; done >>setup.ini
 missing|file = missing.txt: |echo 'file = missing.txt' >>setup.ini
 missing-folder|file = maps\: |echo 'file = maps\' >>setup.ini
-dangling-in-tree|stars2.txt cannot be read|ln -s nowhere.txt data/stars2.txt && sed -i 's|^file = data.*|file = data\\|' setup.ini
 absolute|whose name the setup refuses|echo "file = $work/outside.txt" >>setup.ini
 climbing|whose name the setup refuses|echo 'file = data\..\..\outside.txt' >>setup.ini
 drive|whose name the setup refuses|echo 'file = C:\chart.txt' >>setup.ini

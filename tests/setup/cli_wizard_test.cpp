@@ -505,10 +505,10 @@ TEST_P(RolledBack, LeavesTheFoldersAsBefore) {
   EXPECT_EQ(tree_of(temp.path()), before);
 }
 
-// A source that is a link leading nowhere cannot be read.
+// A link that points nowhere cannot be read, not even by root.
 void unreadable_second_file(CliWizardTest& t) {
   fs::remove(t.source + "/chart.txt");
-  fs::create_symlink("nowhere.txt", t.source + "/chart.txt");
+  fs::create_symlink(t.temp.file("nowhere"), t.source + "/chart.txt");
 }
 
 // The files as a folder line whose tree Ctrl-C stops once part of it is
@@ -523,7 +523,7 @@ void as_one_folder_line(CliWizardTest& t) {
 void unreadable_file_in_a_tree(CliWizardTest& t) {
   t.configure({"file = data"});
   t.source_file("data/a.txt", "first");
-  fs::create_symlink("nowhere.txt", t.source + "/data/b.txt");
+  fs::create_symlink(t.temp.file("nowhere"), t.source + "/data/b.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
