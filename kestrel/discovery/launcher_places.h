@@ -48,6 +48,10 @@ struct launcher_source {
 // Steam, Lutris, Heroic and Bottles; on Windows (windows_places.cpp) the
 // game's key and GOG's in the system's registry, then Steam and Heroic. The
 // prefixes of rules a and b on Linux are looked in by the discovery itself.
+// Whether the game's key lies in Wine prefixes (Linux: the user's own
+// first, then the launchers'), or in the system's own registry (Windows).
+bool keys_in_wine_prefixes();
+
 std::vector<launcher_source> system_sources();
 
 // Where this system keeps each launcher's own files (linux_places.cpp,

@@ -28,3 +28,5 @@ std::vector<launcher_source> system_sources() {
           {"Heroic", add_heroic_places},
           {"Bottles", add_bottles_places}};
 }
+
+bool keys_in_wine_prefixes() { return true; }
