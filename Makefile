@@ -78,13 +78,14 @@ deb: build
 	cd build/default && cpack -G DEB
 
 # A package folder with a setup.ini made into one self-extracting file,
-# build/packages/<name>.run, and build/packages/<name>.tar.gz of the same,
-# with the setup programs beside the setup.ini.
+# build/packages/<name>.run, and build/packages/<name>.tar.zst of the same,
+# with the setup programs beside the setup.ini; INSTALLPATH packs it with
+# that install folder in place of its own.
 setup-package: build
 	@if [ -z "$(FOLDER)" ]; then \
-	  echo "Usage: make setup-package FOLDER=path/to/package-folder" >&2; exit 2; \
+	  echo "Usage: make setup-package FOLDER=path/to/package-folder [INSTALLPATH=folder]" >&2; exit 2; \
 	fi
-	scripts/setup-pack "$(FOLDER)"
+	scripts/setup-pack $(if $(INSTALLPATH),--installpath '$(INSTALLPATH)') "$(FOLDER)"
 
 clean:
 	rm -rf build

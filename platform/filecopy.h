@@ -46,6 +46,18 @@ bool copy_file_keeping_mode(const char* source, const char* destination,
                             on_taken_name taken = on_taken_name::replace,
                             const before_naming& naming = before_naming());
 
+// Puts source at destination as copy_file_keeping_mode would, without
+// copying: source gets destination as a second name (a hard link, beside the
+// destination and renamed over it; with on_taken_name::fail linked under the
+// name only while it is free, else errno EEXIST). For a file that is about
+// to lose its first name, as those unpacked into a temporary folder. Only a
+// regular file with no other name is linked, so that no two installed files
+// share their content. False, with errno telling why (EXDEV across file
+// systems, EMLINK for a file with names already), and nothing made; those
+// two are told before naming, which is asked as for a copy, is asked.
+bool link_file_in_place(const char* source, const char* destination, on_taken_name taken,
+                        const before_naming& naming = before_naming());
+
 // The same copy, flushed to disk before it takes the destination's name and
 // with the name itself made durable, for a copy that must survive a crash
 // right after it was made (a backup taken before the original is

@@ -26,6 +26,9 @@ bool link_unnamed_file(native_file file, const std::string& destination);
 // no name could be given.
 std::string link_unnamed_file_beside(native_file file, const std::string& target);
 
+// The same for a file that has a name, source: a second name for it.
+std::string link_file_beside(const std::string& source, const std::string& target);
+
 // Names the unnamed file behind file for target: with take_free_name, target
 // itself when it is free (linked then true, "" returned); otherwise, or when
 // target is taken, a temporary name beside it, returned to be renamed over

@@ -1,5 +1,7 @@
 #include "setup/command_line.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "lib/genstrin.h"
@@ -48,7 +50,16 @@ std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
   std::string first_answer;
   bool overwrite_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
+    std::string argument = arguments[i];
+    std::optional<std::string> joined;  // the value of --name=value
+    const std::string::size_type equals = argument.find('=');
+    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      joined = argument.substr(equals + 1);
+      argument.resize(equals);
+    }
+    if (joined && std::none_of(std::begin(valued_options), std::end(valued_options),
+                               [&](const valued_option& o) { return argument == o.name; }))
+      return "unknown argument: " + arguments[i];
     if (take_common_option(argument, parsed)) continue;
     if (argument == "--unattended") {
       parsed.yes = true;
@@ -56,6 +67,12 @@ std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
     }
     if (argument == "--text") {
       parsed.text = true;
+      continue;
+    }
+    if (argument == "--quiet") {
+      parsed.quiet = true;
+      if (first_answer.empty()) first_answer = argument;
+      unattended_only = true;
       continue;
     }
     if (argument == "--no-shortcut") {
@@ -69,8 +86,8 @@ std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
     for (const valued_option& candidate : valued_options)
       if (argument == candidate.name) option = &candidate;
     if (option == nullptr) return "unknown argument: " + argument;
-    if (i + 1 == arguments.size()) return argument + " needs " + option->needs;
-    const std::string& value = arguments[++i];
+    if (!joined && i + 1 == arguments.size()) return argument + " needs " + option->needs;
+    const std::string value = joined ? *joined : arguments[++i];
     const std::string twice = argument + " given twice";
     switch (option->kind) {
       case valued::config:

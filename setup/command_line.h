@@ -37,11 +37,13 @@ struct wizard_options : common_options {
   std::string config = DEFAULT_CONFIG;
   bool config_given = false;  // --config FILE
   bool text = false;          // --text: the terminal's pages
+  bool quiet = false;         // --quiet: only the errors and the closing text
   unattended_answers answers;
 };
 
 // Reads the wizard's arguments (without the program's name) into parsed;
-// gives what makes them no run, empty when they make one.
+// gives what makes them no run, empty when they make one. An option's value
+// may follow it (--dir FOLDER) or be joined to it (--dir=FOLDER).
 std::string parse_wizard_arguments(const std::vector<std::string>& arguments,
                                    wizard_options& parsed);
 

@@ -280,13 +280,8 @@ game_discovery discover_game_installs(const discovery_options& options) {
                                                 : look_up_savegame_folder();
 
   launcher_places launchers;
-  for (const launcher_source& source : system_sources()) {
-    const int files = launchers.files_read;
-    const std::size_t places = launchers.places.size();
-    source.add_places(launchers);
-    run.result.launchers.push_back({source.name, launchers.files_read - files,
-                                    static_cast<int>(launchers.places.size() - places)});
-  }
+  add_system_places(launchers);
+  run.result.launchers = launchers.launchers;
   for (const launcher_place& place : launchers.places) {
     if (place.what == launcher_place::kind::prefix)
       run.look_in_prefix(place.path, place.source, place.store);
@@ -304,6 +299,6 @@ game_discovery discover_game_installs(const discovery_options& options) {
     if (!folder.empty()) run.look_in_user_folder(folder, "the editor's setting");
   // A look-up cut short found too little to start the editor in next time.
   if (!run.result.out_of_time) run.cache_.keep_installs(run.result.installs);
-  run.cache_.write();
+  run.cache_.write(!run.result.out_of_time);
   return run.result;
 }

@@ -50,14 +50,6 @@ struct discovery_options {
   const std::atomic<bool>* cancelled = nullptr;
 };
 
-// What one launcher's files gave: how many of them were read and how many
-// prefixes and game folders they named.
-struct launcher_summary {
-  std::string launcher;  // "Steam", "Lutris", "Heroic", "Bottles"
-  int files_read = 0;
-  int places = 0;
-};
-
 struct game_discovery {
   // In the order of the rules; the editor starts in the first.
   std::vector<game_install> installs;

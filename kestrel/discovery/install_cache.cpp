@@ -104,12 +104,12 @@ void install_cache::keep(const std::string& file, const file_identity& identity,
 
 void install_cache::keep_installs(const std::vector<game_install>& installs) { installs_ = installs; }
 
-bool install_cache::write() {
+bool install_cache::write(bool whole_look_up) {
   const std::string file = install_cache_file();
   if (file.empty()) return false;
   json document = {{"version", CACHE_VERSION}, {"registries", json::array()}, {"installs", json::array()}};
   for (const auto& [name, kept] : registries_) {
-    if (!kept.used) continue;
+    if (!kept.used && whole_look_up) continue;
     document["registries"].push_back({{"file", name},
                                       {"identity", identity_json(kept.identity)},
                                       {"status", status_name(kept.findings.status)},

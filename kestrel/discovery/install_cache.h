@@ -45,10 +45,11 @@ class install_cache {
   void keep_installs(const std::vector<game_install>& installs);
 
   // Writes the file when what it would hold differs from what was read:
-  // the files asked for or kept in this look-up (the others are gone or
-  // no longer looked at) and the installs. False when it could not be
-  // written; the look-up works the same without it.
-  bool write();
+  // the files asked for or kept in this look-up and the installs. After a
+  // whole look-up the other files are gone or no longer looked at and are
+  // dropped; one cut short keeps them for the next. False when it could
+  // not be written; the look-up works the same without it.
+  bool write(bool whole_look_up);
 
  private:
   struct entry {

@@ -126,3 +126,12 @@ std::string below_home(const std::string& below) {
   std::string home = home_directory();
   return home.empty() ? home : home + "/" + below;
 }
+
+void add_launcher_places(launcher_places& found, const char* launcher,
+                         void (*add_places)(launcher_places& found)) {
+  const int files = found.files_read;
+  const std::size_t places = found.places.size();
+  add_places(found);
+  found.launchers.push_back(
+      {launcher, found.files_read - files, static_cast<int>(found.places.size() - places)});
+}

@@ -31,28 +31,35 @@ constexpr char GOG_STORE[] = "GOG";
 constexpr char STEAM_APP_ID[] = "1812410";
 constexpr char GOG_PRODUCT_IDS[][11] = {"1435829617", "1440162836"};
 
+// What one launcher's files gave: how many of them were read and how many
+// prefixes and game folders they named.
+struct launcher_summary {
+  std::string launcher;  // "Steam", "Lutris", "Heroic", "Bottles"
+  int files_read = 0;
+  int places = 0;
+};
+
 struct launcher_places {
   std::vector<launcher_place> places;  // in the order found
   std::vector<passed_over_file> passed_over;
   int files_read = 0;  // the launchers' files opened, read or not
+  std::vector<launcher_summary> launchers;  // each launcher read, in order
 };
 
-// One source of installs: its name, as the look-up's report names it, and
-// what adds the places it names.
-struct launcher_source {
-  const char* name;
-  void (*add_places)(launcher_places& found);
-};
+// Runs one launcher's reader (add_steam_places, say) and adds its summary.
+void add_launcher_places(launcher_places& found, const char* launcher,
+                         void (*add_places)(launcher_places& found));
 
-// This system's sources, in their order: on Linux (linux_places.cpp)
-// Steam, Lutris, Heroic and Bottles; on Windows (windows_places.cpp) the
-// game's key and GOG's in the system's registry, then Steam and Heroic. The
-// prefixes of rules a and b on Linux are looked in by the discovery itself.
+// Every place this system's sources name, in their order: on Linux
+// (linux_places.cpp) Steam, Lutris, Heroic and Bottles; on Windows
+// (windows_places.cpp) the game's key and GOG's in the system's registry,
+// then Steam and Heroic. The prefixes of rules a and b on Linux are looked
+// in by the discovery itself.
+void add_system_places(launcher_places& found);
+
 // Whether the game's key lies in Wine prefixes (Linux: the user's own
 // first, then the launchers'), or in the system's own registry (Windows).
 bool keys_in_wine_prefixes();
-
-std::vector<launcher_source> system_sources();
 
 // Where this system keeps each launcher's own files (linux_places.cpp,
 // windows_places.cpp): Steam's roots, Heroic's settings folders, and the

@@ -22,11 +22,11 @@ std::vector<std::string> heroic_default_prefix_folders() {
   return {below_home("Games/Heroic/Prefixes")};
 }
 
-std::vector<launcher_source> system_sources() {
-  return {{"Steam", add_steam_places},
-          {"Lutris", add_lutris_places},
-          {"Heroic", add_heroic_places},
-          {"Bottles", add_bottles_places}};
+void add_system_places(launcher_places& found) {
+  add_launcher_places(found, "Steam", add_steam_places);
+  add_launcher_places(found, "Lutris", add_lutris_places);
+  add_launcher_places(found, "Heroic", add_heroic_places);
+  add_launcher_places(found, "Bottles", add_bottles_places);
 }
 
 bool keys_in_wine_prefixes() { return true; }

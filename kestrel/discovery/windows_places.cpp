@@ -62,11 +62,11 @@ std::vector<std::string> heroic_roots() { return {below_variable("APPDATA", "\\h
 // Heroic runs Windows games on Windows itself, in no prefix.
 std::vector<std::string> heroic_default_prefix_folders() { return {}; }
 
-std::vector<launcher_source> system_sources() {
-  return {{"Redguard key", add_game_key},
-          {"GOG", add_gog_keys},
-          {"Steam", add_steam_places},
-          {"Heroic", add_heroic_places}};
+void add_system_places(launcher_places& found) {
+  add_game_key(found);
+  add_gog_keys(found);
+  add_launcher_places(found, "Steam", add_steam_places);
+  add_launcher_places(found, "Heroic", add_heroic_places);
 }
 
 bool keys_in_wine_prefixes() { return false; }

@@ -260,6 +260,34 @@ bool copy_file_keeping_mode(const char* source, const char* destination,
   return copy_file(source, destination, false, progress, taken, naming);
 }
 
+bool link_file_in_place(const char* source, const char* destination, on_taken_name taken,
+                        const before_naming& naming) {
+  struct stat info {};
+  if (posix_calls.lstat(source, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    errno = EMLINK;
+    return false;
+  }
+  if (taken == on_taken_name::fail) {
+    // Another file system is told before naming is asked.
+    struct stat folder {};
+    if (posix_calls.stat(containing_folder(destination).c_str(), &folder) != 0) return false;
+    if (folder.st_dev != info.st_dev) {
+      errno = EXDEV;
+      return false;
+    }
+    if (naming && !naming()) return false;
+    return posix_calls.linkat(AT_FDCWD, source, AT_FDCWD, destination, 0) == 0;
+  }
+  const std::string temporary = link_file_beside(source, destination);
+  if (temporary.empty()) return false;
+  if ((!naming || naming()) && posix_calls.rename(temporary.c_str(), destination) == 0) return true;
+  const int cause = errno;
+  posix_calls.unlink(temporary.c_str());
+  errno = cause;
+  return false;
+}
+
 bool copy_file_synced(const char* source, const char* destination) {
   return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
                    before_naming());

@@ -165,12 +165,29 @@ std::string name_unnamed_file_for(native_file file, const std::string& target,
   return link_unnamed_file_beside(file, target);
 }
 
-std::string link_unnamed_file_beside(native_file file, const std::string& target) {
+namespace {
+
+// A fresh temporary name beside target, for which link succeeded.
+template <typename Link>
+std::string linked_beside(const std::string& target, Link link) {
   std::string name = temporary_name_pattern(target);
   for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
     fill_unique_suffix(name);
-    if (link_unnamed_file(file, name)) return name;
+    if (link(name)) return name;
     if (errno != EEXIST) return "";
   }
   return "";
+}
+
+}  // namespace
+
+std::string link_unnamed_file_beside(native_file file, const std::string& target) {
+  return linked_beside(target,
+                       [file](const std::string& name) { return link_unnamed_file(file, name); });
+}
+
+std::string link_file_beside(const std::string& source, const std::string& target) {
+  return linked_beside(target, [&source](const std::string& name) {
+    return posix_calls.linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), 0) == 0;
+  });
 }

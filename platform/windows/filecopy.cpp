@@ -116,6 +116,13 @@ bool copy_file_keeping_mode(const char* source, const char* destination,
   return copy_file(source, destination, false, progress, taken, naming);
 }
 
+// Only the Linux setup package unpacks into a temporary folder whose files
+// could be linked; here the install copies them.
+bool link_file_in_place(const char*, const char*, on_taken_name, const before_naming&) {
+  errno = ENOSYS;
+  return false;
+}
+
 bool copy_file_synced(const char* source, const char* destination) {
   return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
                    before_naming());

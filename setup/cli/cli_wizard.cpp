@@ -1,4 +1,5 @@
 #include "setup/cli/cli_wizard.h"
+#include "setup/cli/package_check_mode.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -23,8 +24,10 @@ constexpr char PROGRAM[] = "setup-cli";
 
 constexpr char USAGE[] =
     "Usage: setup-cli [--config FILE] [--unattended [--dir FOLDER]\n"
-    "                 [--shortcut-folder FOLDER | --no-shortcut] [--overwrite skip|overwrite]]\n"
-    "                 [--help] [--version]\n";
+    "                 [--shortcut-folder FOLDER | --no-shortcut] [--overwrite skip|overwrite]\n"
+    "                 [--quiet]]\n"
+    "                 [--help] [--version]\n"
+    "       setup-cli --check-package FOLDER\n";
 
 constexpr char HELP[] =
     "Installs the application that a setup configuration describes, page by page:\n"
@@ -41,8 +44,12 @@ constexpr char HELP[] =
     "  --dir FOLDER       the install folder (a leading ~ is the home folder)\n"
     "  --shortcut-folder FOLDER   the shortcut's folder below the Programs folder\n"
     "  --no-shortcut      make no shortcut\n"
+    "  --quiet            show no pages: only the errors and the closing text\n"
     "  --overwrite skip|overwrite   what is done with another version of a file\n"
     "                     (skip unless given)\n"
+    "  --check-package FOLDER   only checks that the package folder installs, as\n"
+    "                     setup-pack does before it packs it: prints the\n"
+    "                     configuration read, and each problem found\n"
     "\n"
     "Each page names its keys: Enter takes the page's default, c asks to cancel.\n"
     "A folder typed on the folder pages replaces the one shown (a folder named c\n"
@@ -79,9 +86,11 @@ struct reply {
 
 class terminal_wizard : public wizard_frontend {
  public:
-  terminal_wizard(std::istream& in, std::ostream& out, std::ostream& err,
+  // A quiet run shows its pages on pages, which shows nothing, and only its
+  // closing texts on out.
+  terminal_wizard(std::istream& in, std::ostream& pages, std::ostream& out, std::ostream& err,
                   const wizard_options& options)
-      : in_(in), out_(out), err_(err), options_(options) {}
+      : in_(in), out_(pages), closing_out_(out), err_(err), options_(options) {}
 
   // ---- The pages -------------------------------------------------------------
 
@@ -122,6 +131,7 @@ class terminal_wizard : public wizard_frontend {
   }
 
   void complete_page(const std::string& message) override {
+    if (&out_ != &closing_out_) closing_out_ << escape_controls(message) << "\n";
     show_page(CAPTION_COMPLETE, message);
     ask({{"", BUTTON_FINISH}}, KEYS_ONLY);
   }
@@ -147,7 +157,9 @@ class terminal_wizard : public wizard_frontend {
 
   void fatal_error(const std::string& text) override { show_box(CAPTION_SETUP_ERROR, text); }
 
-  void closing(const std::string& text) override { out_ << "\n" << escape_controls(text) << "\n"; }
+  void closing(const std::string& text) override {
+    closing_out_ << "\n" << escape_controls(text) << "\n";
+  }
 
   // ---- The install run's questions -----------------------------------------
 
@@ -177,6 +189,7 @@ class terminal_wizard : public wizard_frontend {
 
   std::istream& in_;
   std::ostream& out_;
+  std::ostream& closing_out_;
   std::ostream& err_;
   const wizard_options& options_;
   std::unique_ptr<interrupt_watch> interrupts_;  // while the files are installed
@@ -286,13 +299,16 @@ std::string folder_of(const std::string& path) {
 int run_terminal_wizard(const wizard_options& options, const std::string& program_dir,
                         std::istream& in, std::ostream& out, std::ostream& err,
                         SETUP_TYPE& setup) {
-  terminal_wizard frontend(in, out, err, options);
+  std::ostream nowhere(nullptr);
+  terminal_wizard frontend(in, options.quiet ? nowhere : out, out, err, options);
   const config_request request{options.config, options.config_given, program_dir};
   return run_wizard(setup, frontend, request);
 }
 
 int run_setup_cli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                   std::ostream& err, SETUP_TYPE& setup) {
+  if (!arguments.empty() && arguments[0] == CHECK_PACKAGE_OPTION)
+    return run_package_check(arguments, out, err);
   wizard_options parsed;
   const std::string problem = parse_wizard_arguments(arguments, parsed);
   static const std::string help = std::string(HELP) + SETUP_EXIT_STATUS_HELP;

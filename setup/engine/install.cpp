@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
-
 std::string reason_of(const std::string& path, int error) {
   return path + ": " + std::strerror(error != 0 ? error : EIO);
 }

@@ -71,6 +71,9 @@ struct install_result {
 // before it has made anything of the install removes its log again.
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend);
 
+// The error box's detail when the install cannot begin.
+constexpr const char* INSTALL_FAILED_DETAIL = "Error installing application!";
+
 // Makes what the install wrote survive a power cut: one sync per file
 // system written (files, folders, the script, the uninstaller's copy, the
 // shortcut), then the setup log. False when the system could not.

@@ -14,7 +14,29 @@
 #include "platform/filemode.h"
 #include "platform/free_space.h"
 #include "platform/unnamed_file.h"
+#include "setup/engine/package_folders.h"
 #include "setup/engine/setup_errors.h"
+
+namespace {
+
+// A file of the package's temporary folder, which goes when the setup ends,
+// gets its installed name as a second one where it can: its bytes are then
+// not written again. Once naming has been asked, there is no copy after.
+bool put_file(const std::string& source, const std::string& target, const copy_progress& progress,
+              on_taken_name taken, const before_naming& naming) {
+  if (inside_package_temporary(source)) {
+    bool asked = false;
+    const before_naming asking = [&] {
+      asked = true;
+      return naming();
+    };
+    if (link_file_in_place(source.c_str(), target.c_str(), taken, asking)) return true;
+    if (asked) return false;
+  }
+  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming);
+}
+
+}  // namespace
 
 std::string native_file_name(const std::string& filename) {
   std::string name = filename;
@@ -299,7 +321,7 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
     unlogged = !log_.log_made(LOG_KEY_FILE, target.c_str());
     return !unlogged;
   };
-  if (!copy_file_keeping_mode(source.c_str(), target.c_str(), copy_progress_, taken, log_first)) {
+  if (!put_file(source, target, copy_progress_, taken, log_first)) {
     if (!unlogged) error_code = SETUP_ERR_COPY;
     return false;
   }

@@ -25,8 +25,8 @@ constexpr char PROGRAM[] = "setup";
 
 constexpr char USAGE[] =
     "Usage: setup [--config FILE] [--text | --unattended [--dir FOLDER]\n"
-    "             [--shortcut-folder FOLDER | --no-shortcut] [--overwrite skip|overwrite]]\n"
-    "             [--help] [--version]\n";
+    "             [--shortcut-folder FOLDER | --no-shortcut] [--overwrite skip|overwrite]\n"
+    "             [--quiet]] [--help] [--version]\n";
 
 constexpr char HELP[] =
     "Installs the application that a setup configuration describes, in a window,\n"
@@ -48,6 +48,7 @@ constexpr char HELP[] =
     "  --no-shortcut      make no shortcut\n"
     "  --overwrite skip|overwrite   what is done with another version of a file\n"
     "                     (skip unless given)\n"
+    "  --quiet            show no pages: only the errors and the closing text\n"
     "  --help             this text\n"
     "  --version          the program's version and its version block\n"
     "\n"

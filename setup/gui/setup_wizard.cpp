@@ -12,6 +12,7 @@
 #include "setup/gui/resources.h"
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
+#include "setup/engine/package_folders.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
 
@@ -102,7 +103,7 @@ page_end SetupWizard::directory_page(std::string& folder) {
     wait_on_cancel(page);
     page.on_click(IDC_BROWSE_INSTALL, [this, &page] {
       std::optional<std::string> chosen = setup_gui::choose_folder(
-          &page, BROWSE_INSTALL_TITLE, typed(page.text(IDC_INSTALL_PATH)));
+          &page, BROWSE_INSTALL_TITLE, browse_start_folder(typed(page.text(IDC_INSTALL_PATH))));
       if (chosen)
         page.set_text(IDC_INSTALL_PATH, shown(browsed_install_path(setup_.config, *chosen)));
     });

@@ -7,6 +7,7 @@
 
 #include "lib/generr.h"
 #include "platform/instance_lock.h"
+#include "setup/engine/package_folders.h"
 #include "setup/engine/rollback.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
@@ -34,6 +35,9 @@ class wizard_run {
     if (!page_passed([&] { return frontend_.welcome_page(welcome_message(setup_.config)); }))
       return cancelled();
     if (!directory_page()) return cancelled();
+    if (inside_package_temporary(setup_.config.get_install_path()))
+      return fatal(INSTALL_FAILED_DETAIL,
+                   inside_package_temporary_text(setup_.config.get_install_path()));
 
     frontend_.install_page(install_message(setup_.config));
     // Two setups of one title would mix their logs: the second waits.

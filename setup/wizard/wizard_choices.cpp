@@ -2,6 +2,7 @@
 
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
+#include "setup/engine/package_folders.h"
 #include "setup/engine/setup_folders.h"
 
 bool install_failed(const install_result& result) {
@@ -11,7 +12,7 @@ bool install_failed(const install_result& result) {
 
 void store_install_path(setup_config& config, const std::string& typed) {
   const std::string folder = typed.empty() ? std::string(config.get_install_path()) : typed;
-  config.set_install_path(absolute_path(native_folder(folder)).c_str());
+  config.set_install_path(absolute_from_start(native_folder(folder)).c_str());
 }
 
 std::string browsed_install_path(const setup_config& config, const std::string& chosen) {

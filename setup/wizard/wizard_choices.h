@@ -28,7 +28,7 @@ constexpr const char* SETUP_EXIT_STATUS_HELP =
 bool install_failed(const install_result& result);
 
 // Stores the folder that ended the directory page as the install path,
-// made absolute against the current folder so that the setup log, the
+// made absolute against the start folder (package_folders.h) so that the setup log, the
 // uninstall script and the shortcut name it from anywhere. An empty text
 // keeps the folder the page showed.
 void store_install_path(setup_config& config, const std::string& typed);

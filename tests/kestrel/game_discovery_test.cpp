@@ -590,6 +590,10 @@ TEST_F(Discovery, ASecondLookUpReadsOnlyTheRegistriesThatChanged) {
   ASSERT_EQ(first.installs.size(), 1u);
   EXPECT_TRUE(fs::is_regular_file(at("home/.cache/kestrel/installs.json")));
 
+  // A look-up cut short keeps what it did not reach for the next.
+  discovery_options none;
+  none.budget = std::chrono::milliseconds(-1);
+  discover_game_installs(none);
   registry_files_opened = 0;
   const game_discovery second = discover_game_installs();
   EXPECT_EQ(registry_files_opened, 0);

@@ -5,22 +5,28 @@
 # user would from another folder: an unattended install into the temporary
 # home, the uninstall through uninstal.sh --yes that leaves the home as it
 # was, arguments and the setup's exit status passed through, relative
-# folders kept meaning the folder the package was started in (the shortcut
-# folder kept below the Programs folder), a setup.ini in that folder not
-# taken for the package's, a damaged package refused with nothing made, and
-# --check and --extract; folders that setup-pack refuses.
+# folders (typed, --dir, --dir=) meaning the folder the package was started
+# in, --quiet, a folder inside the temporary folder refused, a setup.ini in
+# the start folder not taken for the package's; a damaged, cut or grown
+# package refused with nothing made, the file overwritten or renamed over
+# while it is read, a TERM while it unpacks and while the setup runs, no
+# zstd on the machine, a small TMPDIR, a temporary folder that cannot be
+# removed; --check, --list, --extract and --help; every folder that
+# setup-pack refuses, a row each of one table, and the example packed with
+# --installpath.
 set -u
 setup_pack=$1
 programs=$2
 example=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/setup-package-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/small" 2>/dev/null; rm -rf "$work"' EXIT
 failed=0
 fail() {
   echo "FAIL: $*"
   failed=1
 }
 tree() { (cd "$1" && find . | LC_ALL=C sort); }
+tree_sums() { (cd "$1" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 
 home=$work/home
 mkdir -p "$home/.local/share/applications" "$home/.local/lib" "$work/tmp" "$work/elsewhere" "$work/out"
@@ -39,13 +45,13 @@ sed -i "s|^installpath = .*|installpath = ~/Apps/Star Chart|" "$work/star-chart/
   exit 1
 }
 run=$work/out/star-chart.run
-[ -f "$work/out/star-chart.tar.gz" ] || fail "no star-chart.tar.gz beside the .run"
+[ -f "$work/out/star-chart.tar.zst" ] || fail "no star-chart.tar.zst beside the .run"
 [ "$(head -n 1 "$run")" = "#!/bin/sh" ] || fail "the .run does not start with #!/bin/sh"
 
 # Runs the package from another folder, as the user of a temporary home
 # with a temporary folder of its own, without a display or a terminal. The
 # runtime folder (where a setup keeps the lock file of its title) is another.
-mkdir -p "$work/runtime"
+mkdir -m 700 "$work/runtime"
 as_user() {
   env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" "$@"
 }
@@ -74,9 +80,9 @@ if command -v file >/dev/null 2>&1; then
 else
   echo "SKIP: file is not installed: the programs' linking is not checked"
 fi
-mkdir -p "$work/from-tar" && tar -xzf "$work/out/star-chart.tar.gz" -C "$work/from-tar" &&
+mkdir -p "$work/from-tar" && tar -xf "$work/out/star-chart.tar.zst" -C "$work/from-tar" &&
   cmp -s "$work/from-tar/star-chart/setup-cli" "$work/extracted/setup-cli" ||
-  fail "the .tar.gz does not hold the .run's star-chart/setup-cli"
+  fail "the .tar.zst does not hold the .run's star-chart/setup-cli"
 no_temporary_left "--check and --extract"
 
 # ---- Bad arguments reach the setup, and its status comes back ----
@@ -98,7 +104,7 @@ fi
 [ "$(which_program DISPLAY= "$run")" = setup-cli ] || fail "without a display, the package does not run setup-cli"
 # A setup that cannot start, as without Qt 6: the terminal then.
 mkdir -p "$work/no-qt"
-cp "$programs/setup-cli" "$programs/uninstal" "$work/no-qt/"
+cp "$programs/setup-cli" "$programs/uninstal" "$programs/unzstd" "$work/no-qt/"
 printf '#!/bin/sh\necho "setup: error while loading shared libraries: libQt6Widgets.so.6" >&2\nexit 127\n' >"$work/no-qt/setup"
 chmod +x "$work/no-qt/setup"
 mkdir -p "$work/out-no-qt"
@@ -161,7 +167,10 @@ no_temporary_left "the install with an empty --dir"
 
 # ---- A damaged package is refused before anything is made ----
 size=$(wc -c <"$run")
-for place in $((size / 2)) $((size - 1)); do
+# In the line with the header's sum, in the header's text, in the decoder,
+# in the payload and at its end.
+header_bytes=$(sed -n 's/^header_bytes=//p' "$run")
+for place in 20 400 $((header_bytes + 10)) $((size / 2)) $((size - 1)); do
   damaged=$work/damaged.run
   cp "$run" "$damaged"
   byte=$(dd if="$run" bs=1 skip="$place" count=1 2>/dev/null | od -An -tu1 | tr -d ' ')
@@ -179,59 +188,273 @@ for place in $((size / 2)) $((size - 1)); do
   no_temporary_left "a byte changed at $place"
 done
 head -c $((size - 100)) "$run" >"$work/cut.run"
-(cd "$work/elsewhere" && as_user sh "$work/cut.run" --unattended \
-  </dev/null >"$work/run.out" 2>"$work/run.err") && fail "a package cut short ends with status 0"
-grep -q 'damaged' "$work/run.err" || fail "a package cut short does not say it is damaged"
+# Cut, and bytes appended.
+{ cat "$run"; printf 'more'; } >"$work/appended.run"
+for cut_or_grown in cut appended; do
+  (cd "$work/elsewhere" && as_user sh "$work/$cut_or_grown.run" --unattended \
+    </dev/null >"$work/run.out" 2>"$work/run.err") && fail "a package $cut_or_grown ends with status 0"
+  grep -q 'damaged' "$work/run.err" || fail "a package $cut_or_grown does not say it is damaged"
+done
+no_temporary_left "a package cut or appended to"
+
+# ---- Folders typed relative, joined to their option, and the quiet run ----
+printf '\nTyped/Chart\ns\n\n' >"$work/answers"
+(cd "$work/elsewhere" && as_user sh "$run" <"$work/answers" >"$work/run.out" 2>"$work/run.err") ||
+  fail "a folder typed on the folder page: $(cat "$work/run.err")"
+[ -f "$work/elsewhere/Typed/Chart/readme.txt" ] ||
+  fail "a folder typed relative on the folder page does not name the folder the package was started in"
+(cd "$work/elsewhere" && as_user sh "$run" --unattended --no-shortcut --quiet --dir=Joined/Chart \
+  </dev/null >"$work/run.out" 2>"$work/run.err") || fail "--dir=FOLDER --quiet: $(cat "$work/run.err")"
+[ -f "$work/elsewhere/Joined/Chart/readme.txt" ] || fail "--dir=Joined/Chart did not install there"
+grep -q 'application has been installed' "$work/run.out" || fail "--quiet does not print the closing text: $(cat "$work/run.out")"
+! grep -q '^\[' "$work/run.out" || fail "--quiet printed the pages: $(cat "$work/run.out")"
+[ ! -s "$work/run.err" ] || fail "--quiet printed errors of an install that went well: $(cat "$work/run.err")"
+for typed in Typed Joined; do
+  as_user "$work/elsewhere/$typed/Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+    fail "uninstal.sh --yes of $typed/Chart: $(cat "$work/uninstall.log")"
+done
+no_temporary_left "folders typed relative"
+
+# Waits, a tenth of a second at a time, until the file $1 holds $2 (for at
+# most 30 seconds).
+wait_for() {
+  tries=0
+  until grep -q -- "$2" "$1" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || return 1
+    sleep 0.1
+  done
+}
+
+# ---- A folder inside the temporary folder is refused before anything is made ----
+before=$(tree "$home")
+rm -f "$work/answers" && mkfifo "$work/answers"
+env -i -C "$work/elsewhere" HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
+  sh "$run" <"$work/answers" >"$work/run.out" 2>"$work/run.err" &
+package_run=$!
+exec 5>"$work/answers"
+if wait_for "$work/run.out" 'Welcome'; then
+  temporary=$work/tmp/$(ls -A "$work/tmp")
+  printf '\n%s/inside\n' "$temporary" >&5
+else
+  fail "the package never showed its first page: $(cat "$work/run.err")"
+fi
+exec 5>&-
+wait "$package_run"
+status=$?
+[ "$status" = 1 ] || fail "a folder inside the temporary folder: status $status"
+grep -q "lies inside the package's temporary folder" "$work/run.err" ||
+  fail "a folder inside the temporary folder is not refused: $(cat "$work/run.err")"
+[ "$(tree "$home")" = "$before" ] || fail "a folder inside the temporary folder: the home changed"
+no_temporary_left "a folder inside the temporary folder"
+
+# ---- A TERM while the setup runs: the setup ends, then the package, clean ----
+rm -f "$work/answers" && mkfifo "$work/answers"
+env -i -C "$work/elsewhere" HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
+  sh "$run" <"$work/answers" >"$work/run.out" 2>"$work/run.err" &
+package_run=$!
+exec 5>"$work/answers"
+wait_for "$work/run.out" 'Welcome' || fail "the package never showed its first page: $(cat "$work/run.err")"
+kill -TERM "$package_run"
+exec 5>&-
+wait "$package_run"
+status=$?
+[ "$status" = 143 ] || fail "a TERM while the setup runs: status $status, not 143"
+no_temporary_left "a TERM while the setup runs"
+
+# ---- The file replaced while it is read: nothing of the other package runs ----
+# A zstd that waits, once it is started on the payload, until the file has
+# been replaced; the other package has another title and install folder.
+mkdir -p "$work/slow-bin" "$work/other-in" "$work/other-out"
+cat >"$work/slow-bin/zstd" <<EOF
+#!/bin/sh
+: >"$work/zstd-started"
+while [ ! -e "$work/replaced" ]; do sleep 0.05; done
+exec /usr/bin/zstd "\$@"
+EOF
+chmod +x "$work/slow-bin/zstd"
+cp -R "$work/star-chart" "$work/other-in/star-chart"
+sed -i -e 's|^apptitle = .*|apptitle = Other Chart|' -e 's|^installpath = .*|installpath = ~/Other Chart|' \
+  "$work/other-in/star-chart/setup.ini"
+"$setup_pack" --programs "$programs" --output "$work/other-out" "$work/other-in/star-chart" >"$work/pack.log" 2>&1 ||
+  fail "setup-pack of the other package: $(cat "$work/pack.log")"
+for replace in "cp" "mv"; do
+  rm -f "$work/zstd-started" "$work/replaced"
+  cp "$run" "$work/replaced.run"
+  cp "$work/other-out/star-chart.run" "$work/other.run"
+  env -i -C "$work/elsewhere" HOME="$home" PATH="$work/slow-bin:/usr/bin:/bin" TMPDIR="$work/tmp" \
+    XDG_RUNTIME_DIR="$work/runtime" sh "$work/replaced.run" --unattended --no-shortcut \
+    </dev/null >"$work/run.out" 2>"$work/run.err" &
+  package_run=$!
+  tries=0
+  while [ ! -e "$work/zstd-started" ] && [ "$tries" -lt 300 ]; do tries=$((tries + 1)); sleep 0.1; done
+  # cp writes the other package into the same file; mv puts it in its place.
+  $replace "$work/other.run" "$work/replaced.run"
+  : >"$work/replaced"
+  wait "$package_run"
+  status=$?
+  [ ! -e "$home/Other Chart" ] || fail "replaced with $replace: the other package was installed"
+  case $replace in
+    cp)
+      [ "$status" = 1 ] || fail "overwritten while it is read: status $status"
+      grep -q damaged "$work/run.err" || fail "overwritten while it is read: $(cat "$work/run.err")"
+      [ ! -e "$home/Apps/Star Chart" ] || fail "overwritten while it is read: the package was installed"
+      ;;
+    mv)
+      [ "$status" = 0 ] || fail "renamed over while it is read: status $status: $(cat "$work/run.err")"
+      [ -f "$home/Apps/Star Chart/readme.txt" ] || fail "renamed over while it is read: the package was not installed"
+      as_user "$home/Apps/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+        fail "uninstal.sh --yes after the rename: $(cat "$work/uninstall.log")"
+      ;;
+  esac
+  no_temporary_left "replaced with $replace while it is read"
+done
+
+# A TERM while the payload is unpacked ends the package once the unpacking
+# has ended, with nothing installed.
+rm -f "$work/zstd-started" "$work/replaced"
+env -i -C "$work/elsewhere" HOME="$home" PATH="$work/slow-bin:/usr/bin:/bin" TMPDIR="$work/tmp" \
+  XDG_RUNTIME_DIR="$work/runtime" sh "$run" --unattended --no-shortcut </dev/null >"$work/run.out" 2>"$work/run.err" &
+package_run=$!
+tries=0
+while [ ! -e "$work/zstd-started" ] && [ "$tries" -lt 300 ]; do tries=$((tries + 1)); sleep 0.1; done
+kill -TERM "$package_run"
+: >"$work/replaced"
+wait "$package_run"
+status=$?
+[ "$status" = 143 ] || fail "a TERM while the payload is unpacked: status $status"
+[ ! -e "$home/Apps/Star Chart" ] || fail "a TERM while the payload is unpacked: the package was installed"
+no_temporary_left "a TERM while the payload is unpacked"
+
+# ---- Without zstd on the machine: the package's own decoder ----
+mkdir -p "$work/no-zstd-bin"
+for tool in /usr/bin/* /bin/*; do
+  case ${tool##*/} in *zstd*) continue ;; esac
+  [ -e "$work/no-zstd-bin/${tool##*/}" ] || ln -s "$tool" "$work/no-zstd-bin/${tool##*/}"
+done
+(cd "$work/elsewhere" && env -i HOME="$home" PATH="$work/no-zstd-bin" TMPDIR="$work/tmp" \
+  XDG_RUNTIME_DIR="$work/runtime" sh "$run" --unattended --no-shortcut </dev/null >"$work/run.out" 2>"$work/run.err") ||
+  fail "without zstd: $(cat "$work/run.err")"
+cmp -s "$home/Apps/Star Chart/data/stars.txt" "$work/star-chart/data/stars.txt" ||
+  fail "without zstd, data/stars.txt is not installed as it is"
+as_user "$home/Apps/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes after the install without zstd: $(cat "$work/uninstall.log")"
+no_temporary_left "the install without zstd"
+
+# ---- Too little room in the temporary folder: said before anything is unpacked ----
+mkdir -p "$work/small"
+if mount -t tmpfs -o size=1m tmpfs "$work/small" 2>/dev/null; then
+  (cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/small" \
+    XDG_RUNTIME_DIR="$work/runtime" sh "$run" --unattended </dev/null >"$work/run.out" 2>"$work/run.err")
+  status=$?
+  [ "$status" = 1 ] || fail "a small TMPDIR: status $status"
+  for said in "too little room in $work/small" "MB are free" "TMPDIR"; do
+    grep -qF -- "$said" "$work/run.err" || fail "a small TMPDIR does not say '$said': $(cat "$work/run.err")"
+  done
+  [ "$(wc -l <"$work/run.err")" -le 2 ] || fail "a small TMPDIR: $(cat "$work/run.err")"
+  [ -z "$(ls -A "$work/small")" ] || fail "a small TMPDIR: left $(ls -A "$work/small")"
+  umount "$work/small"
+else
+  echo "SKIP: no tmpfs could be mounted: the room check is not tried"
+fi
+
+# ---- A temporary folder that cannot be removed: said, and not status 0 ----
+if command -v strace >/dev/null 2>&1; then
+  (cd "$work/elsewhere" && strace -f -qq -o /dev/null -e trace=unlinkat -e inject=unlinkat:error=EPERM \
+    env -i HOME="$home" PATH=/usr/bin:/bin TMPDIR="$work/tmp" sh "$run" --check </dev/null >"$work/run.out" 2>"$work/run.err")
+  status=$?
+  [ "$status" != 0 ] || fail "a temporary folder that cannot be removed: status 0"
+  left=$(ls -A "$work/tmp")
+  [ -n "$left" ] && grep -qF "could not remove the temporary folder $work/tmp/$left" "$work/run.err" ||
+    fail "a temporary folder that cannot be removed is not named: $(cat "$work/run.err")"
+  rm -rf "$work/tmp" && mkdir "$work/tmp"
+else
+  echo "SKIP: strace is not installed: a temporary folder that cannot be removed is not tried"
+fi
+
+# ---- The package's own options ----
+run_package --help || fail "--help: status $?"
+for option in --check --list --extract --unattended --dir; do
+  grep -q -- "$option" "$work/run.out" || fail "--help does not name $option"
+done
+no_temporary_left "--help"
+run_package --list || fail "--list: $(cat "$work/run.err")"
+grep -qE "^ +$(wc -c <"$work/star-chart/data/stars.txt")  star-chart/data/stars.txt$" "$work/run.out" ||
+  fail "--list does not show data/stars.txt with its size: $(cat "$work/run.out")"
+for arguments in "--check x" "--list x" "--extract" "--extract a b"; do
+  run_package $arguments
+  status=$?
+  [ "$status" = 2 ] || fail "$arguments: status $status, not 2"
+done
+no_temporary_left "the package's own options"
+
 
 # ---- Folders that setup-pack refuses, making nothing ----
 refused() {
-  rm -rf "$work/refused"
+  rm -rf "$work/refused-out"
   mkdir -p "$work/refused-out"
   "$setup_pack" --programs "$programs" --output "$work/refused-out" "$@" >"$work/pack.log" 2>&1 &&
     fail "setup-pack $*: status 0"
   [ -z "$(ls -A "$work/refused-out")" ] || fail "setup-pack $*: made $(ls -A "$work/refused-out")"
 }
-for installpath in "installed/Star Chart" "./here" "../up"; do
-  cp -R "$work/star-chart" "$work/relative"
-  sed -i "s|^installpath = .*|installpath = $installpath ; a comment|" "$work/relative/setup.ini"
-  refused "$work/relative"
-  grep -q "is relative" "$work/pack.log" || fail "installpath $installpath: $(cat "$work/pack.log")"
-  rm -rf "$work/relative"
-done
-# A link that leads out of the folder would be carried as a link and name,
-# on the user's machine, whatever lies there (or nothing); one that stays
-# inside is packed as it is.
 echo "the author's, not in the package" >"$work/outside.txt"
-for link in "$work/outside.txt" "../outside.txt" "data/../../outside.txt"; do
-  cp -R "$work/star-chart" "$work/linked"
-  ln -s "$link" "$work/linked/notes.txt"
-  refused "$work/linked"
-  grep -q "notes.txt leads out of" "$work/pack.log" || fail "a link to $link: $(cat "$work/pack.log")"
-  rm -rf "$work/linked"
-done
+# Each row: the folder's name, what setup-pack says, and what is done in a
+# copy of the package before it is packed.
+while IFS='|' read -r case_name expected change; do
+  case=$work/cases/$case_name
+  rm -rf "$work/cases" && mkdir -p "$work/cases"
+  cp -R "$work/star-chart" "$case"
+  (cd "$case" && eval "$change") || fail "$case_name: the change failed: $change"
+  refused "$case"
+  grep -qF -- "$expected" "$work/pack.log" || fail "$case_name ($change): $(cat "$work/pack.log")"
+done <<'EOF'
+relative|is relative|sed -i 's|^installpath = .*|installpath = installed/Star Chart ; a comment|' setup.ini
+relative-dot|is relative|sed -i 's|^installpath = .*|installpath = ./here|' setup.ini
+relative-up|is relative|sed -i 's|^installpath = .*|installpath = ../up|' setup.ini
+relative-fix|or pack with --installpath '~/Star Chart'|sed -i 's|^installpath = .*|installpath = installed/Star Chart|' setup.ini
+relative-bom|is relative|{ printf '\357\273\277installpath = installed\r\n'; grep -v '^installpath' setup.ini; } >x && mv x setup.ini
+relative-upper|is relative|sed 's|^installpath = .*|installpath = installed|' setup.ini >SETUP.INI && rm setup.ini
+no-ini|has no setup.ini|rm setup.ini
+too-many|more than 100 file lines|for i in $(seq 101); do echo "file = readme.txt"; done >>setup.ini
+missing|file = missing.txt: |echo 'file = missing.txt' >>setup.ini
+folder|data is a folder|echo 'file = data' >>setup.ini
+absolute|whose name the setup refuses|echo "file = $work/outside.txt" >>setup.ini
+climbing|whose name the setup refuses|echo 'file = data\..\..\outside.txt' >>setup.ini
+drive|whose name the setup refuses|echo 'file = C:\chart.txt' >>setup.ini
+no-name|whose name the setup refuses|echo 'file = ,,' >>setup.ini
+dangling|notes.txt cannot be read|ln -s nowhere.txt notes.txt && echo 'file = notes.txt' >>setup.ini
+link-out|notes.txt leads out of|ln -s "$work/outside.txt" notes.txt
+link-out-relative|notes.txt leads out of|ln -s ../../outside.txt notes.txt
+link-out-climbing|notes.txt leads out of|ln -s data/../../../outside.txt notes.txt
+bad name|names the package|:
+EOF
+rm -rf "$work/cases"
+refused --installpath "$(printf 'a\nb')" "$work/star-chart"
+grep -q "a line break" "$work/pack.log" || fail "--installpath with a line break: $(cat "$work/pack.log")"
+
+# What is taken: a link inside the folder, SETUP.INI, and the example itself
+# with an install folder below the home folder, packed without a change to it.
 cp -R "$work/star-chart" "$work/linked"
 ln -s data/stars.txt "$work/linked/stars.txt"
 "$setup_pack" --programs "$programs" --output "$work/linked-out" "$work/linked" >"$work/pack.log" 2>&1 ||
   fail "a link inside the folder is refused: $(cat "$work/pack.log")"
 rm -rf "$work/linked" "$work/linked-out"
-# The same after a byte order mark, the setup's reading of the first line.
-cp -R "$work/star-chart" "$work/relative"
-{ printf '\357\273\277installpath = installed\r\n'; grep -v '^installpath' "$work/star-chart/setup.ini"; } >"$work/relative/setup.ini"
-refused "$work/relative"
-grep -q "is relative" "$work/pack.log" || fail "installpath after a byte order mark: $(cat "$work/pack.log")"
-rm -rf "$work/relative"
-# The setup takes setup.ini in any case; so does setup-pack, and checks it.
 cp -R "$work/star-chart" "$work/upper"
 mv "$work/upper/setup.ini" "$work/upper/SETUP.INI"
 "$setup_pack" --programs "$programs" --output "$work/upper-out" "$work/upper" >"$work/pack.log" 2>&1 ||
   fail "a package folder with SETUP.INI is refused: $(cat "$work/pack.log")"
-sed -i "s|^installpath = .*|installpath = installed|" "$work/upper/SETUP.INI"
-refused "$work/upper"
-grep -q "is relative" "$work/pack.log" || fail "a relative installpath in SETUP.INI: $(cat "$work/pack.log")"
 rm -rf "$work/upper" "$work/upper-out"
-mkdir -p "$work/no-ini" && cp "$work/star-chart/readme.txt" "$work/no-ini/"
-refused "$work/no-ini"
-grep -q "has no setup.ini" "$work/pack.log" || fail "a folder without setup.ini: $(cat "$work/pack.log")"
+mkdir -p "$work/example"
+cp -R "$example" "$work/example/star-chart"
+before=$(tree_sums "$work/example")
+"$setup_pack" --programs "$programs" --output "$work/example-out" --installpath '~/Star Chart' \
+  "$work/example/star-chart" >"$work/pack.log" 2>&1 || fail "the example with --installpath: $(cat "$work/pack.log")"
+[ "$(tree_sums "$work/example")" = "$before" ] || fail "packing the example with --installpath changed it"
+run=$work/example-out/star-chart.run
+run_package --unattended --no-shortcut || fail "the example packed with --installpath: $(cat "$work/run.err")"
+[ -f "$home/Star Chart/readme.txt" ] || fail "the example packed with --installpath did not install into ~/Star Chart"
+as_user "$home/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes of the example: $(cat "$work/uninstall.log")"
 
 [ "$failed" = 0 ] || exit 1
 echo "the setup package installs, uninstalls and refuses a damaged copy"

@@ -772,6 +772,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "Star Chart/Star Chart.desktop", "an older chart"},
         unattended_case{"Folder", {"--unattended", "--dir", "~/Chart"}, "home/Chart",
                         "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"FolderJoined", {"--unattended", "--dir=~/Chart"}, "home/Chart",
+                        "Star Chart/Star Chart.desktop", "an older chart"},
+        unattended_case{"ShortcutFolderJoined",
+                        {"--unattended", "--shortcut-folder=Tools/Charts"},
+                        "Apps/Star Chart",
+                        "Tools/Charts/Star Chart.desktop",
+                        "an older chart"},
         unattended_case{"NoShortcut", {"--unattended", "--no-shortcut"}, "Apps/Star Chart", "",
                         "an older chart"},
         unattended_case{"ShortcutFolder",
@@ -782,6 +789,20 @@ INSTANTIATE_TEST_SUITE_P(
         unattended_case{"Overwrite", {"--overwrite", "overwrite", "--unattended"},
                         "Apps/Star Chart", "Star Chart/Star Chart.desktop", "* . *"}),
     case_name());
+
+// A quiet run shows no page and no progress: only the closing text, the
+// same as the Complete page's.
+TEST_F(CliWizardTest, QuietShowsOnlyTheClosingText) {
+  const cli_run shown = run("", {"--unattended", "--no-shortcut"});
+  ASSERT_EQ(shown.status, SETUP_CLI_DONE) << shown.err;
+  fs::remove_all(apps);
+  const cli_run quiet = run("", {"--unattended", "--no-shortcut", "--quiet"});
+  EXPECT_EQ(quiet.status, SETUP_CLI_DONE) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out.find('['), std::string::npos) << quiet.out;
+  ASSERT_NE(quiet.out.find("application has been installed"), std::string::npos) << quiet.out;
+  EXPECT_NE(shown.out.find(quiet.out), std::string::npos) << quiet.out;
+}
 
 struct usage_case {
   const char* name;
@@ -815,7 +836,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--unattended", "--no-shortcut", "--shortcut-folder", "x"},
                    "--shortcut-folder and --no-shortcut exclude each other"},
         usage_case{"OverwriteAnswerUnknown", {"--unattended", "--overwrite", "ask"},
-                   "--overwrite takes skip or overwrite, not ask"}),
+                   "--overwrite takes skip or overwrite, not ask"},
+        usage_case{"FolderJoinedAndGivenAgain", {"--unattended", "--dir=a", "--dir", "b"},
+                   "--dir given twice"},
+        usage_case{"AValueJoinedToAnOptionWithout", {"--unattended=yes"},
+                   "unknown argument: --unattended=yes"},
+        usage_case{"QuietWithoutUnattended", {"--quiet"}, "--quiet needs --unattended"}),
     case_name());
 
 }  // namespace

@@ -737,6 +737,47 @@ class WizardTest : public QObject {
     QVERIFY(fs::exists(folder / "chart.txt"));
   }
 
+  // Started from a package, the setup runs in the package's folder: Browse...
+  // opens in the nearest existing part of the folder shown, taken in the
+  // folder the package was started in, and a folder typed relative is
+  // installed there; a folder in the package's folder is refused.
+  void browse_and_type_from_a_package_data() {
+    QTest::addColumn<QString>("typed");  // in the edit box before Install >>; @ is the package's folder
+    QTest::addColumn<QString>("installed");  // below the start folder; empty: refused
+    QTest::newRow("the configured folder") << "" << "installed/Star Chart";
+    QTest::newRow("typed relative") << "Typed/Chart" << "Typed/Chart";
+    QTest::newRow("inside the package's folder") << "@/inside" << "";
+  }
+
+  void browse_and_type_from_a_package() {
+    QFETCH(QString, typed);
+    QFETCH(QString, installed);
+    typed.replace(QLatin1String("@"), QString::fromStdString(source_.string()));
+    const fs::path start = root_ / "start";
+    fs::create_directories(start / "installed");
+    env_.push_back(std::make_unique<ScopedEnv>("SETUP_START_DIR", start.c_str()));
+    env_.push_back(std::make_unique<ScopedEnv>("SETUP_PACKAGE_TEMP_DIR", source_.c_str()));
+    then(CAPTION_WELCOME, press(FORWARD));
+    then(CAPTION_DIRECTORY, [typed](WizardPage& page) {
+      click(page, IDC_BROWSE_INSTALL);
+      if (!typed.isEmpty()) page.set_text(IDC_INSTALL_PATH, typed);
+      click(page, FORWARD);
+    });
+    if (installed.isEmpty()) {
+      QCOMPARE(run(), int(SETUP_EXIT_FAILED));
+      QCOMPARE(boxes_.size(), std::size_t(1));
+      QVERIFY(boxes_[0].text.find("lies inside the package's temporary folder") != std::string::npos);
+      QVERIFY(!fs::exists(source_ / "inside"));
+      QVERIFY(!fs::exists(windows_ / "UnInstal"));
+    } else {
+      to_end();
+      QCOMPARE(run(), int(SETUP_EXIT_DONE));
+      QVERIFY(fs::exists(start / installed.toStdString() / "chart.txt"));
+    }
+    QCOMPARE(folder_dialogs_.size(), std::size_t(1));
+    QCOMPARE(folder_dialogs_[0].start, (start / "installed").string());
+  }
+
   void browse_shortcut_folder_data() {
     QTest::addColumn<int>("answer");      // 0 chosen below, 1 the Programs folder, 2 outside, 3 cancelled
     QTest::addColumn<QString>("shown");   // in the edit box afterwards
