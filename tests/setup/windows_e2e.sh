@@ -2,6 +2,8 @@
 # setup-cli.exe and uninstal.exe under Wine, in a prefix of its own
 # (scripts/wine-test), with the setup's folders the user's own (no
 # SETUP_* overrides):
+#   - an install folder that Windows refuses (aux) fails before anything is
+#     made, saying why;
 #   - setup-cli.exe --unattended installs the example package: its files,
 #     uninstal.bat, the shortcut (.lnk) in the Start menu's Programs folder,
 #     the setup log and uninstal.exe in the local application data's
@@ -23,6 +25,14 @@ cp "$setup_cli" "$uninstal" "$drive_c/Package/"
 local_data=$(unix_of '%LOCALAPPDATA%')
 menu=$(unix_of '%APPDATA%')/Microsoft/Windows/Start\ Menu/Programs
 entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Star Chart'
+
+# A name Windows refuses fails before anything is made (Wine itself would
+# take it).
+(cd "$drive_c/Package" && wine setup-cli.exe --unattended --dir 'C:\Apps\aux' \
+   >"$drive_c/refused.out" 2>&1) && fail "an install folder named aux was taken"
+grep -q '"aux" is a device name of Windows' "$drive_c/refused.out" ||
+  fail "the refusal does not say why: $(tr -d '\r' <"$drive_c/refused.out")"
+[[ ! -e $drive_c/Apps && ! -e $local_data/UnInstal ]] || fail "the refused install made something"
 
 (cd "$drive_c/Package" && wine setup-cli.exe --unattended --dir 'C:\Apps\Star Chart' \
    >"$drive_c/setup.out" 2>&1) || fail "setup-cli.exe --unattended: $(tr -d '\r' <"$drive_c/setup.out")"
