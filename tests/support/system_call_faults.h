@@ -113,7 +113,8 @@ struct wrapper<K, Member, R (*)(A...)> {
   static R call(A... args) {
     state& now = current();
     int number = ++now.calls[K];
-    if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
+    if (now.failing != nullptr && now.failing->kind == K &&
+        (now.failing->call == number || (now.failing->lasting && number > now.failing->call))) {
       now.hit = true;
       if (now.kill) std::raise(SIGKILL);
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
@@ -149,7 +150,7 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
       FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
       FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
-      FAULT_KIND(28, syncfs, EIO),
+      FAULT_KIND(28, syncfs, EIO),    FAULT_KIND(29, exchange, EIO),
   };
   return all;
 }

@@ -66,7 +66,8 @@ struct wrapper<K, Member, R (*)(A...)> {
   static R WINAPI call(A... args) {
     state& now = current();
     int number = ++now.calls[K];
-    if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
+    if (now.failing != nullptr && now.failing->kind == K &&
+        (now.failing->call == number || (now.failing->lasting && number > now.failing->call))) {
       now.hit = true;
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
       SetLastError(kinds()[K].error);
