@@ -4,7 +4,8 @@
 #     game's key (32-bit view), GOG's key, Steam's key with its app
 #     manifest, Heroic's installed.json below %APPDATA%, and
 #     KESTREL_SAVEGAME_DIR;
-#   - set, backups and restore on a savegame of such an install.
+#   - set, backups and restore on a savegame of such an install;
+#   - register and unregister of ".sav" in the user's file classes.
 #
 #   windows_e2e.sh KESTREL_CLI_EXE SAVEGAME
 set -u
@@ -67,8 +68,20 @@ backups=$(run backups "$save")
 run restore "$save" 1 >/dev/null || fail "restore failed"
 [[ $(run list "$save" | sed -n 3p) == "$before" ]] || fail "restore did not bring the item back"
 
+# register and unregister the savegame type in the user's file classes.
+editor=$(winepath -w "$cli" 2>/dev/null)
+run register "$editor" | grep -q '^registered: HKEY_CURRENT_USER' || fail "register wrote nothing"
+classes=$(wine reg query 'HKCU\Software\Classes\.sav' 2>/dev/null | tr -d '\r')
+grep -q 'Kestrel.Document' <<<"$classes" || fail ".sav does not name Kestrel.Document: $classes"
+command=$(wine reg query 'HKCU\Software\Classes\Kestrel.Document\shell\open\command' 2>/dev/null | tr -d '\r')
+grep -qF '" "%1"' <<<"$command" || fail "the open command does not take the file: $command"
+[[ $(run register "$editor") == already\ registered:* ]] || fail "a second register wrote again"
+[[ $(run unregister) == unregistered ]] || fail "unregister removed nothing"
+wine reg query 'HKCU\Software\Classes\Kestrel.Document' >/dev/null 2>&1 && fail "the class stayed"
+wine reg query 'HKCU\Software\Classes\.sav' >/dev/null 2>&1 && fail ".sav stayed registered"
+
 if [[ $failures -ne 0 ]]; then
   echo "$failures failure(s)" >&2
   exit 1
 fi
-echo "kestrel-cli.exe: every Windows source found, set, backups and restore work"
+echo "kestrel-cli.exe: every Windows source found; set, backups, restore, register and unregister work"
