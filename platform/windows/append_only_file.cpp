@@ -27,17 +27,26 @@ bool append_only_file::create(const char* path) {
   return true;
 }
 
-// Windows has no unnamed files: the file takes its name empty, and goes
-// again when first cannot be written into it.
 bool append_only_file::create(const char* path, const std::string& first, bool& unwritten) {
+  // Windows has no file without a name: the file is made, then first put in.
   unwritten = false;
   if (!create(path)) return false;
   if (append(first)) return true;
   const int cause = errno;
   unwritten = true;
   close();
-  windows_calls.delete_file(to_wide_path(path).c_str());
+  DeleteFileW(to_wide_path(path).c_str());
   errno = cause;
+  return false;
+}
+
+bool append_only_file::sync() {
+  if (!file_.valid()) {
+    errno = EBADF;
+    return false;
+  }
+  if (FlushFileBuffers(handle_of(file_))) return true;
+  set_errno_from_last_error();
   return false;
 }
 
@@ -61,16 +70,6 @@ bool append_only_file::append(const std::string& text) {
   }
   size_ += static_cast<long long>(done);
   return true;
-}
-
-bool append_only_file::sync() {
-  if (!file_.valid()) {
-    errno = EBADF;
-    return false;
-  }
-  if (windows_calls.flush_file_buffers(handle_of(file_))) return true;
-  set_errno_from_last_error();
-  return false;
 }
 
 void append_only_file::close() {

@@ -2,19 +2,33 @@
 
 #include <windows.h>
 
+#include <set>
+
 #include "platform/windows/wide_text.h"
 
-// Windows lets only an administrator flush a whole volume. What the
-// toolset writes there is durable already as it is written: each copy,
-// replacement and log line is flushed (FlushFileBuffers) and each name
-// written through (MOVEFILE_WRITE_THROUGH). What is left is to tell a
-// folder that is gone.
 bool sync_file_systems(const std::vector<std::string>& folders) {
+  std::set<std::wstring> synced;
   bool all = true;
   for (const std::string& folder : folders) {
-    const DWORD attributes = GetFileAttributesW(to_wide_path(folder).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    wchar_t volume[MAX_PATH];
+    if (!GetVolumePathNameW(to_wide_path(folder).c_str(), volume, MAX_PATH)) {
       all = false;
+      continue;
+    }
+    std::wstring root = volume;
+    if (!synced.insert(root).second) continue;
+    // A volume is flushed through its device, "\\.\C:"; Windows lets only an
+    // administrator open one for writing.
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    const std::wstring device = L"\\\\.\\" + root;
+    HANDLE handle = CreateFileW(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      all = false;
+      continue;
+    }
+    if (!FlushFileBuffers(handle)) all = false;
+    CloseHandle(handle);
   }
   return all;
 }
