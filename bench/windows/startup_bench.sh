@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# windows_startup_bench.sh BUILD [PAIRS]: the editor's start under Wine,
+# startup_bench.sh BUILD [PAIRS]: the editor's start under Wine,
 # from the start of kestrel.exe with the bundled savegame to its window
-# shown, against a bare Win32 window's (bench/windows_bare_window.cpp) in
+# shown, against a bare Win32 window's (bench/windows/bare_window.cpp) in
 # the same run: in pairs taken in turns, each start timed to the moment its
 # window is mapped on the X server. Prints the median ratio and fails above
 # the goal of 1.3. Runs on an X server of its own with a window manager.
 set -euo pipefail
-build=$(cd "${1:?usage: windows_startup_bench.sh BUILD [PAIRS]}" && pwd)
+build=$(cd "${1:?usage: startup_bench.sh BUILD [PAIRS]}" && pwd)
 pairs=${2:-11}
 here=$(cd "$(dirname "$0")" && pwd)
 goal=1.30
@@ -29,11 +29,11 @@ cleanup() {
 trap cleanup EXIT
 openbox >/dev/null 2>&1 &
 manager=$!
-"$here/../scripts/wine-prefix" "$work/prefix" >/dev/null 2>&1
+"$here/../../scripts/wine-prefix" "$work/prefix" >/dev/null 2>&1
 export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 mkdir -p "$HOME"
-cp "$here/../examples/redguard.sav" "$work/redguard.sav"
+cp "$here/../../examples/redguard.sav" "$work/redguard.sav"
 savegame="Z:${work//\//\\}\\redguard.sav"
 # The server stays up between the starts, as on a desktop where Wine runs.
 wineserver -p
