@@ -33,6 +33,7 @@ enum kestrel_resource_id : int {
   ID_FILE_OPEN_SAVEGAME = 32771,   // File > Open Savegame...
   ID_FILE_RESTORE_BACKUP = 32772,  // File > Restore Backup...
   ID_VIEW_ALL_ITEMS = 32773,       // View > All Items
+  ID_FILE_BACK_UP_ALL = 32774,     // File > Back Up All Savegames
 };
 
 // The number boxes and their labels of the item fields, in the order of
