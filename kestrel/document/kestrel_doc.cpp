@@ -184,6 +184,7 @@ bool CKestrelDoc::save_document(const std::string& path) {
   }
   save_options options;
   options.backups_kept = backups_kept;
+  options.daily_backup_days = daily_backup_days;
   bool merge = false;
   for (;;) {
     // Asked with the file free: the game, kestrel-cli or another editor may

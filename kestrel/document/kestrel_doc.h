@@ -43,8 +43,10 @@ constexpr std::chrono::milliseconds LOCK_GIVE_UP_AFTER{5000};
 class CKestrelDoc : public fw::Document {
  public:
   CRGSaveGame savegame;
-  // Backups kept per savegame (the editor's setting); 0 makes none.
+  // Backups kept per savegame (the editor's settings): the newest, 0
+  // making none, and besides them one a day for the last days.
   int backups_kept = DEFAULT_BACKUPS_KEPT;
+  int daily_backup_days = DEFAULT_DAILY_BACKUP_DAYS;
   // How long a load or a save waits for another program's edit.
   std::chrono::milliseconds lock_limit = LOCK_GIVE_UP_AFTER;
   // Told a note for the status bar: the fields that a save into a newer
