@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -148,6 +149,8 @@ const message_case MESSAGE_CASES[] = {
     {"MissingFile", "open missing.sav",
      "Error loading file '%s/missing.sav'!\n\n     Failed to open file! (No such file or directory)"},
     {"AFolder", "open afolder", "Error loading file '%s/afolder'!\n\n     Failed to open file! (Is a directory)"},
+    {"APipe", "open pipe",
+     "Error loading file '%s/pipe'!\n\n     This is no regular file (a pipe, a device or a socket)!"},
     {"NothingToSave", "save", "Nothing to save!  You must first load a savegame..."},
     {"SaveWhereNoFolderIs", "save as no/such/folder.sav",
      "Error saving file '%s/no/such/folder.sav'!\n\n     Failed to open file! (No such file or directory)"},
@@ -164,6 +167,7 @@ TEST_P(DocumentMessages, TellWhatFailedAndWhy) {
   const std::string action = c.action;
   make_file("notsave.sav", SavegameBytes().items(example_items()).end());
   std::filesystem::create_directory(folder.file("afolder"));
+  ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
   std::string expected = c.message;
   if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, folder.path().string());
   std::string chosen;
