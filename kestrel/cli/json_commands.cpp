@@ -6,9 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
-#include <set>
 #include <sstream>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,11 +22,6 @@
 using nlohmann::json;
 
 namespace {
-
-// An export is about 10 KB: anything this large is no export.
-constexpr std::size_t MAX_IMPORT_BYTES = std::size_t{4} << 20;
-// An export nests three deep; a hostile file may nest without end.
-constexpr std::size_t MAX_IMPORT_DEPTH = 32;
 
 // kestrel-cli's own exit status of diff(1): trouble.
 constexpr int DIFF_TROUBLE = 2;
@@ -64,35 +57,11 @@ std::string unreadable_text(int number) {
   return number != 0 ? std::string("cannot be read (") + runtime_error_text(number) + ")" : "cannot be read";
 }
 
-// All of in, up to MAX_IMPORT_BYTES. False with problem set when it cannot
-// be read (reason: the system's error) or is larger.
-bool read_capped(std::istream& in, std::string& text, std::string& problem) {
-  text.clear();
-  errno = 0;
-  // A folder opens, but the first read of its buffer throws.
-  try {
-    char piece[64 * 1024];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-      text.append(piece, static_cast<std::size_t>(in.gcount()));
-      if (text.size() > MAX_IMPORT_BYTES) {
-        problem = "larger than " + std::to_string(MAX_IMPORT_BYTES >> 20) + " MB; an export is about 10 KB";
-        return false;
-      }
-    }
-  } catch (const std::ios_base::failure&) {
-    problem = unreadable_text(errno);
-    return false;
-  }
-  if (!in.bad()) return true;
-  problem = unreadable_text(errno);
-  return false;
-}
-
 bool read_input(const std::string& name, std::string& text, std::string& problem) {
   if (name == "-") {
-    if (read_capped(std::cin, text, problem)) return true;
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     if (std::cin.bad()) problem = "standard input cannot be read";
-    return false;
+    return !std::cin.bad();
   }
   errno = 0;
   std::ifstream in(name, std::ios::binary);
@@ -100,91 +69,15 @@ bool read_input(const std::string& name, std::string& text, std::string& problem
     problem = unreadable_text(errno);
     return false;
   }
-  return read_capped(in, text, problem);
-}
-
-// A value as an error names it: short values whole, others by their kind,
-// so that a hostile file's huge or deep value is never printed.
-std::string value_text(const json& value) {
-  constexpr std::size_t SHOWN = 40;
-  if (value.is_array()) return "an array";
-  if (value.is_object()) return "an object";
-  if (value.is_string() && value.get_ref<const std::string&>().size() > SHOWN)
-    return "a string of " + std::to_string(value.get_ref<const std::string&>().size()) + " bytes";
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// A first pass over the text that builds nothing: refuses nesting beyond
-// MAX_IMPORT_DEPTH and a key that appears twice in one object (which the
-// parser would take silently, the last one winning), each named by its
-// place ("items[2].total").
-class json_checker : public nlohmann::json_sax<json> {
- public:
-  std::string problem;
-
-  bool null() override { return value(); }
-  bool boolean(bool) override { return value(); }
-  bool number_integer(number_integer_t) override { return value(); }
-  bool number_unsigned(number_unsigned_t) override { return value(); }
-  bool number_float(number_float_t, const string_t&) override { return value(); }
-  bool string(string_t&) override { return value(); }
-  bool binary(binary_t&) override { return value(); }
-  bool start_object(std::size_t) override { return open(false); }
-  bool key(string_t& name) override {
-    level& here = levels_.back();
-    here.key = name;
-    if (here.keys.insert(name).second) return true;
-    problem = place() + ": the key appears twice";
+  // A folder opens, but the first read of its buffer throws.
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    problem = unreadable_text(errno);
     return false;
   }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(true); }
-  bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
- private:
-  struct level {
-    bool array;
-    std::size_t next = 0;  // the next element's index in an array
-    std::string key;       // the last key of an object
-    std::set<std::string> keys;
-  };
-
-  // A value begins: in an array it takes the next index.
-  bool value() {
-    if (!levels_.empty() && levels_.back().array) ++levels_.back().next;
-    return true;
-  }
-  bool open(bool array) {
-    value();
-    if (levels_.size() >= MAX_IMPORT_DEPTH) {
-      problem = (levels_.empty() ? std::string("the top level") : place()) + ": nested deeper than " +
-                std::to_string(MAX_IMPORT_DEPTH) + " levels";
-      return false;
-    }
-    levels_.push_back(level{array, 0, {}, {}});
-    return true;
-  }
-  bool close() {
-    levels_.pop_back();
-    return true;
-  }
-  // Where the current value is: "items[2].total"; the top level has none.
-  std::string place() const {
-    std::string text;
-    for (std::size_t i = 0; i < levels_.size(); ++i) {
-      const level& here = levels_[i];
-      if (here.array) {
-        text += "[" + std::to_string(here.next - 1) + "]";
-      } else {
-        text += (i == 0 ? "" : ".") + here.key;
-      }
-    }
-    return text;
-  }
-
-  std::vector<level> levels_;
-};
+  return true;
+}
 
 // A whole number in 32 bits, or false.
 bool as_int32(const json& value, std::int32_t& number) {
@@ -214,11 +107,6 @@ struct field_change {
 bool apply_item_changes(const std::string& text, CRGSaveGame& savegame, std::string& problem) {
   json document;
   try {
-    json_checker checker;
-    if (!json::sax_parse(text, &checker) && !checker.problem.empty()) {
-      problem = checker.problem;
-      return false;
-    }
     document = json::parse(text);
   } catch (const json::parse_error& error) {
     problem = "byte " + std::to_string(error.byte) + ": not JSON (" + error.what() + ")";
@@ -245,7 +133,7 @@ bool apply_item_changes(const std::string& text, CRGSaveGame& savegame, std::str
     std::int32_t index = -1;
     if (!item.contains("index") || !as_int32(item["index"], index) || index < 0 || index >= NUM_ITEMS) {
       problem = place + ".index: missing or not an index from 0 to " + std::to_string(NUM_ITEMS - 1) +
-                (item.contains("index") ? " (" + value_text(item["index"]) + ")" : "");
+                (item.contains("index") ? " (" + item["index"].dump() + ")" : "");
       return false;
     }
     for (const auto& [key, value] : item.items()) {
@@ -257,7 +145,7 @@ bool apply_item_changes(const std::string& text, CRGSaveGame& savegame, std::str
       }
       std::int32_t number = 0;
       if (!as_int32(value, number)) {
-        problem = place + "." + key + ": " + value_text(value) + " is not a whole number in 32 bits";
+        problem = place + "." + key + ": " + value.dump() + " is not a whole number in 32 bits";
         return false;
       }
       changes.push_back({index, field, number});

@@ -96,18 +96,17 @@ int restore_backup_command(const std::vector<std::string>& given, std::ostream& 
   int number = 1;
   if (arguments.size() == 3 && (!parse_count(arguments[2], number) || number == 0))
     return usage_error(err, "the backup number must be 1 or more: " + arguments[2]);
-  // Backup number is picked under the lock: a save meanwhile would have
-  // numbered them anew.
-  savegame_backup chosen;
+  const std::vector<savegame_backup> backups = list_backups(path);
+  if (backups.empty()) return file_error(err, path, "There are no backups of this savegame.");
+  if (number > static_cast<int>(backups.size()))
+    return file_error(err, path, "There is no backup " + std::to_string(number) + "; the oldest is " +
+                                     std::to_string(backups.size()) + ".");
+  const savegame_backup& chosen = backups[static_cast<std::size_t>(number) - 1];
+  // The backup is read under the lock, before the save's own backup could
+  // push the oldest one out.
   const int status = edit_savegame(
       path, flags, err,
       [&](CRGSaveGame& savegame) {
-        const std::vector<savegame_backup> backups = list_backups(path);
-        if (backups.empty()) return file_error(err, path, "There are no backups of this savegame.");
-        if (number > static_cast<int>(backups.size()))
-          return file_error(err, path, "There is no backup " + std::to_string(number) + "; the oldest is " +
-                                           std::to_string(backups.size()) + ".");
-        chosen = backups[static_cast<std::size_t>(number) - 1];
         return savegame.load(chosen.path.c_str()) ? int{CLI_OK} : code_error(err, chosen.path, savegame);
       },
       false);

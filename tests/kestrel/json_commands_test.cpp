@@ -110,42 +110,6 @@ TEST_F(JsonCommands, ImportThatFailsSaysWhereAndWhyAndChangesNothing) {
   EXPECT_EQ(run({"import", path}).status, 2);
 }
 
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
-
-// A hostile file: too large, nested without end, a huge value, a key given
-// twice. Each is refused at once with its place, in a message of a line,
-// and nothing changes.
-TEST_F(JsonCommands, ImportRefusesHostileJsonByItsPlace) {
-  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  struct {
-    std::string json;
-    std::string message;
-  } const cases[] = {
-      {R"({"items": [{"index": 2, "total": 1, "total": 2}]})", "items[0].total: the key appears twice"},
-      {R"({"items": [{"index": 2}, {"index": 2, "index": 3}]})", "items[1].index: the key appears twice"},
-      {R"({"items": [], "items": []})", "items: the key appears twice"},
-      // The top object, items, the item: 29 of the arrays fit below 32 levels.
-      {R"({"items": [{"index": 2, "total": )" + deep + "}]}", "items[0].total" + repeated("[0]", 29) + ": nested deeper than 32 levels"},
-      {deep, repeated("[0]", 32) + ": nested deeper than 32 levels"},
-      {R"({"items": [{"index": 2, "total": ")" + std::string(100000, 'x') + R"("}]})",
-       "items[0].total: a string of 100000 bytes is not a whole number in 32 bits"},
-      {R"({"items": [{"index": [)" + repeated("1,", 20000) + "1]}]}",
-       "items[0].index: missing or not an index from 0 to 85 (an array)"},
-      {R"({"items": [], "pad": ")" + std::string(5 << 20, ' ') + R"("})", "larger than 4 MB; an export is about 10 KB"},
-  };
-  for (const auto& c : cases) {
-    write_whole_file(json_file, c.json);
-    const cli_run result = run({"import", path, json_file});
-    EXPECT_EQ(result.status, 1) << c.message;
-    EXPECT_EQ(result.err, "kestrel-cli: " + json_file + ": " + c.message + "\n");
-    EXPECT_EQ(read_whole_file(path), example_savegame()) << c.message;
-  }
-}
-
 TEST_F(JsonCommands, DiffPrintsEachDifferingFieldAndExitsAsDiffDoes) {
   const std::string other = folder.file("other.sav");
   write_whole_file(other, with({{2, -1}, {40, 9}}));

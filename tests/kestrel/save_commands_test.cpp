@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <string>
-#include <thread>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
@@ -74,25 +73,6 @@ TEST_F(SaveCommands, RestorePutsTheOldBytesBackAndKeepsWhatItReplaced) {
     // The restore is itself a save: what it replaced is the newest backup.
     EXPECT_EQ(read_whole_file(list_backups(path)[0].path), replaced);
   }
-}
-
-// restore N waits for the lock, then numbers the backups: a save that held
-// the lock meanwhile made a new newest one, and that is backup 1.
-TEST_F(SaveCommands, RestorePicksItsBackupUnderTheLock) {
-  three_saves();
-  const int held = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
-  cli_run restored{};
-  std::thread restore([&] { restored = run({"restore", "--wait", "5", path, "1"}); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // The save that holds the lock: its backup is of the file with total 3.
-  ASSERT_TRUE(back_up_savegame(path, DEFAULT_BACKUPS_KEPT).made);
-  write_whole_file(path, with_total(4));
-  close(held);
-  restore.join();
-  ASSERT_EQ(restored.status, 0) << restored.err;
-  EXPECT_EQ(read_whole_file(path), with_total(3));
 }
 
 TEST_F(SaveCommands, RestoreOverADamagedFileAndItsFailures) {
