@@ -190,7 +190,7 @@ bool CRGSaveGame::save(const char* path, const char* old_copy) {
   }
   if (!replacement.commit()) {
     system_error_ = errno;
-    if (system_error_ == ESTALE) return changed_meanwhile();
+    if (system_error_ == file_replacement::REPLACED_MEANWHILE) return changed_meanwhile();
     if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("could not complete", path, ERR_WRITE_FILE);
   }

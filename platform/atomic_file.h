@@ -38,9 +38,12 @@ class file_replacement {
 
   // The file the target must still be when the new one takes its place (the
   // one that was loaded): a commit that finds another one there, or one
-  // renamed in at the last moment, fails with errno ESTALE and leaves it.
-  // Without it, whatever stands under the target's name is replaced.
+  // renamed in at the last moment, fails with errno REPLACED_MEANWHILE and
+  // leaves it. Without it, whatever stands under the target's name is
+  // replaced.
   void expect_replaced(const file_identity& loaded) { expected_ = loaded; }
+  // The errno of a commit that found another file under the target's name.
+  static const int REPLACED_MEANWHILE;
 
   // Flushes the stream to disk, closes it, gives the new file the owner and
   // permission bits of the file it replaces and puts it in that file's

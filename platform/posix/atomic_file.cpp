@@ -137,10 +137,12 @@ bool file_replacement::commit() {
   return true;
 }
 
+const int file_replacement::REPLACED_MEANWHILE = ESTALE;
+
 bool file_replacement::take_target_name() {
   if (!expected_.known) return posix_calls.rename(temporary_.c_str(), target_.c_str()) == 0;
   if (identity_of_path(target_.c_str()) != expected_) {
-    errno = ESTALE;
+    errno = REPLACED_MEANWHILE;
     return false;
   }
   // A file renamed in after that look is caught by swapping the names: what
@@ -148,7 +150,7 @@ bool file_replacement::take_target_name() {
   if (posix_calls.exchange(temporary_.c_str(), target_.c_str()) == 0) {
     if (identity_of_path(temporary_.c_str()) != expected_) {
       posix_calls.exchange(temporary_.c_str(), target_.c_str());
-      errno = ESTALE;
+      errno = REPLACED_MEANWHILE;
       return false;
     }
     // The old file only has to lose its name now; a failure that passes is

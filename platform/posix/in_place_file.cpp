@@ -58,14 +58,6 @@ bool in_place_file::commit() {
   return written;
 }
 
-void in_place_file::close() {
-  if (stream_ == nullptr) return;
-  const int cause = errno;
-  std::fclose(stream_);
-  stream_ = nullptr;
-  errno = cause;
-}
-
 bool no_room_beside(int cause) {
   return cause == EACCES || cause == EPERM || cause == ENOSPC || cause == EDQUOT;
 }

@@ -17,6 +17,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/append_only_file.h"
+#include "platform/entry_removal.h"
 #include "platform/file_lock.h"
 #include "platform/filecopy.h"
 #include "platform/instance_lock.h"
@@ -348,6 +349,53 @@ TEST(WindowsAppendOnly, APieceCutShortIsTakenOffAgain) {
   errno = 0;
   EXPECT_FALSE(again.create(path.c_str()));
   EXPECT_EQ(errno, EEXIST);
+}
+
+// At every failure, the log holds whole lines only: those whose append
+// said so, in their order.
+TEST(WindowsAppendOnly, EveryFaultLeavesWholeLinesOnly) {
+  const std::vector<std::string> lines = {"[Setup]\n", "File=chart.txt\n", "File=stars.txt\n"};
+  const int tried = for_every_fault_point("log", [&](const fault_point* point) {
+    TempDir temp;
+    const std::string path = temp.file("install.log");
+    std::string expected;
+    {
+      faults_armed armed(point);
+      append_only_file log;
+      if (log.create(path.c_str()))
+        for (const std::string& line : lines)
+          if (log.append(line)) expected += line;
+    }
+    const std::string where = point != nullptr ? point->name() : "no fault";
+    if (fs::exists(path)) {
+      EXPECT_EQ(read_whole_file(path), expected) << where;
+    } else {
+      EXPECT_EQ(expected, "") << where;
+    }
+  });
+  EXPECT_GT(tried, 0);
+}
+
+// At every failure, the entry is there or gone, and the result says which.
+TEST(WindowsEntryRemoval, EveryFaultLeavesTheEntryAsTheResultSays) {
+  const int tried = for_every_fault_point("removal", [](const fault_point* point) {
+    TempDir temp;
+    fs::create_directories(temp.path() / "apps" / "data");
+    write_whole_file(temp.file("apps/data/stars.txt"), "stars");
+    removal result;
+    {
+      faults_armed armed(point);
+      result = remove_entry(temp.path().string(), {"apps", "data", "stars.txt"}, false);
+    }
+    const std::string where = point != nullptr ? point->name() : "no fault";
+    EXPECT_EQ(fs::exists(temp.path() / "apps" / "data" / "stars.txt"),
+              result.result != removal_result::removed)
+        << where;
+    if (result.result == removal_result::failed) {
+      EXPECT_NE(result.error, 0) << where;
+    }
+  });
+  EXPECT_GT(tried, 0);
 }
 
 // ---- One setup of a title at a time -------------------------------------------------

@@ -5,31 +5,36 @@
 #include <optional>
 #include <string>
 
-// Sets or unsets an environment variable until the end of the scope.
+namespace scoped_env_detail {
+
+// The C runtime's own copy of the environment, which getenv reads; on
+// Windows an empty value through _putenv_s removes the variable.
+inline void set(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+#endif
+}
+
+}  // namespace scoped_env_detail
+
+// Sets or unsets an environment variable until the end of the scope. (On
+// Windows a variable set to the empty text is unset.)
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    set(name, value);
+    scoped_env_detail::set(name, value);
   }
-  ~ScopedEnv() { set(name_.c_str(), old_ ? old_->c_str() : nullptr); }
+  ~ScopedEnv() { scoped_env_detail::set(name_.c_str(), old_ ? old_->c_str() : nullptr); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  // Windows' runtime has no setenv: _putenv_s with an empty value unsets.
-  static void set(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value != nullptr ? value : "");
-#else
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-#endif
-  }
-
   std::string name_;
   std::optional<std::string> old_;
 };
