@@ -705,8 +705,8 @@ void EditorTest::negative_numbers_and_the_32_bit_range_data() {
   QTest::newRow("minus one") << "-1" << "-1" << -1 << false;
   QTest::newRow("minus only at the start") << "5-3" << "53" << 53 << false;
   QTest::newRow("one minus") << "--7" << "-7" << -7 << false;
-  QTest::newRow("beyond the largest") << "99999999999" << "99999999999" << 2147483647 << true;
-  QTest::newRow("beyond the smallest") << "-99999999999" << "-99999999999" << int(-2147483647 - 1) << true;
+  QTest::newRow("beyond the largest") << "99999999999" << "2147483647" << 2147483647 << true;
+  QTest::newRow("beyond the smallest") << "-99999999999" << "-2147483648" << int(-2147483647 - 1) << true;
 }
 
 void EditorTest::negative_numbers_and_the_32_bit_range() {
