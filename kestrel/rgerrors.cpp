@@ -9,4 +9,5 @@ void register_savegame_errors() {
   err_handler.add_error(ERR_TOO_MANY_RECORDS, "Savegame file has too many records!");
   err_handler.add_error(ERR_BAD_ITEM_LENGTH, "Savegame item record has a bad length!");
   err_handler.add_error(ERR_SAVEGAME_BUSY, "Another program is using the savegame!");
+  err_handler.add_error(ERR_SAVEGAME_CHANGED, "Another program saved the savegame since it was read!");
 }

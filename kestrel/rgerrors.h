@@ -9,6 +9,7 @@ enum savegame_error : std::int32_t {
   ERR_TOO_MANY_RECORDS = 802,  // MAX_RECORDS read and no "END " among them
   ERR_BAD_ITEM_LENGTH = 803,   // an item record whose length is not 1896
   ERR_SAVEGAME_BUSY = 804,     // another edit held the savegame's lock too long
+  ERR_SAVEGAME_CHANGED = 805,  // the file to be replaced is not the one loaded
 };
 
 void register_savegame_errors();

@@ -69,6 +69,7 @@ void CRGSaveGame::clear() {
   num_records = 0;
   after_end.clear();
   on_disk_ = {};
+  on_disk_path_.clear();
 }
 
 bool CRGSaveGame::load(const char* path) {
@@ -99,6 +100,7 @@ bool CRGSaveGame::load(const char* path) {
   std::swap(num_records, loaded.num_records);
   after_end.swap(loaded.after_end);
   on_disk_ = identity;
+  on_disk_path_ = path;
   return true;
 }
 
@@ -136,19 +138,25 @@ bool CRGSaveGame::read_records(std::FILE* stream) {
   }
 }
 
-bool CRGSaveGame::save(const char* path, bool in_place_fallback) {
+bool CRGSaveGame::save(const char* path, const char* old_copy) {
   system_error_ = 0;
   wrote_in_place_ = false;
+  put_back_ = false;
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  // The file loaded is to be replaced only while it is still the one
+  // under its name: a save the game renamed into place meanwhile stays.
+  const bool replaces_loaded = on_disk_.known && on_disk_path_ == path;
+  if (replaces_loaded && identity_of_path(path) != on_disk_) return changed_meanwhile();
   stream_buffer buffer;  // declared first: it outlives the stream
   file_replacement replacement;
+  if (replaces_loaded) replacement.expect_replaced(on_disk_);
   std::FILE* stream = replacement.open(path);
   if (stream == nullptr) {
     system_error_ = errno;
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("cannot replace", path, ERR_OPEN_FILE);
   }
   buffer.attach(stream);
@@ -156,26 +164,44 @@ bool CRGSaveGame::save(const char* path, bool in_place_fallback) {
   if (!write_records(stream)) {
     if (std::ferror(stream)) system_error_ = errno;
     replacement.discard();
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return false;
   }
   if (!replacement.append(after_end)) {
     system_error_ = errno;
     replacement.discard();
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("could not copy the bytes after the end record to", path,
                               ERR_WRITE_FILE);
   }
   if (!replacement.commit()) {
     system_error_ = errno;
-    if (in_place_fallback && no_room_beside(system_error_)) return save_in_place(path, system_error_);
+    if (system_error_ == file_replacement::REPLACED_MEANWHILE) return changed_meanwhile();
+    if (old_copy != nullptr && no_room_beside(system_error_)) return save_in_place(path, system_error_, old_copy);
     return replacement_failed("could not complete", path, ERR_WRITE_FILE);
   }
   on_disk_ = replacement.committed();
+  on_disk_path_ = path;
   return true;
 }
 
-bool CRGSaveGame::save_in_place(const char* path, int first_cause) {
+namespace {
+
+// Writes the content of the file at copy over the file at path, in place,
+// and cuts it where that content ends. False when any of it failed.
+bool write_back_in_place(const char* path, const char* copy) {
+  std::FILE* source = openfile(copy, "rb", false);
+  if (source == nullptr) return false;
+  file_tail whole;
+  in_place_file file;
+  const bool written = whole.keep(source) && file.open(path) != nullptr && file.append(whole) && file.commit();
+  std::fclose(source);
+  return written;
+}
+
+}  // namespace
+
+bool CRGSaveGame::save_in_place(const char* path, int first_cause, const char* old_copy) {
   write_log("CRGSaveGame::save() - no new file beside '%s' (%s); writing it in place", path,
             runtime_error_text(first_cause));
   stream_buffer buffer;
@@ -197,23 +223,33 @@ bool CRGSaveGame::save_in_place(const char* path, int first_cause) {
   wrote_in_place_ = true;
   buffer.attach(stream);
   errno = 0;
-  if (!write_records(stream)) {
+  bool written = write_records(stream) && std::fflush(stream) == 0 && !std::ferror(stream);
+  if (!written) {
     system_error_ = std::ferror(stream) ? errno : 0;
-    file.commit();
-    return false;
-  }
-  if (!file.append(after_end)) {
+    error_code = ERR_WRITE_FILE;
+  } else if (!file.append(after_end)) {
+    written = false;
     system_error_ = errno;
-    file.commit();
-    return replacement_failed("could not write in place the bytes after the end record to", path,
-                              ERR_WRITE_FILE);
-  }
-  if (!file.commit()) {
+    replacement_failed("could not write in place the bytes after the end record to", path, ERR_WRITE_FILE);
+  } else if (!file.commit()) {
+    written = false;
     system_error_ = errno;
-    return replacement_failed("could not write in place", path, ERR_WRITE_FILE);
+    replacement_failed("could not write in place", path, ERR_WRITE_FILE);
   }
-  on_disk_ = file.committed();
-  return true;
+  if (written) {
+    on_disk_ = file.committed();
+    on_disk_path_ = path;
+    return true;
+  }
+  // Never cut or synced after a failed write: the old content goes back.
+  file.close();
+  const int cause = system_error_;
+  put_back_ = write_back_in_place(path, old_copy);
+  system_error_ = cause;
+  if (put_back_) on_disk_ = identity_of_path(path);
+  write_log("CRGSaveGame::save() - the write in place of '%s' failed; %s", path,
+            put_back_ ? "its content was put back from its backup" : "its content could not be put back");
+  return false;
 }
 
 bool CRGSaveGame::write_records(std::FILE* stream) {
@@ -251,7 +287,19 @@ bool CRGSaveGame::try_lock(const char* path) {
 
 void CRGSaveGame::unlock() { lock_.release(); }
 
-void CRGSaveGame::take_on_disk_state(const char* path) { on_disk_ = identity_of_path(path); }
+void CRGSaveGame::take_on_disk_state(const char* path) { take_on_disk_state(path, identity_of_path(path)); }
+
+void CRGSaveGame::take_on_disk_state(const char* path, const file_identity& state) {
+  on_disk_ = state;
+  on_disk_path_ = path;
+}
+
+bool CRGSaveGame::changed_meanwhile() {
+  write_log("CRGSaveGame::save() - the file under the name is not the one loaded; nothing was written");
+  system_error_ = 0;
+  error_code = ERR_SAVEGAME_CHANGED;
+  return false;
+}
 
 bool CRGSaveGame::changed_on_disk(const char* path) const {
   return identity_of_path(path) != on_disk_;

@@ -41,23 +41,28 @@ class CRGSaveGame {
   bool load(const char* path);
 
   // Writes every record in table order, then what followed the end, copied
-  // from the file that was loaded. The
+  // from the file that was loaded. A save over the file last loaded or
+  // saved fails with ERR_SAVEGAME_CHANGED, writing nothing, when another
+  // file has taken its name or it was written since (the game saved). The
   // file (or the one a symbolic link names) is replaced only once all of it
   // is written and on disk, keeping its permission bits; on failure it is
   // unchanged and error_code is 58 null path, 51 cannot be written, or 53 a
   // write failed.
   //
-  // With in_place_fallback, an existing file beside which no new file can
-  // be made or filled (a folder the user may not write, no room for a
-  // second copy) is written over in place instead, keeping its owner, bits
-  // and links. Only a caller that holds a copy of the old content may ask
-  // for it: a write in place that fails part way leaves the file cut
-  // (wrote_in_place() then tells so).
-  bool save(const char* path, bool in_place_fallback = false);
+  // With old_copy, the path of a copy of the file's content as it is now
+  // (its backup), an existing file beside which no new file can be made or
+  // filled (a folder the user may not write, no room for a second copy) is
+  // written over in place instead, keeping its owner, bits and links. A
+  // write in place that fails at any point puts the old content back from
+  // old_copy; nothing is cut or committed after a failed write.
+  bool save(const char* path, const char* old_copy = nullptr);
 
   // True when the last save wrote over the file in place, whether or not
   // that worked.
   bool wrote_in_place() const { return wrote_in_place_; }
+  // True when a write in place failed and the file was put back as it was
+  // from the old copy; false after a failure that left it damaged.
+  bool put_back() const { return put_back_; }
 
   // Locks the savegame at path against every other edit that locks it, until
   // unlock(), the next lock() or the end of this table. An edit that locks,
@@ -83,6 +88,9 @@ class CRGSaveGame {
   // last loaded from: a table filled from elsewhere (a backup) that is to
   // be saved over path counts it as seen, not as changed.
   void take_on_disk_state(const char* path);
+  // The same with the file's state as it was seen earlier (when its lock
+  // was taken).
+  void take_on_disk_state(const char* path, const file_identity& state);
 
   // The system's error number behind the last failure of load, save or lock
   // (a missing file, a refused write, a full disk), or 0 when the failure
@@ -103,12 +111,17 @@ class CRGSaveGame {
   // The save's way out when no new file fits beside path; first_cause is
   // the system's reason the replacement failed, kept when path cannot be
   // opened in place either.
-  bool save_in_place(const char* path, int first_cause);
+  bool save_in_place(const char* path, int first_cause, const char* old_copy);
 
   file_lock lock_;
+  // Fails the save: the file under the loaded one's name is another now.
+  bool changed_meanwhile();
+
   file_identity on_disk_;  // the file last loaded or saved, as it stood then
+  std::string on_disk_path_;  // its name
   int system_error_ = 0;
   bool wrote_in_place_ = false;
+  bool put_back_ = false;
 };
 
 // The registry's message for the savegame's last failure (error_code), and

@@ -43,18 +43,21 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
       return outcome;
     }
   }
-  const bool old_content_safe = outcome.backup.made || options.without_backup || options.backups_kept <= 0;
-  outcome.status = savegame.save(path.c_str(), old_content_safe) ? save_status::saved : save_status::failed;
+  // Only a backup lets a write in place be undone when it fails part way.
+  const char* old_copy = outcome.backup.made ? outcome.backup.path.c_str() : nullptr;
+  outcome.status = savegame.save(path.c_str(), old_copy) ? save_status::saved : save_status::failed;
   return outcome;
 }
 
 std::string save_failure_text(const CRGSaveGame& savegame, const save_outcome& outcome) {
   if (outcome.status == save_status::backup_failed) return backup_failure_text(outcome.backup) + "; nothing was written.";
   std::string text = savegame_failure_text(savegame);
-  if (savegame.wrote_in_place()) {
-    text += outcome.backup.made ? " The file was written in place and may be damaged; its content from before is in "
-                                      "the backup " + outcome.backup.path + "."
-                                : " The file was written in place and may be damaged.";
+  if (error_code == ERR_SAVEGAME_CHANGED) text += " Nothing was written; try again to change the file as it is now.";
+  if (savegame.put_back()) {
+    text += " Writing it in place failed too; it was put back as it was.";
+  } else if (savegame.wrote_in_place()) {
+    text += " The file was written in place and may be damaged; its content from before is in the backup " +
+            outcome.backup.path + ".";
   }
   return text;
 }

@@ -38,11 +38,12 @@ struct save_outcome {
 // Saves the savegame to path, which the caller has locked: first a backup
 // of the file there (when there is one and backups are kept), then the
 // save. Without a backup the save stops unless options.without_backup; a
-// save may write in place only once the old content is safe in a backup,
-// or the user chose to go without one.
+// save may write in place only with a backup, which puts the old content
+// back when the write fails.
 save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, const save_options& options);
 
 // The reason a save failed, for the user: the savegame's message with the
-// system's reason, and where a write in place failed part way, the backup
+// system's reason, and where a write in place failed, whether the file was
+// put back or, when it could not be, the backup
 // that holds the content from before.
 std::string save_failure_text(const CRGSaveGame& savegame, const save_outcome& outcome);

@@ -107,7 +107,9 @@ std::string savegame_folder_problem(const savegame_folder_lookup& lookup) {
       return "no Wine prefix " + lookup.prefix +
              " (set WINEPREFIX to the prefix the game is installed in)";
     case savegame_folder_status::no_key:
-      return "no registry key " + key + " in " + lookup.prefix + "/system.reg";
+      // Without a prefix the key was looked for in Windows' own registry.
+      return "no registry key " + key + " in " +
+             (lookup.prefix.empty() ? std::string("the registry") : lookup.prefix + "/system.reg");
     case savegame_folder_status::no_value:
       return "the registry key " + key + " has no value " + value;
     case savegame_folder_status::value_too_long:

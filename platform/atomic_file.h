@@ -36,6 +36,15 @@ class file_replacement {
   // them could be copied; discard() then drops the new content.
   bool append(const file_tail& tail);
 
+  // The file the target must still be when the new one takes its place (the
+  // one that was loaded): a commit that finds another one there, or one
+  // renamed in at the last moment, fails with errno REPLACED_MEANWHILE and
+  // leaves it. Without it, whatever stands under the target's name is
+  // replaced.
+  void expect_replaced(const file_identity& loaded) { expected_ = loaded; }
+  // The errno of a commit that found another file under the target's name.
+  static const int REPLACED_MEANWHILE;
+
   // Flushes the stream to disk, closes it, gives the new file the owner and
   // permission bits of the file it replaces and puts it in that file's
   // place. False, with errno telling why, when any of it failed: the target
@@ -58,6 +67,8 @@ class file_replacement {
   std::FILE* take_flushed_stream(bool& written);
   bool name_unnamed_file(native_file file);
   void remove_temporary();
+  // Gives the new file (at temporary_) the target's name.
+  bool take_target_name();
 
   std::FILE* stream_ = nullptr;
   native_file file_;        // the file behind stream_
@@ -71,4 +82,5 @@ class file_replacement {
   unsigned owner_ = 0;
   unsigned group_ = 0;
   file_identity committed_;
+  file_identity expected_;
 };

@@ -3,6 +3,9 @@
 // change. The lock belongs to the open file, not to the process, so closing
 // other streams on the same file keeps it; a child made by fork shares it
 // until the child starts another program.
+// On Windows, which refuses to rename a file over one that is open, the
+// lock is on a lock file named after the file's path instead, so it
+// belongs to the name.
 #pragma once
 
 #include "platform/native_file.h"

@@ -37,6 +37,11 @@ class in_place_file {
   // it. False, with errno telling why, when any of it failed.
   bool commit();
 
+  // Closes the file without cutting it or flushing it to disk: after a
+  // write that failed, whatever of the new content reached the file is to
+  // be written over again.
+  void close();
+
   // The file as it stood after the last commit.
   const file_identity& committed() const { return committed_; }
 

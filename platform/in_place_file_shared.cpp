@@ -15,3 +15,11 @@ bool in_place_file::append(const file_tail& tail) {
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
   return tail.copy_to(file_);
 }
+
+void in_place_file::close() {
+  if (stream_ == nullptr) return;
+  const int cause = errno;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  errno = cause;
+}

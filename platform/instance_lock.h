@@ -34,9 +34,6 @@ class instance_lock {
   const std::string& refused_path() const { return refused_path_; }
 
  private:
-  // The lock file's name for name: a digest of it, with ".lock".
-  static std::string lock_file_name(const std::string& name);
-
   native_file holder_;  // the lock file, open while the lock is held
   std::string path_;
   std::string refused_path_;

@@ -4,6 +4,9 @@
 // never sees the file half written. Where the file system has no such
 // files, a temporary file named after the destination stands in; both
 // kinds, and their names, come from here.
+// Windows has no file without a name: its build gives only the new file
+// beside a target (always a temporary one there), containing_folder and
+// new_file_mode.
 #pragma once
 
 #include <string>

@@ -56,9 +56,12 @@ int edit_savegame(const std::string& path, const save_flags& flags, std::ostream
                                        std::to_string(flags.wait_seconds) + " s; nothing was written.");
     return code_error(err, path, savegame);
   }
+  const file_identity locked = identity_of_path(path.c_str());
   if (load_first && !savegame.load(path.c_str())) return code_error(err, path, savegame);
   const int changed = change(savegame);
   if (changed != CLI_OK) return changed;
+  // Content from elsewhere (a backup) replaces the file as it was locked.
+  if (!load_first) savegame.take_on_disk_state(path.c_str(), locked);
   save_options options;
   options.without_backup = flags.no_backup;
   const save_outcome outcome = save_with_backup(savegame, path, options);
@@ -93,17 +96,20 @@ int restore_backup_command(const std::vector<std::string>& given, std::ostream& 
   int number = 1;
   if (arguments.size() == 3 && (!parse_count(arguments[2], number) || number == 0))
     return usage_error(err, "the backup number must be 1 or more: " + arguments[2]);
-  const std::vector<savegame_backup> backups = list_backups(path);
-  if (backups.empty()) return file_error(err, path, "There are no backups of this savegame.");
-  if (number > static_cast<int>(backups.size()))
-    return file_error(err, path, "There is no backup " + std::to_string(number) + "; the oldest is " +
-                                     std::to_string(backups.size()) + ".");
-  const savegame_backup& chosen = backups[static_cast<std::size_t>(number) - 1];
-  // The backup is read under the lock, before the save's own backup could
-  // push the oldest one out.
+  // Backup N is picked under the lock, so that a save made meanwhile (and
+  // the backup it adds) cannot shift the numbers between the listing the
+  // user read and the restore; the backup is read before the save's own
+  // backup could push the oldest one out.
+  savegame_backup chosen;
   const int status = edit_savegame(
       path, flags, err,
       [&](CRGSaveGame& savegame) {
+        const std::vector<savegame_backup> backups = list_backups(path);
+        if (backups.empty()) return file_error(err, path, "There are no backups of this savegame.");
+        if (number > static_cast<int>(backups.size()))
+          return file_error(err, path, "There is no backup " + std::to_string(number) + "; the oldest is " +
+                                           std::to_string(backups.size()) + ".");
+        chosen = backups[static_cast<std::size_t>(number) - 1];
         return savegame.load(chosen.path.c_str()) ? int{CLI_OK} : code_error(err, chosen.path, savegame);
       },
       false);

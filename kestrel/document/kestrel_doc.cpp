@@ -224,6 +224,11 @@ bool CKestrelDoc::save_document(const std::string& path) {
       at_file();
       return true;
     }
+    // Another program saved after the lock's look: into that file, too.
+    if (outcome.status == save_status::failed && error_code == ERR_SAVEGAME_CHANGED && path == this->path()) {
+      merge = true;
+      continue;
+    }
     if (outcome.status == save_status::backup_failed &&
         fw::ask_yes_no(save_without_backup_text(backup_failure_text(outcome.backup)))) {
       options.without_backup = true;

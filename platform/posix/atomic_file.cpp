@@ -122,7 +122,7 @@ bool file_replacement::commit() {
     // Linked under the target's own name: only a failed close undoes it.
     if (!written) posix_calls.unlink(target_.c_str());
     linked_ = false;
-  } else if (written && posix_calls.rename(temporary_.c_str(), target_.c_str()) != 0) {
+  } else if (written && !take_target_name()) {
     written = false;
     cause = errno;
   }
@@ -135,6 +135,32 @@ bool file_replacement::commit() {
   temporary_.clear();
   sync_folder(containing_folder(target_));
   return true;
+}
+
+const int file_replacement::REPLACED_MEANWHILE = ESTALE;
+
+bool file_replacement::take_target_name() {
+  if (!expected_.known) return posix_calls.rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (identity_of_path(target_.c_str()) != expected_) {
+    errno = REPLACED_MEANWHILE;
+    return false;
+  }
+  // A file renamed in after that look is caught by swapping the names: what
+  // comes out is looked at, and swapped back when it is not the one loaded.
+  if (posix_calls.exchange(temporary_.c_str(), target_.c_str()) == 0) {
+    if (identity_of_path(temporary_.c_str()) != expected_) {
+      posix_calls.exchange(temporary_.c_str(), target_.c_str());
+      errno = REPLACED_MEANWHILE;
+      return false;
+    }
+    // The old file only has to lose its name now; a failure that passes is
+    // tried once more, so that no copy of it stays beside the target.
+    if (posix_calls.unlink(temporary_.c_str()) != 0) posix_calls.unlink(temporary_.c_str());
+    temporary_.clear();
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  return posix_calls.rename(temporary_.c_str(), target_.c_str()) == 0;
 }
 
 bool file_replacement::name_unnamed_file(native_file file) {

@@ -39,7 +39,14 @@ bool file_lock::take(const char* path, bool wait) {
     }
     // The holder before us may have put a new file in this one's place.
     file_identity held = identity_of_handle(handle_of(descriptor));
-    if (held.known && held.same_file(identity_of_path(path))) {
+    if (!held.known) {
+      // A file that cannot be looked at would be tried again without end.
+      int cause = errno;
+      posix_calls.close(descriptor);
+      errno = cause;
+      return false;
+    }
+    if (held.same_file(identity_of_path(path))) {
       file_ = handle_of(descriptor);
       return true;
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/name_digest.h"
 #include "platform/posix/descriptor.h"
 
 namespace {
@@ -62,7 +63,7 @@ instance_lock::attempt instance_lock::try_take(const std::string& name) {
       refused_path_ = folder;
       return attempt::refused;
   }
-  const std::string path = folder + "/toolset-" + lock_file_name(name);
+  const std::string path = folder + "/toolset-" + name_digest(name) + ".lock";
   // A holder removes the file as it lets go: a file taken after its
   // removal is no lock any more, and the name is opened again.
   for (int tries = 0; tries < 100; ++tries) {

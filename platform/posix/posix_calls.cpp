@@ -26,6 +26,9 @@ int status_at(int folder, const char* path, struct stat* info, int flags) {
 int rename_entry(const char* from, const char* to) { return std::rename(from, to); }
 int clone_file(int out, int in) { return ::ioctl(out, FICLONE, in); }
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+int exchange_entries(const char* first, const char* second) {
+  return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+}
 
 // Constant, so that the table is set before any static initialiser calls
 // through it.
@@ -60,6 +63,7 @@ constexpr posix_call_table system_functions() {
   table.pread = ::pread;
   table.dup = duplicate;
   table.syncfs = ::syncfs;
+  table.exchange = exchange_entries;
   return table;
 }
 

@@ -46,6 +46,9 @@ struct posix_call_table {
   int (*dup)(int fd);
   // Every write to the file system that holds fd, made durable.
   int (*syncfs)(int fd);
+  // renameat2 with RENAME_EXCHANGE: the two names swap their files in one
+  // step; EINVAL where the file system cannot.
+  int (*exchange)(const char* first, const char* second);
 };
 
 // The table in use.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <windows.h>
 
+#include "platform/file_identity.h"
 #include "platform/system_stream.h"
 #include "platform/unnamed_file.h"
 #include "platform/windows/handle.h"
@@ -60,6 +61,10 @@ std::FILE* file_replacement::open(const char* target) {
   return stream_;
 }
 
+// Windows' errno has no ESTALE; ENOTRECOVERABLE is none that a file call
+// here gives.
+const int file_replacement::REPLACED_MEANWHILE = ENOTRECOVERABLE;
+
 bool file_replacement::commit() {
   bool written = false;
   std::FILE* stream = take_flushed_stream(written);
@@ -78,6 +83,13 @@ bool file_replacement::commit() {
     written = false;
     cause = errno;
   }
+  // MoveFileExW has no exchange of names: the file under the name is looked
+  // at just before, which leaves a moment in which the game's save could
+  // still come in between.
+  if (written && expected_.known && identity_of_path(target_.c_str()) != expected_) {
+    written = false;
+    cause = REPLACED_MEANWHILE;
+  }
   if (written && !windows_calls.move_file(to_wide_path(temporary_).c_str(),
                                           to_wide_path(target_).c_str(),
                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -95,11 +107,6 @@ bool file_replacement::commit() {
   // The rename gave the file a new name, not a new version: its identity
   // as taken before the rename still holds.
   return true;
-}
-
-bool file_replacement::name_unnamed_file(native_file) {
-  errno = EOPNOTSUPP;
-  return false;
 }
 
 void file_replacement::discard() {

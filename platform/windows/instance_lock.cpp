@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/name_digest.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 
@@ -25,7 +26,7 @@ instance_lock::~instance_lock() { release(); }
 
 instance_lock::attempt instance_lock::try_take(const std::string& name) {
   if (holder_.valid()) return attempt::taken;
-  const std::string path = lock_folder() + "toolset-" + lock_file_name(name);
+  const std::string path = lock_folder() + "toolset-" + name_digest(name) + ".lock";
   HANDLE file = CreateFileW(to_wide_path(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE)

@@ -38,27 +38,6 @@ std::string unique_suffix() {
 
 }  // namespace
 
-native_file open_unnamed_file(const std::string&, unsigned) {
-  errno = EOPNOTSUPP;
-  return native_file();
-}
-
-bool link_unnamed_file(native_file, const std::string&) {
-  errno = EOPNOTSUPP;
-  return false;
-}
-
-std::string link_unnamed_file_beside(native_file, const std::string&) {
-  errno = EOPNOTSUPP;
-  return "";
-}
-
-std::string name_unnamed_file_for(native_file, const std::string&, bool, bool& linked) {
-  linked = false;
-  errno = EOPNOTSUPP;
-  return "";
-}
-
 native_file open_file_beside(const std::string& target, std::string& temporary, unsigned) {
   temporary.clear();
   const std::string::size_type separator = last_separator(target);
@@ -95,5 +74,3 @@ std::string containing_folder(const std::string& path) {
 // Windows gives a new file no permission bits to trim: every new file is
 // one that its owner may read and write.
 unsigned new_file_mode() { return 0666u; }
-
-unsigned process_umask() { return 0; }

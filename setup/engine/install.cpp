@@ -13,6 +13,7 @@
 #include "platform/file_system_sync.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
+#include "setup/engine/uninstall_entry.h"
 #include "setup/engine/windows_names.h"
 
 namespace {
@@ -81,6 +82,22 @@ std::string position_text(const SETUP_TYPE& setup) {
   return text;
 }
 
+// The install's entry in the system's list of programs, logged so that the
+// uninstall removes it; one that cannot be logged goes again.
+bool add_listed_program(SETUP_TYPE& setup, const std::string& log_path, std::string& problem) {
+  const std::string uninstaller = containing_folder(log_path) + "/" + UNINSTALLER;
+  const uninstall_entry entry = uninstall_entry_of(setup.config, uninstaller, log_path);
+  if (!add_uninstall_entry(entry, problem)) {
+    problem = "The entry in Windows' list of programs cannot be written: " + problem;
+    return false;
+  }
+  if (setup.log.log_made(LOG_KEY_USER_KEY, (USER_KEY_ROOT + entry.key).c_str())) return true;
+  std::string ignored;
+  remove_uninstall_entry(entry.key, ignored);
+  problem = failure_reason(setup, setup.log.path(), errno);
+  return false;
+}
+
 }  // namespace
 
 std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int error) {
@@ -141,6 +158,14 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   result.no_uninstaller = !script_written;
   if (logged) setup.install.note_written(containing_folder(setup.log.path()));
   if (script_written && logged) setup.install.note_written(setup.config.get_install_path());
+  if (logged && script_written && system_lists_programs()) {
+    std::string problem;
+    if (!add_listed_program(setup, setup.folders.windows_dir + log_name, problem)) {
+      install_result failed = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
+      failed.reason = problem;
+      return failed;
+    }
+  }
   if (logged) result.log = setup.folders.windows_dir + log_name;
   if (logged && !result.no_uninstaller)
     result.script = std::string(setup.config.get_install_path()) + UNINSTALL_SCRIPT;

@@ -35,6 +35,9 @@ constexpr const char* LOG_KEY_TITLE = "AppTitle";
 constexpr const char* LOG_KEY_EMAIL = "EMail";
 constexpr const char* LOG_KEY_FOLDER = "MkDir";  // a folder the setup created
 constexpr const char* LOG_KEY_FILE = "MkFile";   // a file the setup created
+// A key the setup made below HKEY_CURRENT_USER (the install's entry in
+// Windows' list of programs); only a Windows setup writes one.
+constexpr const char* LOG_KEY_USER_KEY = "RegKey";
 
 class setup_log {
  public:

@@ -11,6 +11,7 @@
 #include "lib/genstrin.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_log.h"
+#include "setup/engine/uninstall_entry.h"
 
 namespace {
 
@@ -184,6 +185,19 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
                         [](const logged_entry& entry) { return !entry.folder; });
   for (const logged_entry& entry : files) report.outcomes.push_back(run.remove(entry));
   for (const logged_entry& entry : folders) report.outcomes.push_back(run.remove(entry));
+  // The install's entry in the system's list of programs goes with its
+  // files; the kept log and the uninstall script still remove what stayed.
+  for (const std::string& key : log.user_keys) {
+    entry_outcome outcome{{false, key}, true, entry_fate::removed, std::string()};
+    const std::string below = key_below_user_root(key);
+    if (below.empty()) {
+      outcome.fate = entry_fate::refused;
+      outcome.reason = std::string("not a key below ") + USER_KEY_ROOT;
+    } else if (!remove_uninstall_entry(below, outcome.reason)) {
+      outcome.fate = entry_fate::stayed;
+    }
+    report.outcomes.push_back(outcome);
+  }
 
   const std::string log_folder = containing_folder(log_path);
   // The uninstaller's copy beside the log serves every log there.

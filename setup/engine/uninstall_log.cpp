@@ -66,6 +66,7 @@ log_reading parse_uninstall_log(const std::string& text) {
   }
   const std::string folder_key = std::string(LOG_KEY_FOLDER) + "=";
   const std::string file_key = std::string(LOG_KEY_FILE) + "=";
+  const std::string user_key = std::string(LOG_KEY_USER_KEY) + "=";
 
   for (std::size_t i = 3; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -75,8 +76,12 @@ log_reading parse_uninstall_log(const std::string& text) {
       entry.path = line.substr(folder_key.size());
     } else if (starts_with(line, file_key)) {
       entry.path = line.substr(file_key.size());
+    } else if (starts_with(line, user_key)) {
+      reading.log.user_keys.push_back(line.substr(user_key.size()));
+      continue;
     } else {
-      return refused(line_number(i) + " is neither \"" + folder_key + "\" nor \"" + file_key + "\"");
+      return refused(line_number(i) + " is neither \"" + folder_key + "\" nor \"" + file_key +
+                     "\" nor \"" + user_key + "\"");
     }
     reading.log.entries.push_back(entry);
   }

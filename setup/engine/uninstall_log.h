@@ -15,6 +15,8 @@ struct uninstall_log {
   std::string title;  // "AppTitle"
   std::string email;  // "EMail"; "none" when the setup had no address
   std::vector<logged_entry> entries;
+  // "RegKey": the keys below HKEY_CURRENT_USER that the setup made.
+  std::vector<std::string> user_keys;
 };
 
 enum class log_problem { none, missing, unreadable, empty, not_a_setup_log };
@@ -26,7 +28,8 @@ struct log_reading {
 };
 
 // Reads the log named path. Anything but the setup program's own lines (its
-// comment line, "AppTitle", "EMail", then "MkDir" and "MkFile" lines) makes
+// comment line, "AppTitle", "EMail", then "MkDir", "MkFile" and "RegKey"
+// lines) makes
 // it not a setup log, so that nothing is removed on the word of another file.
 log_reading read_uninstall_log(const std::string& path);
 

@@ -238,7 +238,9 @@ TEST_P(FullDiskInPlace, ASaveOfTheSameSizeIsWrittenInPlace) {
   EXPECT_FALSE(savegame.changed_on_disk(path.c_str()));
 }
 
-TEST_F(FullDisk, AnInPlaceWriteThatFailsNamesTheBackup) {
+// The disk stays full: the write in place fails part way, and the file is
+// put back from its backup, never cut.
+TEST_F(FullDisk, AnInPlaceWriteThatFailsPutsTheFileBack) {
   const std::string path = large_savegame(40 * 1024, 'a');
   const std::string before = read_whole_file(path);
   // New content larger than the whole disk.
@@ -249,8 +251,28 @@ TEST_F(FullDisk, AnInPlaceWriteThatFailsNamesTheBackup) {
   const save_outcome outcome = save_with_backup(savegame, path, {});
   ASSERT_EQ(outcome.status, save_status::failed);
   EXPECT_TRUE(savegame.wrote_in_place());
+  EXPECT_TRUE(savegame.put_back());
   const std::string text = save_failure_text(savegame, outcome);
   EXPECT_NE(text.find("(No space left on device)"), std::string::npos) << text;
-  EXPECT_NE(text.find("the backup " + outcome.backup.path), std::string::npos) << text;
+  EXPECT_NE(text.find("it was put back as it was"), std::string::npos) << text;
+  EXPECT_EQ(read_whole_file(path), before);
   EXPECT_EQ(read_whole_file(outcome.backup.path), before);
+  EXPECT_FALSE(savegame.changed_on_disk(path.c_str()));
+}
+
+// Without a backup nothing may be written in place: the save fails and the
+// file is as it was.
+TEST_F(FullDisk, WithoutABackupNothingIsWrittenInPlace) {
+  const std::string path = large_savegame(40 * 1024, 'a');
+  const std::string before = read_whole_file(path);
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(path.c_str()));
+  savegame.get_item(2)->total = 99;
+  save_options options;
+  options.without_backup = true;
+  options.backups_kept = 0;
+  const save_outcome outcome = save_with_backup(savegame, path, options);
+  EXPECT_EQ(outcome.status, save_status::failed);
+  EXPECT_FALSE(savegame.wrote_in_place());
+  EXPECT_EQ(read_whole_file(path), before);
 }

@@ -23,6 +23,7 @@
 #include "framework/document/messages.h"
 #include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
+#include "platform/posix/posix_calls.h"
 #include "tests/support/case_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/savegame_fixtures.h"
@@ -269,6 +270,40 @@ TEST_F(DocumentTest, TwoEditorsOnOneFileKeepBothEdits) {
   both.items[4].count = 7;
   both.items[2].total = 12;
   EXPECT_EQ(read_whole_file(path), example_savegame(both));
+}
+
+std::function<void()> game_renames_in;
+
+int exchange_after_the_game(const char* first, const char* second) {
+  if (game_renames_in) {
+    std::function<void()> renaming = game_renames_in;
+    game_renames_in = nullptr;
+    renaming();
+  }
+  return original_posix_calls().exchange(first, second);
+}
+
+// The game renames its save into place at the last moment of the editor's
+// save, after every look: the edits go into the game's file, unasked.
+TEST_F(DocumentTest, SaveRacedByTheGameMergesIntoItsFile) {
+  const std::string path = open_example();
+  edit(2, TOTAL, 12);
+  ItemPayload games_items = example_items();
+  games_items.items[4].count = 9;
+  const std::string games_new = make_file("game.new", games_save(games_items));
+  game_renames_in = [&] { std::rename(games_new.c_str(), path.c_str()); };
+  posix_call_table table = original_posix_calls();
+  table.exchange = exchange_after_the_game;
+  set_posix_calls(table);
+  const bool saved = document.file_save();
+  restore_posix_calls();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(game_renames_in, nullptr);
+  ItemPayload merged = games_items;
+  merged.items[2].total = 12;
+  EXPECT_EQ(read_whole_file(path), games_save(merged));
+  EXPECT_TRUE(choice_questions.empty());
+  EXPECT_FALSE(document.is_modified());
 }
 
 // The changed-on-disk question is asked with the file free: kestrel-cli

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "kestrel/rgsavegame.h"
+#include "kestrel/savegame_edit.h"
 #include "platform/filecopy.h"
 #include "tests/support/savegame_fixtures.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
 
@@ -82,4 +84,54 @@ TEST_P(SaveFaultLoop, SavegameIsOldOrNewWithNothingBesideAndTheResultSaysWhich) 
   // Every point of the counting run is met again: the calls do not vary
   // from one run to the next.
   EXPECT_EQ(missed, 0);
+}
+
+// A disk that stays full, or a call that keeps failing, from each call on:
+// the save with its backup (as set, import, restore and the editor's Save
+// make it), with and without the backup, leaves the savegame old or new,
+// whole, and says which.
+class LastingFaultLoop : public testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override { restore_posix_calls(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backups, LastingFaultLoop, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithBackup" : "WithoutBackup";
+                         });
+
+TEST_P(LastingFaultLoop, SavegameIsOldOrNewAndWhole) {
+  const std::string old_bytes = savegame_with(OLD_ITEMS);
+  const std::string new_bytes = savegame_with(new_items());
+  save_options options;
+  if (!GetParam()) {
+    options.backups_kept = 0;
+    options.without_backup = true;
+  }
+  const int tried = for_every_fault_point(
+      std::string("save with a backup, lasting faults, ") + (GetParam() ? "with" : "without") + " a backup",
+      [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+        TempDir folder;
+        ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
+        const std::string target = folder.file("game.sav");
+        write_whole_file(target, old_bytes);
+        bool saved = false;
+        {
+          faults_armed armed(point);
+          CRGSaveGame savegame;
+          saved = savegame.lock(target.c_str()) && savegame.load(target.c_str());
+          if (saved) savegame.get_item(2)->total = 777;
+          saved = saved && save_with_backup(savegame, target, options).status == save_status::saved;
+        }
+        const std::string now = read_whole_file(target);
+        EXPECT_TRUE(now == old_bytes || now == new_bytes) << "a savegame of " << now.size()
+                                                          << " bytes, neither old nor new";
+        EXPECT_EQ(now == new_bytes, saved) << (saved ? "reported saved" : "reported failed");
+        if (point == nullptr) {
+          EXPECT_TRUE(saved);
+        }
+      },
+      fault_mode::lasting);
+  EXPECT_GT(tried, 0);
 }

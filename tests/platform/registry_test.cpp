@@ -1,7 +1,9 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -334,6 +336,10 @@ TEST(RegistryWineSample, EveryValueFormReadsBack) {
 
 // ---- The prefix's file -----------------------------------------------------
 
+// The machine's registry is the user's Wine prefix's on Linux only; the
+// Windows build reads the system's (tests/platform/windows_files_test.cpp).
+#ifndef _WIN32
+
 TEST(RegistryPrefix, MissingPrefixFileOrFolderInItsPlace) {
   TempDir temp;
   const std::string prefix = temp.file("prefix");
@@ -364,6 +370,7 @@ TEST(RegistryPrefix, HomeWineWhenNoPrefixIsSet) {
     EXPECT_EQ(key.open_machine_key(KEY), registry_status::ok);
   }
 }
+#endif
 
 // ---- Subkey names ----------------------------------------------------------
 
@@ -399,6 +406,7 @@ TEST(RegistrySubkeys, NoKeyWhenNeitherIsThere) {
             std::vector<std::string>{});
 }
 
+#ifndef _WIN32
 // Without a prefix named, the machine's registry is the user's prefix's.
 TEST(RegistrySubkeys, OfTheMachineAreThoseOfTheUsersPrefix) {
   TempDir temp;
@@ -412,6 +420,7 @@ TEST(RegistrySubkeys, OfTheMachineAreThoseOfTheUsersPrefix) {
   EXPECT_EQ(names, std::vector<std::string>{"1207658887"});
   EXPECT_EQ(machine_subkey_names("Software\\Elsewhere", names), registry_status::no_key);
 }
+#endif
 
 TEST(RegistrySubkeys, KeyWithoutSubkeysHasNoNames) {
   EXPECT_EQ(subkeys_of(std::string(HEADER) + "[Software\\\\GOG.com\\\\Games] 1\n\n",
@@ -444,7 +453,8 @@ TEST_P(RegistryMentions, TellsFromTheRawBytesWhetherAKeyCanBeThere) {
   TempDir temp;
   write_whole_file(temp.file("system.reg"), GetParam().text);
   machine_registry registry;
-  ASSERT_EQ(registry.load(temp.path(), {"Bethesda\\Redguard", "GOG.com\\Games"}), registry_status::ok);
+  ASSERT_EQ(registry.load(temp.path().string(), {"Bethesda\\Redguard", "GOG.com\\Games"}),
+            registry_status::ok);
   EXPECT_EQ(registry.mentions_any(), GetParam().mentions);
   EXPECT_EQ(registry.text(), GetParam().text);
 }
@@ -475,7 +485,10 @@ TEST(RegistryMentions, EachLoadStartsAfresh) {
   std::filesystem::create_directories(temp.file("c"));
   write_whole_file(temp.file("a/system.reg"), HEADER + std::string(KEY_LINE) + VALUE);
   write_whole_file(temp.file("b/system.reg"), HEADER);
+#ifndef _WIN32
+  // Windows has no pipe that stands in a folder: there "c" holds no file.
   ASSERT_EQ(mkfifo(temp.file("c/system.reg").c_str(), 0600), 0);
+#endif
   machine_registry registry;
   ASSERT_EQ(registry.load(temp.file("a"), {"Bethesda\\Redguard"}), registry_status::ok);
   EXPECT_TRUE(registry.mentions_any());

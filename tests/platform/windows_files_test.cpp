@@ -17,22 +17,17 @@
 
 #include "platform/atomic_file.h"
 #include "platform/append_only_file.h"
+#include "platform/entry_removal.h"
 #include "platform/file_lock.h"
 #include "platform/filecopy.h"
 #include "platform/instance_lock.h"
 #include "platform/registry.h"
-#include "platform/windows/windows_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/windows_call_faults.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Puts the system's own functions back at the end of a scope.
-class windows_calls_restored {
- public:
-  ~windows_calls_restored() { restore_windows_calls(); }
-};
 
 bool replace_with(const std::string& target, const std::string& text) {
   file_replacement replacement;
@@ -115,6 +110,30 @@ INSTANTIATE_TEST_SUITE_P(Steps, WindowsCommitFault, testing::ValuesIn(COMMIT_FAU
                            return std::string(info.param.name);
                          });
 
+// At every failure of the calls beneath, the savegame is the old file or
+// the new one, nothing is left beside it, and a save that did not put the
+// new file in place says it failed.
+TEST(WindowsReplacement, EveryFaultLeavesTheOldFileOrTheNewAndNothingBeside) {
+  const int tried = for_every_fault_point("replacement", [](const fault_point* point) {
+    TempDir temp;
+    const std::string target = temp.file("game.sav");
+    write_whole_file(target, "old");
+    bool saved;
+    {
+      faults_armed armed(point);
+      saved = replace_with(target, "new content");
+    }
+    const std::string where = point != nullptr ? point->name() : "no fault";
+    const std::string content = read_whole_file(target);
+    EXPECT_TRUE(content == "old" || content == "new content") << where;
+    if (saved) {
+      EXPECT_EQ(content, "new content") << where;
+    }
+    EXPECT_EQ(temp.names(), std::set<std::string>{"game.sav"}) << where;
+  });
+  EXPECT_GT(tried, 0);
+}
+
 // Paths of MAX_PATH characters or more go in the "\\?\" form. Wine takes the
 // plain form too, so this shows that the long form reaches the same file.
 TEST(WindowsReplacement, WorksBelowAFolderBeyondMaxPath) {
@@ -140,10 +159,24 @@ TEST(WindowsLock, OneHolderAtATimeWhileTheFileStaysReadable) {
   EXPECT_FALSE(second.try_lock(path.c_str()));
   EXPECT_EQ(errno, EWOULDBLOCK);
   // Windows' locks keep every other handle from the bytes they cover: the
-  // lock covers none of the file's own.
+  // lock is on a file of its own, so the savegame stays readable.
   EXPECT_EQ(read_whole_file(path), "content");
   first.release();
   EXPECT_TRUE(second.try_lock(path.c_str()));
+}
+
+// The editor saves while it holds the lock: the new file is renamed over
+// the locked one, which Windows (and Wine) refuse while a handle on it is
+// open, so the lock holds none.
+TEST(WindowsLock, ASaveReplacesTheLockedFile) {
+  TempDir temp;
+  const std::string path = temp.file("game.sav");
+  write_whole_file(path, "old");
+  file_lock lock;
+  ASSERT_TRUE(lock.lock(path.c_str()));
+  EXPECT_TRUE(replace_with(path, "new"));
+  EXPECT_EQ(read_whole_file(path), "new");
+  EXPECT_EQ(temp.names(), std::set<std::string>{"game.sav"});
 }
 
 TEST(WindowsLock, MissingFileFailsWithItsReason) {
@@ -257,6 +290,32 @@ TEST_F(WindowsCopy, FailedCopyLeavesTheDestinationAsItWas) {
   EXPECT_EQ(temp.names(), (std::set<std::string>{"copy", "source"}));
 }
 
+// At every failure, the destination is the old file or the whole copy and
+// nothing is left beside it; a copy that says it is done is whole.
+TEST_F(WindowsCopy, EveryFaultLeavesTheOldFileOrTheWholeCopy) {
+  const std::string copied(3 * COPY_PIECE_SIZE / 2, 'n');
+  const int tried = for_every_fault_point("copy", [&](const fault_point* point) {
+    TempDir temp;
+    write_whole_file(temp.file("source"), copied);
+    write_whole_file(temp.file("copy"), "older");
+    bool done;
+    {
+      faults_armed armed(point);
+      done = copy_file_keeping_mode(temp.file("source").c_str(), temp.file("copy").c_str(),
+                                    [](long long, long long) { return true; });
+    }
+    const std::string where = point != nullptr ? point->name() : "no fault";
+    const std::string content = read_whole_file(temp.file("copy"));
+    // Compared without printing megabytes.
+    EXPECT_TRUE(content == "older" || content == copied) << where;
+    if (done) {
+      EXPECT_TRUE(content == copied) << where;
+    }
+    EXPECT_EQ(temp.names(), (std::set<std::string>{"copy", "source"})) << where;
+  });
+  EXPECT_GT(tried, 0);
+}
+
 // ---- The setup log's file ---------------------------------------------------------
 
 TEST(WindowsAppendOnly, APieceCutShortIsTakenOffAgain) {
@@ -290,6 +349,53 @@ TEST(WindowsAppendOnly, APieceCutShortIsTakenOffAgain) {
   errno = 0;
   EXPECT_FALSE(again.create(path.c_str()));
   EXPECT_EQ(errno, EEXIST);
+}
+
+// At every failure, the log holds whole lines only: those whose append
+// said so, in their order.
+TEST(WindowsAppendOnly, EveryFaultLeavesWholeLinesOnly) {
+  const std::vector<std::string> lines = {"[Setup]\n", "File=chart.txt\n", "File=stars.txt\n"};
+  const int tried = for_every_fault_point("log", [&](const fault_point* point) {
+    TempDir temp;
+    const std::string path = temp.file("install.log");
+    std::string expected;
+    {
+      faults_armed armed(point);
+      append_only_file log;
+      if (log.create(path.c_str()))
+        for (const std::string& line : lines)
+          if (log.append(line)) expected += line;
+    }
+    const std::string where = point != nullptr ? point->name() : "no fault";
+    if (fs::exists(path)) {
+      EXPECT_EQ(read_whole_file(path), expected) << where;
+    } else {
+      EXPECT_EQ(expected, "") << where;
+    }
+  });
+  EXPECT_GT(tried, 0);
+}
+
+// At every failure, the entry is there or gone, and the result says which.
+TEST(WindowsEntryRemoval, EveryFaultLeavesTheEntryAsTheResultSays) {
+  const int tried = for_every_fault_point("removal", [](const fault_point* point) {
+    TempDir temp;
+    fs::create_directories(temp.path() / "apps" / "data");
+    write_whole_file(temp.file("apps/data/stars.txt"), "stars");
+    removal result;
+    {
+      faults_armed armed(point);
+      result = remove_entry(temp.path().string(), {"apps", "data", "stars.txt"}, false);
+    }
+    const std::string where = point != nullptr ? point->name() : "no fault";
+    EXPECT_EQ(fs::exists(temp.path() / "apps" / "data" / "stars.txt"),
+              result.result != removal_result::removed)
+        << where;
+    if (result.result == removal_result::failed) {
+      EXPECT_NE(result.error, 0) << where;
+    }
+  });
+  EXPECT_GT(tried, 0);
 }
 
 // ---- One setup of a title at a time -------------------------------------------------

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "platform/process.h"
 #include "platform/shell_link.h"
 #include "platform/special_dirs.h"
 #include "platform/user_registry.h"
@@ -106,6 +107,35 @@ TEST(WindowsKnownFolders, AreTheShellsFoldersOfTheUser) {
   // is taken from under Wine, which does not know it).
   EXPECT_EQ(fs::path(user_program_files_directory()).parent_path(), fs::path(user_data_directory()));
   EXPECT_NE(user_data_directory(), user_config_directory());
+}
+
+// ---- Helper programs ------------------------------------------------------------
+
+TEST(WindowsProcess, FoundOnThePathAndRunWithItsStatus) {
+  const std::string cmd = find_program("cmd");
+  ASSERT_FALSE(cmd.empty());
+  EXPECT_EQ(fs::path(cmd).filename().string().size(), 7u);  // cmd.exe, in whatever case
+  EXPECT_EQ(find_program("no-such-program-here"), "");
+  EXPECT_EQ(fs::path(running_program_path()).filename(), fs::path("platform_tests.exe"));
+
+  EXPECT_TRUE(run_with_time_limit({"cmd", "/c", "exit 0"}, 20, run_mode::wait));
+  EXPECT_FALSE(run_with_time_limit({"cmd", "/c", "exit 3"}, 20, run_mode::wait));
+  EXPECT_FALSE(run_with_time_limit({"no-such-program-here"}, 20, run_mode::wait));
+}
+
+// Each argument reaches the program as one, blanks, quotes and backslashes
+// and all, as its C runtime splits the command line.
+TEST(WindowsProcess, ArgumentsArriveWhole) {
+  TempDir temp;
+  const std::string out = temp.file("arguments.txt");
+  const std::vector<std::string> arguments = {"plain", "with blank", "say \"hi\"", "folder\\",
+                                              "trailing\\\\", "", "a\\\"b"};
+  std::vector<std::string> command = {ARGUMENTS_PROGRAM, out};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ASSERT_TRUE(run_with_time_limit(command, 20, run_mode::wait));
+  std::string expected;
+  for (const std::string& argument : arguments) expected += argument + "\n";
+  EXPECT_EQ(read_whole_file(out), expected);
 }
 
 }  // namespace

@@ -101,14 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
                     log_case{"AnotherKey",
                              HEADER + "AppTitle=Star Chart\nEMail=none\nMkDir=/apps\nRmDir=/\n",
                              log_problem::not_a_setup_log,
-                             "line 5 is neither \"MkDir=\" nor \"MkFile=\"",
+                             "line 5 is neither \"MkDir=\" nor \"MkFile=\" nor \"RegKey=\"",
                              {}},
                     log_case{"BlankLine",
                              HEADER + "AppTitle=Star Chart\nEMail=none\n\nMkDir=/apps\n",
                              log_problem::not_a_setup_log,
-                             "line 4 is neither \"MkDir=\" nor \"MkFile=\"",
+                             "line 4 is neither \"MkDir=\" nor \"MkFile=\" nor \"RegKey=\"",
                              {}}),
     case_name());
+
+// A Windows setup logs its entry in the list of programs among the files.
+TEST(LogReading, KeepsTheKeysBelowTheUsersRegistryApart) {
+  const log_reading reading = parse_uninstall_log(
+      HEADER + "AppTitle=Star Chart\r\nEMail=none\r\nMkFile=C:\\Apps\\chart.exe\r\n"
+               "RegKey=HKEY_CURRENT_USER\\Software\\Uninstall\\Star Chart\r\n"
+               "MkFile=C:\\Menu\\Star Chart.lnk\r\n");
+  ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+  EXPECT_EQ(reading.log.user_keys,
+            std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Uninstall\\Star Chart"});
+  ASSERT_EQ(reading.log.entries.size(), 2u);
+  EXPECT_EQ(reading.log.entries[1].path, "C:\\Menu\\Star Chart.lnk");
+}
 
 TEST(LogFileTest, MissingEmptyAndFolderLogsAreToldApart) {
   TempDir temp;

@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 uninstall_log star_chart(const std::string& email, std::size_t files, std::size_t folders) {
-  uninstall_log log{"Star Chart", email, {}};
+  uninstall_log log{"Star Chart", email, {}, {}};
   for (std::size_t i = 0; i < folders; ++i) log.entries.push_back({true, "/apps"});
   for (std::size_t i = 0; i < files; ++i) log.entries.push_back({false, "/apps/chart.txt"});
   return log;

@@ -5,24 +5,32 @@
 #include <optional>
 #include <string>
 
-// Sets or unsets an environment variable until the end of the scope.
+namespace scoped_env_detail {
+
+// The C runtime's own copy of the environment, which getenv reads; on
+// Windows an empty value through _putenv_s removes the variable.
+inline void set(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+#endif
+}
+
+}  // namespace scoped_env_detail
+
+// Sets or unsets an environment variable until the end of the scope. (On
+// Windows a variable set to the empty text is unset.)
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
+    scoped_env_detail::set(name, value);
   }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
+  ~ScopedEnv() { scoped_env_detail::set(name_.c_str(), old_ ? old_->c_str() : nullptr); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix/posix_calls.h"
+#include "tests/support/fault_points.h"
 
 // Puts the system's own calls back at the end of a scope.
 class posix_calls_restored {
@@ -70,13 +71,6 @@ inline void act_without_kernel_copy(bool sendfile_too) {
 
 // ---- The fault loop ---------------------------------------------------------
 
-// One point of the loop: the call-th call (from 1) of one kind fails.
-struct fault_point {
-  std::size_t kind = 0;
-  int call = 0;
-  std::string name() const;
-};
-
 namespace fault_detail {
 
 struct kind {
@@ -119,7 +113,8 @@ struct wrapper<K, Member, R (*)(A...)> {
   static R call(A... args) {
     state& now = current();
     int number = ++now.calls[K];
-    if (now.failing != nullptr && now.failing->kind == K && now.failing->call == number) {
+    if (now.failing != nullptr && now.failing->kind == K &&
+        (now.failing->call == number || (now.failing->lasting && number > now.failing->call))) {
       now.hit = true;
       if (now.kill) std::raise(SIGKILL);
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
@@ -155,7 +150,7 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(22, flock, EIO),     FAULT_KIND(23, sendfile, ENOSPC),
       FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
       FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
-      FAULT_KIND(28, syncfs, EIO),
+      FAULT_KIND(28, syncfs, EIO),    FAULT_KIND(29, exchange, EIO),
   };
   return all;
 }
@@ -163,10 +158,6 @@ inline const std::vector<kind>& kinds() {
 #undef FAULT_KIND
 
 }  // namespace fault_detail
-
-inline std::string fault_point::name() const {
-  return "call " + std::to_string(call) + " of " + fault_detail::kinds()[kind].name + " fails";
-}
 
 // While it lives, every call of the table is counted, and the one at point
 // (when there is one) fails; the calls are passed on to the table that was
@@ -201,27 +192,9 @@ class faults_armed {
   static const std::vector<int>& calls() { return fault_detail::current().calls; }
 };
 
-// Runs trial once with no fault, to count the calls of each kind that it
-// makes in its armed scope, then once for every point: each kind, each call
-// of it. trial builds its fixture, arms the point in a faults_armed for the
-// operation alone, and checks what holds afterwards. Prints how many points
-// it tried, under label, and gives that number back.
-inline int for_every_fault_point(const std::string& label,
-                                 const std::function<void(const fault_point*)>& trial) {
-  trial(nullptr);
-  const std::vector<int> counted = faults_armed::calls();
-  int tried = 0;
-  std::string per_kind;
-  for (std::size_t kind = 0; kind < counted.size(); ++kind) {
-    if (counted[kind] == 0) continue;
-    for (int call = 1; call <= counted[kind]; ++call) {
-      fault_point point{kind, call};
-      trial(&point);
-      ++tried;
-    }
-    per_kind += std::string(per_kind.empty() ? "" : ", ") + fault_detail::kinds()[kind].name +
-                " " + std::to_string(counted[kind]);
-  }
-  std::cout << label << ": " << tried << " fault points tried (" << per_kind << ")\n";
-  return tried;
-}
+namespace fault_detail {
+
+inline const char* kind_name(std::size_t kind) { return kinds()[kind].name; }
+inline const std::vector<int>& counted_calls() { return current().calls; }
+
+}  // namespace fault_detail

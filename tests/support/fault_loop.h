@@ -1,0 +1,10 @@
+// The fault loop of the system the tests are built for: fault_point,
+// faults_armed and for_every_fault_point over the POSIX table of system
+// calls or the table of Windows calls.
+#pragma once
+
+#ifdef _WIN32
+#include "tests/support/windows_call_faults.h"
+#else
+#include "tests/support/system_call_faults.h"
+#endif
