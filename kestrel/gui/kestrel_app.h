@@ -55,8 +55,15 @@ class CKestrelApp : public fw::Application {
   std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)> choose_backup;
 
   // Backups kept per savegame: the setting "Backups/Kept" (default
-  // DEFAULT_BACKUPS_KEPT; 0 keeps none).
+  // DEFAULT_BACKUPS_KEPT; 0 keeps none), and besides those one a day for
+  // the days that "Backups/Daily" says (default DEFAULT_DAILY_BACKUP_DAYS).
   int backups_kept() const { return backups_kept_; }
+  int daily_backup_days() const { return daily_backup_days_; }
+
+  // File > Back Up All Savegames: a backup of every savegame of every
+  // install found (as far as the look-up has come), but of those whose
+  // newest backup is the same bytes; a box says what came of it.
+  void on_back_up_all();
 
   // The look-up for every install that the start began; null before.
   CInstallSearch* install_search() const { return search_; }
@@ -80,6 +87,7 @@ class CKestrelApp : public fw::Application {
   void connect_all_items();
 
   int backups_kept_ = DEFAULT_BACKUPS_KEPT;
+  int daily_backup_days_ = DEFAULT_DAILY_BACKUP_DAYS;
   CInstallSearch* search_ = nullptr;
 };
 
