@@ -297,6 +297,10 @@ bool link_file_synced(const char* source, const char* destination) {
     errno = EMLINK;
     linked = false;
   }
+  // Its content may not be on disk yet (the game need not sync its saves):
+  // synced before the link, while the inode is unchanged, a file already
+  // written back costs nothing.
+  linked = linked && posix_calls.fsync(fd) == 0;
   linked = linked && posix_calls.linkat(AT_FDCWD, source, AT_FDCWD, destination, AT_SYMLINK_FOLLOW) == 0;
   // The name may have been given to another file between the open and the
   // link: only the file looked at may be the backup.
@@ -305,14 +309,6 @@ bool link_file_synced(const char* source, const char* destination) {
                  named.st_ino != info.st_ino)) {
     posix_calls.unlink(destination);
     errno = ESTALE;
-    linked = false;
-  }
-  // Its content may not be on disk yet (the game need not sync its saves);
-  // a file already written back costs nothing to sync.
-  if (linked && posix_calls.fsync(fd) != 0) {
-    const int cause = errno;
-    posix_calls.unlink(destination);
-    errno = cause;
     linked = false;
   }
   const int cause = errno;
