@@ -265,7 +265,10 @@ bool newest_backup_is_current(const std::string& savegame_path) {
 
 std::string backup_failure_text(const backup_result& result) {
   std::string text = "Cannot make a backup";
-  if (!result.folder.empty()) text += " in " + result.folder;
+  if (result.folder.empty())
+    return text + " in $XDG_DATA_HOME/kestrel/backups or ~/.local/share/kestrel/backups (neither XDG_DATA_HOME "
+                  "nor HOME is set)";
+  text += " in " + result.folder;
   if (result.system_error != 0) text += std::string(" (") + runtime_error_text(result.system_error) + ")";
   return text;
 }

@@ -118,6 +118,21 @@ TEST_F(Backups, OneThatCannotBeMadeStopsTheSaveUnlessTheUserGoesWithout) {
   EXPECT_EQ(read_whole_file(path), with_total(1));
 }
 
+// Without HOME and XDG_DATA_HOME there is no folder for backups: the
+// message names where they would go and why they cannot.
+TEST_F(Backups, WithoutAHomeTheMessageNamesTheFolderAndWhy) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, example_savegame());
+  ScopedEnv no_data{"XDG_DATA_HOME", nullptr};
+  ScopedEnv no_home{"HOME", nullptr};
+  const backup_result result = back_up_savegame(path, DEFAULT_BACKUPS_KEPT);
+  EXPECT_FALSE(result.made);
+  EXPECT_EQ(backup_failure_text(result),
+            "Cannot make a backup in $XDG_DATA_HOME/kestrel/backups or ~/.local/share/kestrel/backups (neither "
+            "XDG_DATA_HOME nor HOME is set)");
+  EXPECT_EQ(read_whole_file(path), example_savegame());
+}
+
 TEST_F(Backups, TheOneASaveMakesIsKeptWhenOthersCarryALaterTime) {
   // A clock that was set ahead once leaves backups named in the future.
   const std::string path = folder.file("game.sav");

@@ -15,22 +15,9 @@ if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-e2e.XXXXXX")
-manager=
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [[ -n "$manager" ]] && kill "$manager" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-cp -a "$template" "$WINEPREFIX"
-mkdir -p "$HOME"
-openbox >/dev/null 2>&1 &
-manager=$!
+source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+wine_window_session kestrel-e2e "$template"
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 cp "$savegame" "$work/edit.sav"
 cp "$savegame" "$work/expected.sav"
 wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 1 total=42 >/dev/null
@@ -51,12 +38,12 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kest
 xdotool windowactivate --sync "$window"
 # Clicks where the form's controls stand in the window (in pixels of Wine's
 # dialog font, below the menu and the toolbar): Next, then the Total box,
-# its text selected and typed over; then Max, typed over and undone; then
+# its text selected and typed over ("4x2": the box takes no letter); then Max, typed over and undone; then
 # Ctrl+S. Wine takes only real input events, never ones sent to a window.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 click 278 67
 click 102 104
-xdotool key --delay 30 End shift+Home 4 2
+xdotool key --delay 30 End shift+Home 4 x 2
 click 102 133
 xdotool key --delay 30 End shift+Home 9 9 ctrl+z ctrl+s
 wait_for "the save" sh -c "! cmp -s '$savegame' '$work/edit.sav'"
