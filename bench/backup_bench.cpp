@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "bench/child_run.h"
+#include "bench/game_layout.h"
 #include "bench/paired_ratio.h"
 #include "tests/support/savegame_fixtures.h"
 
@@ -61,14 +62,6 @@ bool write_file(const std::string& path, const std::string& bytes) {
   if (out == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   return std::fclose(out) == 0 && written;
-}
-
-SavegameBytes records_of_about_1mb() {
-  SavegameBytes file;
-  file.record("SVGM", patterned_payload(64));
-  for (unsigned i = 0; i < 96; ++i)
-    file.record("R" + std::to_string(100 + i), patterned_payload(6000 + 100 * i, i));
-  return file.items(example_items());
 }
 
 struct bench_files {
