@@ -123,6 +123,12 @@ bool link_file_in_place(const char*, const char*, on_taken_name, const before_na
   return false;
 }
 
+bool link_file_synced(const char*, const char*) {
+  // Not offered here yet: a caller copies instead (copy_file_synced).
+  errno = ENOTSUP;
+  return false;
+}
+
 bool copy_file_synced(const char* source, const char* destination) {
   return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
                    before_naming());
