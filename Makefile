@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-test deb setup-package clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-test windows-bench deb setup-package clean
 
 all: build
 
@@ -65,6 +65,14 @@ windows: bootstrap
 
 windows-test: windows
 	ctest --preset windows -j $(JOBS)
+
+# The benchmarks of the Windows build under Wine, in full, each in a copy of
+# a fresh prefix; their floors are measured under Wine in the same run.
+windows-bench: windows
+	scripts/wine-prefix build/windows/wine-prefix
+	@for program in build/windows/bench/windows/*.exe; do \
+	  scripts/wine-test build/windows/wine-prefix "$$program" || exit 1; \
+	done
 
 # The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each.
 fuzz: bootstrap
