@@ -21,22 +21,12 @@
 #include <windows.h>
 
 #include "bench/pair_timing.h"
+#include "bench/savegame_layout.h"
 #include "kestrel/rgsavegame.h"
-#include "tests/support/savegame_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// About 1 MB laid out like the game's files: "SVGM", opaque records of
-// various sizes, the item record, "END ".
-SavegameBytes records_of_about_1mb() {
-  SavegameBytes file;
-  file.record("SVGM", patterned_payload(64));
-  for (unsigned i = 0; i < 96; ++i)
-    file.record("R" + std::to_string(100 + i), patterned_payload(6000 + 100 * i, i));
-  return file.items(example_items());
-}
 
 bool write_file(const fs::path& path, const std::string& bytes, bool append = false) {
   std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
