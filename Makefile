@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-test windows-bench deb setup-package clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-screenshots windows-test windows-bench deb setup-package clean
 
 all: build
 
@@ -59,9 +59,19 @@ nogui: bootstrap
 
 # The Windows toolset, cross-built with mingw-w64 into build/windows/, and its
 # suites under Wine (each in a copy of one fresh Wine prefix).
+# The Windows programs' resource scripts, icons and manifests come from the
+# Linux build (toolset-windows-resources draws the icons with Qt).
 windows: bootstrap
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target windows-resources
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+
+# Pictures of the Windows programs' windows under Wine, into
+# build/windows-screenshots/.
+windows-screenshots: windows
+	cmake --build --preset windows -j $(JOBS) --target setup-pages kestrel
+	scripts/windows-screenshots build/windows build/windows-screenshots
 
 windows-test: windows
 	ctest --preset windows -j $(JOBS)

@@ -1,55 +1,19 @@
-// Dialogs described as data, the way a resource file describes them: each
-// control with its id, kind, text, position and size in dialog units.
+// The Qt builder of the dialog tables (framework/resources/dialog_table.h):
 // build_controls turns such a table into Qt widgets. A control's id becomes
 // its widget's object name ("1007"), so that code and tests find controls
 // by id.
 #pragma once
-
-#include <vector>
 
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include "framework/resources/dialog_table.h"
+
 class QWidget;
 
 namespace fw {
-
-enum class control_kind {
-  push_button,
-  default_button,  // the button that Enter presses
-  label,
-  edit,            // a single-line edit box with a border
-  drop_list,       // a drop-down list to choose from, not typed into
-  icon,            // a picture; the owner sets it by id
-  progress_bar,    // a bar with a border that fills as work goes on
-};
-
-enum control_style : unsigned {
-  style_none = 0,
-  align_right = 1u << 0,
-  align_center = 1u << 1,
-  numbers_only = 1u << 2,  // an edit box that takes only digits from the keyboard
-  vertical_scroll = 1u << 3,
-};
-
-struct dialog_control {
-  int id;
-  control_kind kind;
-  const char* text;  // for a drop-down list, its first entry or null
-  int x, y, width, height;
-  unsigned style;
-};
-
-struct dialog_template {
-  int id;
-  const char* caption;  // null for a form that fills a window
-  int width, height;
-  const char* font;  // the face named by the template
-  int point_size;
-  std::vector<dialog_control> controls;
-};
 
 // The font the dialog is laid out in: the template's face when this system
 // has it, else the desktop's own interface font (the faces that templates

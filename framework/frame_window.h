@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "framework/document/commands.h"
+#include "framework/resources/menu_table.h"
 
 class QLabel;
 class QMenu;
@@ -26,21 +27,6 @@ namespace fw {
 
 class Document;
 class FormView;
-
-struct menu_entry {
-  int id;            // 0 for a separator
-  const char* text;  // "&Open...\tCtrl+O": the access letter and the key shown
-};
-
-struct menu_popup {
-  const char* title;
-  std::vector<menu_entry> entries;
-};
-
-struct accelerator {
-  const char* keys;  // in Qt's portable form: "Ctrl+N", "Shift+Del", "Alt+Backspace"
-  int id;
-};
 
 struct frame_resources {
   std::vector<menu_popup> menu;

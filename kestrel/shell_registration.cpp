@@ -141,9 +141,14 @@ std::string savegame_mime_package() {
          SAVEGAME_MIME_TYPE + "\">\n" +
          "    <comment>" + xml_text(SAVEGAME_TYPE_NAME) + "</comment>\n" +
          "    <glob pattern=\"" + SAVEGAME_GLOB + "\"/>\n" +
-         // Every savegame starts with the first record's tag.
-         "    <magic priority=\"50\">\n" +
-         "      <match type=\"string\" offset=\"0\" value=\"" + SAVEGAME_TAG + "\"/>\n" +
+         // Every savegame starts with the first record's tag, in any case
+         // (the mask clears the bit that tells a lower-case letter). Other
+         // programs claim *.sav too at the same glob weight; a priority of
+         // 80 makes these bytes outweigh the name, so that a savegame is
+         // ours and another .sav keeps its own type.
+         "    <magic priority=\"80\">\n" +
+         "      <match type=\"string\" offset=\"0\" value=\"" + SAVEGAME_TAG +
+         "\" mask=\"0xDFDFDFDF\"/>\n" +
          "    </magic>\n" +
          "  </mime-type>\n" +
          "</mime-info>\n";

@@ -3,11 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <limits>
-#include <sstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +15,7 @@
 #include "kestrel/itemlabels.h"
 #include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
+#include "lib/genstrin.h"
 #include "platform/runtime_errors.h"
 #include "platform/stdio_file.h"
 
@@ -59,29 +57,134 @@ std::string unreadable_text(int number) {
   return number != 0 ? std::string("cannot be read (") + runtime_error_text(number) + ")" : "cannot be read";
 }
 
-bool read_input(const std::string& name, std::string& text, std::string& problem) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) problem = "standard input cannot be read";
-    return !std::cin.bad();
+// The most bytes import reads: a savegame's export is about 10 KB, so a
+// larger input is no export, and reading it whole could take all memory.
+constexpr std::size_t MAX_INPUT_BYTES = std::size_t{4} << 20;
+
+std::string too_large_text() {
+  return "is larger than " + std::to_string(MAX_INPUT_BYTES >> 20) +
+         " MB; an export of a savegame is about 10 KB";
+}
+
+// Reads in into text, at most MAX_INPUT_BYTES of it. False, with problem
+// set, for more or when a read fails (a folder opens on Linux, but its
+// first read fails).
+bool read_capped(std::FILE* in, const char* what, std::string& text, std::string& problem) {
+  text.clear();
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+    if (text.size() + got > MAX_INPUT_BYTES) {
+      problem = too_large_text();
+      return false;
+    }
+    text.append(block, got);
   }
+  if (!std::ferror(in)) return true;
+  problem = what != nullptr ? what : unreadable_text(errno);
+  return false;
+}
+
+bool read_input(const std::string& name, std::string& text, std::string& problem) {
+  if (name == "-") return read_capped(stdin, "cannot be read", text, problem);
   errno = 0;
   std::FILE* in = open_stream(name.c_str(), "rb");
   if (in == nullptr) {
     problem = unreadable_text(errno);
     return false;
   }
-  // A folder opens on Linux, but its first read fails.
-  text.clear();
-  char block[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
-  const bool failed = std::ferror(in) != 0;
-  const int cause = errno;
+  const bool read = read_capped(in, nullptr, text, problem);
   std::fclose(in);
-  if (failed) problem = unreadable_text(cause);
-  return !failed;
+  return read;
 }
+
+// Export nests three deep (the object, its items, an item); anything much
+// deeper is no export and is refused while it is read, before it is built.
+constexpr std::size_t MAX_DEPTH = 16;
+
+// The most bytes of a text from the input that a message repeats.
+constexpr std::size_t SHOWN_TEXT = 40;
+
+// text cut to SHOWN_TEXT bytes (at a character's start) and marked so.
+std::string cut(std::string text, std::size_t room = SHOWN_TEXT) {
+  if (text.size() <= room) return text;
+  while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
+  return text.substr(0, room) + "...";
+}
+
+// A value in a message: numbers, short texts, true, false and null as
+// written; a long text cut, and an array or object by its kind alone, so
+// that no message repeats a hostile input whole.
+std::string shown_value(const json& value) {
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  return cut(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// Why a JSON text was refused while it was read, with the place.
+struct refused_json {
+  std::string problem;
+};
+
+// Follows the parse through its events to know the place of each value
+// ("items[2].total"), refusing a key given twice in one object and nesting
+// beyond MAX_DEPTH.
+class json_places {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (frames_.size() >= MAX_DEPTH)
+          throw refused_json{here() + ": nested deeper than " + std::to_string(MAX_DEPTH) +
+                             " levels, which no export is"};
+        frames_.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case json::parse_event_t::key: {
+        frame& top = frames_.back();
+        top.key = parsed.get<std::string>();
+        if (!top.keys.insert(top.key).second) throw refused_json{here() + ": given twice"};
+        break;
+      }
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        frames_.pop_back();
+        done_value();
+        break;
+      case json::parse_event_t::value:
+        done_value();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct frame {
+    bool array;
+    std::size_t index;
+    std::set<std::string> keys;
+    std::string key;
+  };
+
+  void done_value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+
+  // The place of the value being read, "items[2].total"; "the top level"
+  // outside every object and array.
+  std::string here() const {
+    std::string place;
+    for (const frame& f : frames_) {
+      if (f.array)
+        place += "[" + std::to_string(f.index) + "]";
+      else
+        place += (place.empty() ? "" : ".") + cut(f.key);
+    }
+    return place.empty() ? "the top level" : place;
+  }
+
+  std::vector<frame> frames_;
+};
 
 // A whole number in 32 bits, or false.
 bool as_int32(const json& value, std::int32_t& number) {
@@ -111,13 +214,17 @@ struct field_change {
 bool apply_item_changes(const std::string& text, CRGSaveGame& savegame, std::string& problem) {
   json document;
   try {
-    document = json::parse(text);
+    document = json::parse(text, json_places());
+  } catch (const refused_json& refused) {
+    problem = refused.problem;
+    return false;
   } catch (const json::parse_error& error) {
-    problem = "byte " + std::to_string(error.byte) + ": not JSON (" + error.what() + ")";
+    // The parser's text repeats the token it stopped in, which may be long.
+    problem = "byte " + std::to_string(error.byte) + ": not JSON (" + cut(error.what(), 4 * SHOWN_TEXT) + ")";
     return false;
   } catch (const json::exception& error) {
     // A number too large even for a double, among others.
-    problem = std::string("not JSON that can be read (") + error.what() + ")";
+    problem = "not JSON that can be read (" + cut(error.what(), 4 * SHOWN_TEXT) + ")";
     return false;
   }
   if (!document.is_object() || !document.contains("items") || !document["items"].is_array()) {
@@ -137,19 +244,19 @@ bool apply_item_changes(const std::string& text, CRGSaveGame& savegame, std::str
     std::int32_t index = -1;
     if (!item.contains("index") || !as_int32(item["index"], index) || index < 0 || index >= NUM_ITEMS) {
       problem = place + ".index: missing or not an index from 0 to " + std::to_string(NUM_ITEMS - 1) +
-                (item.contains("index") ? " (" + item["index"].dump() + ")" : "");
+                (item.contains("index") ? " (" + shown_value(item["index"]) + ")" : "");
       return false;
     }
     for (const auto& [key, value] : item.items()) {
       if (key == "index" || key == "label") continue;
       const item_field* field = find_item_field(key.c_str());
       if (field == nullptr) {
-        problem = place + "." + key + ": no such field (total, max, count, unknown)";
+        problem = place + "." + cut(key) + ": no such field (total, max, count, unknown)";
         return false;
       }
       std::int32_t number = 0;
       if (!as_int32(value, number)) {
-        problem = place + "." + key + ": " + value.dump() + " is not a whole number in 32 bits";
+        problem = place + "." + key + ": " + shown_value(value) + " is not a whole number in 32 bits";
         return false;
       }
       changes.push_back({index, field, number});
@@ -183,15 +290,19 @@ int import_items_command(const std::vector<std::string>& given, std::ostream& ou
   if (arguments.size() != 3) return usage_error(err, "import takes a file and a JSON file (- for standard input)");
   const std::string& path = arguments[1];
   const std::string& input = arguments[2];
+  const std::string input_name = input == "-" ? "standard input" : input;
   std::string text;
-  if (!read_input(input, text, problem)) return file_error(err, input, problem);
+  if (!read_input(input, text, problem)) return file_error(err, input_name, problem);
   int changed = 0;
   const int status = edit_savegame(path, flags, err, [&](CRGSaveGame& savegame) {
-    if (!apply_item_changes(text, savegame, problem)) return file_error(err, input == "-" ? "standard input" : input, problem);
+    // The problem repeats pieces of the input: their control characters are
+    // shown, not acted on.
+    if (!apply_item_changes(text, savegame, problem))
+      return file_error(err, input_name, escape_controls(problem));
     changed = 1;
     return int{CLI_OK};
   });
-  if (status == CLI_OK && changed) out << "Imported " << (input == "-" ? "standard input" : input) << " into " << path << "\n";
+  if (status == CLI_OK && changed) out << "Imported " << input_name << " into " << path << "\n";
   return status;
 }
 

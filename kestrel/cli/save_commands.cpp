@@ -96,17 +96,20 @@ int restore_backup_command(const std::vector<std::string>& given, std::ostream& 
   int number = 1;
   if (arguments.size() == 3 && (!parse_count(arguments[2], number) || number == 0))
     return usage_error(err, "the backup number must be 1 or more: " + arguments[2]);
-  const std::vector<savegame_backup> backups = list_backups(path);
-  if (backups.empty()) return file_error(err, path, "There are no backups of this savegame.");
-  if (number > static_cast<int>(backups.size()))
-    return file_error(err, path, "There is no backup " + std::to_string(number) + "; the oldest is " +
-                                     std::to_string(backups.size()) + ".");
-  const savegame_backup& chosen = backups[static_cast<std::size_t>(number) - 1];
-  // The backup is read under the lock, before the save's own backup could
-  // push the oldest one out.
+  // Backup N is picked under the lock, so that a save made meanwhile (and
+  // the backup it adds) cannot shift the numbers between the listing the
+  // user read and the restore; the backup is read before the save's own
+  // backup could push the oldest one out.
+  savegame_backup chosen;
   const int status = edit_savegame(
       path, flags, err,
       [&](CRGSaveGame& savegame) {
+        const std::vector<savegame_backup> backups = list_backups(path);
+        if (backups.empty()) return file_error(err, path, "There are no backups of this savegame.");
+        if (number > static_cast<int>(backups.size()))
+          return file_error(err, path, "There is no backup " + std::to_string(number) + "; the oldest is " +
+                                           std::to_string(backups.size()) + ".");
+        chosen = backups[static_cast<std::size_t>(number) - 1];
         return savegame.load(chosen.path.c_str()) ? int{CLI_OK} : code_error(err, chosen.path, savegame);
       },
       false);

@@ -11,18 +11,13 @@
 #include <QString>
 
 #include "framework/form_view.h"
+#include "kestrel/document/box_value.h"
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/itemfields.h"
 
 class QComboBox;
 class QLineEdit;
 struct CRGItem;
-
-// A box's text as a signed 32-bit value: leading white space skipped, an
-// optional sign, the decimal digits up to the first other character; no
-// digits give 0, and a value beyond the 32-bit range the nearest one in it
-// (clamped, when given, then tells so).
-std::int32_t box_value(const std::string& text, bool* clamped = nullptr);
 
 // The status bar's note when a box's number was beyond the 32-bit range.
 QString clamped_text(std::int32_t kept);

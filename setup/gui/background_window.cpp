@@ -18,14 +18,14 @@ BackgroundWindow::BackgroundWindow(const QString& title_line, QWidget* parent)
 
 QFont BackgroundWindow::title_font() {
   QFont font(QStringLiteral("Sans Serif"));
-  font.setPixelSize(30);
+  font.setPixelSize(TITLE_PIXELS);
   font.setBold(true);
   return font;
 }
 
 QFont BackgroundWindow::credit_font() {
   QFont font(QStringLiteral("Sans Serif"));
-  font.setPixelSize(12);
+  font.setPixelSize(CREDIT_PIXELS);
   return font;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "setup/resources/setup_resources.h"
+
 class BackgroundWindow : public QWidget {
   Q_OBJECT
 
@@ -20,10 +22,10 @@ class BackgroundWindow : public QWidget {
   static QFont title_font();
   static QFont credit_font();
 
-  static constexpr QRgb BACKGROUND = 0xff000032;  // RGB(0, 0, 50)
-  static constexpr QRgb TITLE_COLOUR = 0xffffffff;
-  static constexpr QRgb CREDIT_COLOUR = 0xff808080;
-  static constexpr int MARGIN = 10;
+  static constexpr QRgb BACKGROUND = 0xff000000 | BACKGROUND_RGB;
+  static constexpr QRgb TITLE_COLOUR = 0xff000000 | TITLE_RGB;
+  static constexpr QRgb CREDIT_COLOUR = 0xff000000 | CREDIT_RGB;
+  static constexpr int MARGIN = BACKGROUND_MARGIN;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,10 +6,7 @@
 
 #include <QIcon>
 
-enum setup_icon_id : int {
-  IDI_SETUP = 107,
-  IDI_SETUP_SMALL = 108,
-};
+#include "setup/resources/setup_resources.h"
 
 // The picture of icon group id at side pixels.
 QPixmap setup_icon_picture(int id, int side);

@@ -1,47 +1,13 @@
-// The setup program's resources: its string table, the ids of the pages'
-// controls and the templates of its five pages (the message page used by
-// Welcome and Complete, the directory, install, shortcut and overwrite
-// pages).
+// The setup program's resources for its Qt windows: the tables of
+// setup/resources/ with Qt's texts.
 #pragma once
 
 #include <QString>
 
-#include "framework/dialog_template.h"
-
-enum setup_resource_id : int {
-  IDS_WINDOW_TITLE = 103,  // "setup", the background window's title
-  IDS_WINDOW_CLASS = 109,  // "SETUP"
-  IDD_MESSAGE_PAGE = 129,
-  IDD_DIRECTORY_PAGE = 130,
-  IDD_INSTALL_PAGE = 131,
-  IDD_SHORTCUT_PAGE = 132,
-  IDD_OVERWRITE_PAGE = 133,
-  IDC_STATIC = -1,
-  IDC_FORWARD = 1000,         // Next >>, Install >>, Continue >>, Finish
-  IDC_CANCEL = 1001,
-  IDC_MESSAGE = 1002,         // the message page's and the install page's text
-  IDC_BROWSE_INSTALL = 1002,  // Browse... of the directory page
-  IDC_DIRECTORY_TEXT = 1004,
-  IDC_INSTALL_PATH = 1006,
-  IDC_PROGRESS = 1007,
-  IDC_POSITION = 1008,
-  IDC_DESTINATION = 1009,     // the install page's destination
-  IDC_SHORTCUT_TEXT = 1009,
-  IDC_SHORTCUT_FOLDER = 1010,
-  IDC_BROWSE_SHORTCUT = 1012,
-  IDC_SKIP_SHORTCUT = 1013,
-  IDC_OVERWRITTEN_FILE = 1014,
-  IDC_SKIP_FILE = 1015,
-  IDC_OVERWRITE = 1016,
-  IDC_ABORT = 1017,
-};
+#include "setup/resources/setup_resources.h"
 
 // The string of that id, or an empty text.
 QString load_string(int id);
-
-// The template of the page of that id (IDD_MESSAGE_PAGE ... IDD_OVERWRITE_PAGE);
-// the message page for any other id.
-const fw::dialog_template& page_template(int id);
 
 // The credit line at the bottom of the background window.
 QString credit_line();

@@ -13,6 +13,7 @@
 #include "setup/gui/wizard_dialogs.h"
 #include "setup/gui/wizard_page.h"
 #include "setup/engine/package_folders.h"
+#include "setup/wizard/install_progress.h"
 #include "setup/wizard/wizard_choices.h"
 #include "setup/wizard/wizard_text.h"
 
@@ -21,9 +22,6 @@ using setup_gui::box_kind;
 namespace {
 
 QString shown(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
-
-// The bar's steps per file: it moves within a file by the file's bytes.
-constexpr int BAR_STEPS_PER_FILE = 1000;
 
 std::string typed(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
@@ -127,7 +125,7 @@ void SetupWizard::install_page(const std::string& message) {
     return false;
   }, false);
   if (auto* bar = qobject_cast<QProgressBar*>(page.control(IDC_PROGRESS))) {
-    bar->setRange(0, static_cast<int>(setup_.config.files.size()) * BAR_STEPS_PER_FILE);
+    bar->setRange(0, progress_range(setup_.config.files.size()));
     bar->setValue(0);
   }
   page.show();
@@ -142,15 +140,13 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
   install_page_->set_text(IDC_DESTINATION, QString::fromLocal8Bit(destination));
   // The files before the one shown are done; its own bytes move the bar on.
   if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
-    bar->setValue(setup_.install.cur_file() * BAR_STEPS_PER_FILE);
+    bar->setValue(progress_position(setup_.install.cur_file(), 0, 1));
 }
 
 void SetupWizard::show_copy_progress(long long done, long long in_all) {
   if (!install_page_) return;
-  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS))) {
-    const long long within = in_all > 0 ? done * BAR_STEPS_PER_FILE / in_all : BAR_STEPS_PER_FILE;
-    bar->setValue(setup_.install.cur_file() * BAR_STEPS_PER_FILE + static_cast<int>(within));
-  }
+  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
+    bar->setValue(progress_position(setup_.install.cur_file(), done, in_all));
 }
 
 bool SetupWizard::cancel_requested() {

@@ -84,6 +84,13 @@ TEST_F(JsonCommands, ImportThatFailsSaysWhereAndWhyAndChangesNothing) {
       {R"({"items": [{"index": 2, "total": 1})", "byte 36: not JSON"},
       {"", "byte 1: not JSON"},
       {R"({"items": [{"index": 2, "total": 1e999}]})", "not JSON that can be read"},
+      // Keys given twice are refused where they stand, not taken last-wins.
+      {R"({"items": [{"index": 2, "total": 1, "total": 5}]})", "items[0].total: given twice"},
+      {R"({"items": [{"index": 2, "total": 1}, {"index": 3, "index": 2}]})", "items[1].index: given twice"},
+      {R"({"items": [], "items": [{"index": 2, "total": 1}]})", "items: given twice"},
+      // A value is named by its place and kind, never repeated whole.
+      {R"({"items": [{"index": 2, "total": [1, 2, 3]}]})", "items[0].total: an array is not a whole number"},
+      {R"({"items": [{"index": {"a": 1}}]})", "items[0].index: missing or not an index from 0 to 85 (an object)"},
   };
   for (const auto& c : cases) {
     write_whole_file(json_file, c.json);
@@ -108,6 +115,46 @@ TEST_F(JsonCommands, ImportThatFailsSaysWhereAndWhyAndChangesNothing) {
     EXPECT_EQ(read_whole_file(path), example_savegame()) << c.input;
   }
   EXPECT_EQ(run({"import", path}).status, 2);
+}
+
+// Input made to hurt: each is refused at once with a short message that
+// names the place, and the savegame stays as it was.
+TEST_F(JsonCommands, ImportRefusesHostileInputBriefly) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string long_text(100000, 'x');
+  std::string levels;  // the place of the first level too deep, "[0][0]..."
+  for (int level = 0; level < 13; ++level) levels += "[0]";
+  struct {
+    std::string json;
+    std::string message;
+  } const cases[] = {
+      {R"({"items": [{"index": 2, "total": )" + deep + "}]}",
+       "items[0].total" + levels + ": nested deeper than 16 levels"},
+      {deep, "[0][0][0]" + levels + ": nested deeper than 16 levels"},
+      {R"({"items": [{"index": 2, "total": ")" + long_text + "\"}]}",
+       "items[0].total: \"" + std::string(39, 'x') + "... is not a whole number"},
+      {R"({"items": [{"index": 2, ")" + long_text + "\": 1}]}", "items[0]." + std::string(40, 'x') + "...: no such field"},
+      {R"({"items": [{"index": 2, "total": ")" + long_text, "byte 100035: not JSON"},
+      {R"({"items": [{"index": 2, "\u001b[2J": 1}]})", "items[0].\\x1b[2J: no such field"},
+  };
+  for (const auto& c : cases) {
+    write_whole_file(json_file, c.json);
+    const cli_run result = run({"import", path, json_file});
+    EXPECT_EQ(result.status, 1) << c.message;
+    EXPECT_EQ(result.err.rfind("kestrel-cli: " + json_file + ": " + c.message, 0), 0u) << c.message << "\n"
+                                                                                       << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 400u) << c.message;
+    EXPECT_EQ(read_whole_file(path), example_savegame());
+  }
+  // A file far larger than any export (sparse: it costs no disk) is not
+  // read whole.
+  const std::string huge = folder.file("huge.json");
+  write_whole_file(huge, "{");
+  fs::resize_file(huge, std::uintmax_t{1} << 30);
+  const cli_run result = run({"import", path, huge});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "kestrel-cli: " + huge + ": is larger than 4 MB; an export of a savegame is about 10 KB\n");
+  EXPECT_EQ(read_whole_file(path), example_savegame());
 }
 
 TEST_F(JsonCommands, DiffPrintsEachDifferingFieldAndExitsAsDiffDoes) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -137,4 +138,22 @@ TEST_F(SaveCommands, WaitGivesUpOnALockThatIsNotLetGo) {
   EXPECT_EQ(read_whole_file(path), with_total(0));
   EXPECT_TRUE(list_backups(path).empty());
   EXPECT_EQ(run({"set", "--wait", "1", path, "2", "total=5"}).status, 0);
+}
+
+// restore N reads the backups under the lock: a save that another program
+// makes while restore waits (with its own backup) is backup 1 by the time
+// restore picks, so N means the same backups as a listing after the save.
+TEST_F(SaveCommands, RestorePicksItsBackupUnderTheLock) {
+  three_saves();
+  const int held = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::thread restore([&] { EXPECT_EQ(run({"restore", "--wait", "10", path, "1"}).status, 0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The other program's save, made under the lock that restore waits for.
+  ASSERT_TRUE(back_up_savegame(path, DEFAULT_BACKUPS_KEPT).made);
+  write_whole_file(path, with_total(7));
+  close(held);
+  restore.join();
+  EXPECT_EQ(read_whole_file(path), with_total(3));
 }

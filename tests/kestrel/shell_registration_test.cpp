@@ -109,6 +109,48 @@ TEST_F(ShellRegistrationTest, SavegamesAreKnownByNameAndByTheirFirstBytes) {
   EXPECT_NE(comment.find("<comment>Redguard Savegame</comment>"), std::string::npos) << comment;
 }
 
+// The system's statistics type claims *.sav at the same weight as ours, in
+// the same database (as when both come with the system's packages, where
+// its package is read first).
+TEST_F(ShellRegistrationTest, ASavegameIsOursAndAnotherSavKeepsItsType) {
+  if (!checker_present(GIO_PROGRAM, "gio")) return;
+  const std::string shared = temp.file("shared");
+  fs::create_directories(shared + "/mime/packages");
+  write_whole_file(shared + "/mime/packages/kestrel.xml", savegame_mime_package());
+  write_whole_file(shared + "/mime/packages/freedesktop.org.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                   "  <mime-type type=\"application/x-spss-sav\">\n"
+                   "    <comment>SPSS data file</comment>\n"
+                   "    <magic><match type=\"string\" offset=\"0\" value=\"$FL2\"/></magic>\n"
+                   "    <glob pattern=\"*.sav\"/>\n"
+                   "  </mime-type>\n"
+                   "</mime-info>\n");
+  ASSERT_EQ(run_program("update-mime-database", shell_word(shared + "/mime"), "").exit_status, 0);
+
+  struct file_case {
+    const char* start;  // the file's first bytes, then a savegame's rest
+    const char* type;
+  };
+  const file_case cases[] = {
+      {"SVGM", SAVEGAME_MIME_TYPE},
+      {"svgm", SAVEGAME_MIME_TYPE},
+      {"SvGm", SAVEGAME_MIME_TYPE},
+      {"$FL2", "application/x-spss-sav"},
+      {"SVGX", "application/x-spss-sav"},
+      {"3VGM", "application/x-spss-sav"},
+  };
+  for (const file_case& c : cases) {
+    const std::string file = temp.file(std::string("case-") + std::to_string(&c - cases) + ".sav");
+    write_whole_file(file, std::string(c.start) + std::string(4, '\0') + "END ");
+    program_run run = run_program(GIO_PROGRAM, "info -a standard::content-type " + shell_word(file),
+                                  "XDG_DATA_HOME=" + shell_word(temp.file("none")) +
+                                      " XDG_DATA_DIRS=" + shell_word(shared) + " GIO_USE_VFS=local");
+    EXPECT_NE(run.out.find(std::string("standard::content-type: ") + c.type + "\n"), std::string::npos)
+        << c.start << ": " << run.out << run.err;
+  }
+}
+
 TEST_F(ShellRegistrationTest, ASecondRegistrationChangesNoFile) {
   ASSERT_TRUE(register_shell_type(editor, run_mode::wait).ok);
   const auto package_time = fs::last_write_time(package);

@@ -1,4 +1,5 @@
 #include "setup/wizard/wizard_choices.h"
+#include "setup/wizard/install_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,33 @@ TEST(InstallFailed, OnlyForTheFatalOutcomes) {
     result.outcome = c.outcome;
     EXPECT_EQ(install_failed(result), c.failed) << static_cast<int>(c.outcome);
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct progress_case {
+  int files_before;
+  long long done, in_all;
+  int position;
+};
+
+// The install page's bar, in both window systems: whole files, then the
+// bytes of the one being copied, a file of no bytes as done, and files past
+// 2 GiB without overflow.
+TEST(ProgressPosition, MovesWithinAFileByItsBytes) {
+  const progress_case cases[] = {
+      {0, 0, 100, 0},
+      {0, 50, 100, PROGRESS_STEPS_PER_FILE / 2},
+      {2, 100, 100, 3 * PROGRESS_STEPS_PER_FILE},
+      {1, 0, 0, 2 * PROGRESS_STEPS_PER_FILE},
+      {3, 3'000'000'000LL, 6'000'000'000LL, 3 * PROGRESS_STEPS_PER_FILE + PROGRESS_STEPS_PER_FILE / 2},
+  };
+  for (const progress_case& c : cases)
+    EXPECT_EQ(progress_position(c.files_before, c.done, c.in_all), c.position)
+        << c.files_before << " files, " << c.done << " of " << c.in_all;
+  EXPECT_EQ(progress_range(4), 4 * PROGRESS_STEPS_PER_FILE);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// kestrel.exe, the savegame editor in Win32 windows: the main frame with
+// the item form, opening the savegame named on the command line.
+#include <windows.h>
+
+#include <iostream>
+
+#include "kestrel/resources/editor_resources.h"
+#include "kestrel/win32/main_frame.h"
+#include "win32/document_messages.h"
+#include "win32/program_start.h"
+
+int main() {
+  win32::use_parent_console();
+  const std::vector<std::string> arguments = win32::program_arguments();
+  if (!win32::start_window_services()) {
+    std::cerr << "kestrel: the system's window services could not be started.\n";
+    return 1;
+  }
+  win32::install_document_messages(editor_string(IDS_APP_TITLE));
+  MainFrame frame;
+  if (frame.window() == nullptr) {
+    std::cerr << "kestrel: the main window could not be made.\n";
+    return 1;
+  }
+  frame.show(SW_SHOWNORMAL);
+  if (!arguments.empty()) frame.document().file_open(arguments.front());
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (frame.translate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}

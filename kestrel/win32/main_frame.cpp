@@ -1,0 +1,309 @@
+#include "kestrel/win32/main_frame.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <vector>
+
+#include "framework/document/commands.h"
+#include "kestrel/resources/editor_resources.h"
+#include "kestrel/win32/about_box.h"
+#include "kestrel/win32/item_form.h"
+#include "platform/windows/wide_text.h"
+
+using namespace fw;
+
+namespace {
+
+constexpr wchar_t FRAME_CLASS[] = L"KestrelFrame";
+constexpr UINT_PTR INDICATOR_TIMER = 1;
+constexpr UINT INDICATOR_PERIOD_MS = 250;
+constexpr int TOOLBAR_BUTTON_WIDTH = 16;
+constexpr int TOOLBAR_BUTTON_HEIGHT = 15;
+// The toolbar bitmap's background, drawn transparent.
+constexpr COLORREF TOOLBAR_MASK = RGB(255, 0, 255);
+
+// The first line of a command's prompt: what the status bar shows.
+std::wstring prompt_of(int id) {
+  const char* text = editor_string(id);
+  if (text == nullptr) return std::wstring();
+  std::string prompt = text;
+  const std::size_t end = prompt.find('\n');
+  return to_wide(end == std::string::npos ? prompt : prompt.substr(0, end));
+}
+
+const std::string& application_title() {
+  static const std::string title = editor_string(IDS_APP_TITLE);
+  return title;
+}
+
+// A file name chosen in the system's file dialog, or nothing.
+std::optional<std::string> choose_file(HWND owner, bool save, const std::string& suggested) {
+  wchar_t path[MAX_PATH * 4] = L"";
+  const std::wstring start = to_wide(suggested);
+  if (start.size() < std::size(path)) start.copy(path, start.size());
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = L"Redguard Savegames (*.sav)\0*.sav\0All Files (*.*)\0*.*\0";
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = static_cast<DWORD>(std::size(path));
+  dialog.lpstrDefExt = L"sav";
+  dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+  const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!chosen) return std::nullopt;
+  return to_utf8(path);
+}
+
+}  // namespace
+
+MainFrame::MainFrame() {
+  static const ATOM registered = [] {
+    WNDCLASSEXW frame_class{};
+    frame_class.cbSize = sizeof frame_class;
+    frame_class.lpfnWndProc = procedure;
+    frame_class.hInstance = GetModuleHandleW(nullptr);
+    frame_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    frame_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    frame_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame_class.lpszMenuName = MAKEINTRESOURCEW(IDR_MAINFRAME);
+    frame_class.lpszClassName = FRAME_CLASS;
+    return RegisterClassExW(&frame_class);
+  }();
+  if (registered == 0) return;
+  accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  window_ = CreateWindowExW(WS_EX_ACCEPTFILES, FRAME_CLASS, to_wide(application_title()).c_str(),
+                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (window_ == nullptr) return;
+  create_bars();
+  form_ = std::make_unique<ItemForm>(window_, document_);
+  document_.on_caption_changed = [this] { update_caption(); };
+  document_.on_commands_changed = [this] { update_caption(); };
+  document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
+  document_.file_new();
+  SetTimer(window_, INDICATOR_TIMER, INDICATOR_PERIOD_MS, nullptr);
+}
+
+MainFrame::~MainFrame() {
+  form_.reset();
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void MainFrame::create_bars() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS,
+                             0, 0, 0, 0, window_, nullptr, instance, nullptr);
+  SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  HIMAGELIST pictures = ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), TOOLBAR_BUTTON_WIDTH, 0,
+                                             TOOLBAR_MASK, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pictures));
+  std::vector<TBBUTTON> buttons;
+  int picture = 0;
+  for (int id : toolbar_buttons()) {
+    TBBUTTON button{};
+    if (id == 0) {
+      button.fsStyle = BTNS_SEP;
+    } else {
+      button.iBitmap = picture++;
+      button.idCommand = id;
+      button.fsState = TBSTATE_ENABLED;
+      button.fsStyle = BTNS_BUTTON;
+    }
+    buttons.push_back(button);
+  }
+  SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+  SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                            window_, nullptr, instance, nullptr);
+  show_prompt(0);
+}
+
+void MainFrame::lay_out() {
+  if (toolbar_ == nullptr || status_ == nullptr) return;
+  SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+  SendMessageW(status_, WM_SIZE, 0, 0);
+  RECT client, bar;
+  GetClientRect(window_, &client);
+  GetWindowRect(toolbar_, &bar);
+  // The indicators at the right, each as wide as its text and a margin.
+  HDC dc = GetDC(status_);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status_, WM_GETFONT, 0, 0)));
+  int widths[4];
+  int right = client.right - GetSystemMetrics(SM_CXVSCROLL);
+  for (int part = 3; part >= 1; --part) {
+    widths[part] = right;
+    const std::wstring text = prompt_of(ID_INDICATOR_CAPS + part - 1);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    right -= size.cx + 2 * GetSystemMetrics(SM_CXEDGE) * 4;
+  }
+  widths[0] = right;
+  SelectObject(dc, before);
+  ReleaseDC(status_, dc);
+  SendMessageW(status_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(widths));
+  show_indicators();
+  if (form_ != nullptr)
+    SetWindowPos(form_->window(), nullptr, 0, IsWindowVisible(toolbar_) ? bar.bottom - bar.top : 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainFrame::show(int how) {
+  // The form, the bars and the frame around them, within the work area.
+  RECT form, bar, line;
+  GetWindowRect(form_->window(), &form);
+  GetWindowRect(toolbar_, &bar);
+  GetWindowRect(status_, &line);
+  RECT outer{0, 0, form.right - form.left, (form.bottom - form.top) + (bar.bottom - bar.top) + (line.bottom - line.top)};
+  AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_ACCEPTFILES);
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const int width = std::min<int>(outer.right - outer.left, area.right - area.left);
+  const int height = std::min<int>(outer.bottom - outer.top, area.bottom - area.top);
+  SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER);
+  ShowWindow(window_, how);
+  UpdateWindow(window_);
+}
+
+bool MainFrame::translate(MSG& message) {
+  if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) return true;
+  return form_ != nullptr && IsDialogMessageW(form_->window(), &message);
+}
+
+void MainFrame::show_prompt(int id) {
+  const std::wstring prompt = prompt_of(id != 0 ? id : IDS_IDLE_MESSAGE);
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(prompt.c_str()));
+}
+
+void MainFrame::show_indicators() {
+  const int keys[3] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
+  for (int part = 1; part <= 3; ++part) {
+    const bool on = (GetKeyState(keys[part - 1]) & 1) != 0;
+    const std::wstring text = on ? prompt_of(ID_INDICATOR_CAPS + part - 1) : std::wstring();
+    SendMessageW(status_, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void MainFrame::update_caption() {
+  // The caption marks where the modified mark goes: a star while modified.
+  std::string caption = document_.caption(application_title());
+  const std::size_t mark = caption.find("[*]");
+  if (mark != std::string::npos) caption.replace(mark, 3, document_.is_modified() ? "*" : "");
+  SetWindowTextW(window_, to_wide(caption).c_str());
+}
+
+void MainFrame::update_menu(HMENU menu) {
+  const auto enable = [menu](int id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  enable(ID_EDIT_UNDO, document_.history().can_undo());
+  enable(ID_EDIT_REDO, document_.history().can_redo());
+  enable(ID_FILE_SAVE, document_.savegame.num_records != 0);
+  enable(ID_FILE_SAVE_AS, document_.savegame.num_records != 0);
+  CheckMenuItem(menu, ID_VIEW_TOOLBAR, MF_BYCOMMAND | (IsWindowVisible(toolbar_) ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(status_) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainFrame::open_file() {
+  if (std::optional<std::string> path = choose_file(window_, false, std::string())) document_.file_open(*path);
+}
+
+void MainFrame::on_command(int id) {
+  switch (id) {
+    case ID_FILE_NEW:
+      document_.file_new();
+      break;
+    case ID_FILE_OPEN:
+      open_file();
+      break;
+    case ID_FILE_SAVE:
+      document_.file_save();
+      break;
+    case ID_FILE_SAVE_AS:
+      document_.file_save_as();
+      break;
+    case ID_APP_EXIT:
+      PostMessageW(window_, WM_CLOSE, 0, 0);
+      break;
+    case ID_EDIT_UNDO:
+      document_.undo();
+      break;
+    case ID_EDIT_REDO:
+      document_.redo();
+      break;
+    case ID_APP_ABOUT:
+      show_about_box(window_);
+      break;
+    case ID_VIEW_TOOLBAR:
+      ShowWindow(toolbar_, IsWindowVisible(toolbar_) ? SW_HIDE : SW_SHOW);
+      lay_out();
+      break;
+    case ID_VIEW_STATUS_BAR:
+      ShowWindow(status_, IsWindowVisible(status_) ? SW_HIDE : SW_SHOW);
+      lay_out();
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_SIZE:
+      lay_out();
+      return 0;
+    case WM_COMMAND:
+      on_command(LOWORD(w));
+      return 0;
+    case WM_INITMENUPOPUP:
+      update_menu(reinterpret_cast<HMENU>(w));
+      return 0;
+    case WM_MENUSELECT:
+      // A closed menu leaves the idle text.
+      show_prompt(HIWORD(w) == 0xffff && l == 0 ? 0 : LOWORD(w));
+      return 0;
+    case WM_TIMER:
+      if (w == INDICATOR_TIMER) show_indicators();
+      return 0;
+    case WM_DROPFILES: {
+      HDROP drop = reinterpret_cast<HDROP>(w);
+      wchar_t path[MAX_PATH * 4] = L"";
+      if (DragQueryFileW(drop, 0, path, static_cast<UINT>(std::size(path))) != 0) document_.file_open(to_utf8(path));
+      DragFinish(drop);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(w) != WA_INACTIVE) document_.on_activated();
+      break;
+    case WM_SETFOCUS:
+      // The keyboard goes to the form, where the typing is.
+      if (form_ != nullptr) SetFocus(GetNextDlgTabItem(form_->window(), nullptr, FALSE));
+      return 0;
+    case WM_CLOSE:
+      if (document_.save_modified()) DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      KillTimer(window_, INDICATOR_TIMER);
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+LRESULT CALLBACK MainFrame::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainFrame*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+  }
+  auto* self = reinterpret_cast<MainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcW(window, message, w, l);
+  }
+  return self->handle(message, w, l);
+}

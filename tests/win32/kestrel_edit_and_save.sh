@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# kestrel_edit_and_save.sh WINE_PREFIX KESTREL_EXE KESTREL_CLI_EXE SAVEGAME:
+# kestrel.exe under Wine, on an X server of its own with a window manager,
+# driven with xdotool as a user would: Next, a number typed into Total,
+# another into Max and undone (Ctrl+Z), Ctrl+S. The file it saves must be byte for
+# byte the one kestrel-cli.exe makes with the same change. Each step waits
+# on a state (the window, the file), never on a fixed time.
+set -euo pipefail
+template=$1
+kestrel=$2
+cli=$3
+savegame=$4
+
+if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-e2e.XXXXXX")
+manager=
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [[ -n "$manager" ]] && kill "$manager" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+cp -a "$template" "$WINEPREFIX"
+mkdir -p "$HOME"
+openbox >/dev/null 2>&1 &
+manager=$!
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+cp "$savegame" "$work/edit.sav"
+cp "$savegame" "$work/expected.sav"
+wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 1 total=42 >/dev/null
+
+# Waits at most 30 s for a condition (a shell test) to hold.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 300); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  echo "kestrel_edit_and_save: timed out waiting for $what" >&2
+  exit 1
+}
+
+wine "$kestrel" "$(windows_path "$work/edit.sav")" &
+window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kestrel$' | head -n 1)
+xdotool windowactivate --sync "$window"
+# Clicks where the form's controls stand in the window (in pixels of Wine's
+# dialog font, below the menu and the toolbar): Next, then the Total box,
+# its text selected and typed over; then Max, typed over and undone; then
+# Ctrl+S. Wine takes only real input events, never ones sent to a window.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click 278 67
+click 102 104
+xdotool key --delay 30 End shift+Home 4 2
+click 102 133
+xdotool key --delay 30 End shift+Home 9 9 ctrl+z ctrl+s
+wait_for "the save" sh -c "! cmp -s '$savegame' '$work/edit.sav'"
+wait_for "the saved caption" sh -c "xdotool getwindowname $window | grep -q '^[^*]*edit\\.sav - kestrel\$'"
+if ! cmp "$work/expected.sav" "$work/edit.sav"; then
+  echo "kestrel.exe saved other bytes than kestrel-cli.exe's set 1 total=42" >&2
+  wine "$cli" diff "$(windows_path "$work/expected.sav")" "$(windows_path "$work/edit.sav")" >&2 || true
+  exit 1
+fi
+echo "kestrel.exe: Next, typed Total, undone Max and Ctrl+S saved the same bytes as kestrel-cli.exe"
