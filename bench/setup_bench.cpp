@@ -6,6 +6,9 @@
 //   and one log line written per file;
 // - the same install made durable (one syncfs per file system, then the
 //   log) against the safe floor followed by one syncfs;
+// - one file of 4 KB against the safe floor;
+// - 2,000 files of 4 KB in 200 folders, named by one folder line, against
+//   cp -r of the same tree;
 // - 200 files of 5 MB against std::filesystem::copy;
 // - 100 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
 //   made when the bench runs as root with btrfs-progs; else it says why it
@@ -48,6 +51,7 @@ enum class floor_kind {
   safe_floor,       // each file into an unnamed file, linked, one log line
   synced_floor,     // the safe floor, then one syncfs
   reflink_copy,     // cp -r --reflink=auto, a process as the install is
+  tree_copy,        // cp -r of the tree, a process
 };
 
 struct tree_case {
@@ -57,6 +61,9 @@ struct tree_case {
   int pairs;
   double goal;
   floor_kind floor;
+  // When not 0, the files lie in this many folders below one folder that a
+  // single "file" line names; otherwise each file has a line of its own.
+  int folders = 0;
 };
 
 // The tree without files measures what an install costs besides its files,
@@ -65,6 +72,8 @@ constexpr tree_case EMPTY_TREE = {"empty", 0, 0, 0, 0, floor_kind::filesystem_co
 constexpr tree_case TREES[] = {
     {"small", 100, 4 * 1024, 101, 1.10, floor_kind::safe_floor},
     {"synced", 100, 4 * 1024, 31, 1.10, floor_kind::synced_floor},
+    {"one", 1, 4 * 1024, 201, 1.10, floor_kind::safe_floor},
+    {"folders", 2000, 4 * 1024, 15, 1.20, floor_kind::tree_copy, 200},
     {"large", 200, 5 * 1024 * 1024, 21, 1.05, floor_kind::filesystem_copy},
     {"cow", 100, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
 };
@@ -113,6 +122,7 @@ class BenchFolders {
   // One configuration holds MAX_SETUP_FILES files at the most, so a larger
   // tree is installed by several, one after the other.
   static int config_count(const tree_case& tree) {
+    if (tree.folders > 0) return 1;
     return std::max(1, (tree.files + MAX_SETUP_FILES - 1) / MAX_SETUP_FILES);
   }
   fs::path config(const tree_case& tree, int part) const {
@@ -127,6 +137,19 @@ class BenchFolders {
     std::vector<char> block(std::max<std::size_t>(tree.file_size, 2));
     std::mt19937 random(42);
     for (char& byte : block) byte = static_cast<char>(random());
+    if (tree.folders > 0) {
+      std::ofstream config(this->config(tree, 0));
+      config << "apptitle = Bench\ninstallpath = " << install(tree).string() << "\nfile = tree\n";
+      for (int i = 0; i < tree.files; ++i) {
+        block[0] = static_cast<char>(i);
+        block[1] = static_cast<char>(i >> 8);
+        const fs::path folder = source(tree) / "tree" / ("folder" + std::to_string(i % tree.folders));
+        fs::create_directories(folder);
+        std::ofstream(folder / file_name(i), std::ios::binary)
+            .write(block.data(), static_cast<std::streamsize>(tree.file_size));
+      }
+      return;
+    }
     for (int part = 0; part < config_count(tree); ++part) {
       std::ofstream config(this->config(tree, part));
       config << "apptitle = Bench\ninstallpath = " << install(tree).string() << "\n";
@@ -237,6 +260,11 @@ bool reflink_copy(const tree_case& tree) {
       .ok;
 }
 
+// cp -r of the tree, a process of its own.
+bool tree_copy(const tree_case& tree) {
+  return run_child({"cp", "-r", folders.source(tree).string(), folders.install(tree).string()}).ok;
+}
+
 // setup-cli --yes installing the tree, a process as cp is, started in the
 // tree's folder as setup is in its package's.
 bool setup_cli_install(const tree_case& tree) {
@@ -254,6 +282,7 @@ void install_vs_copy(benchmark::State& state, int index) {
                    [&] { return folders.clear_destinations(tree); }};
   if (tree.floor == floor_kind::safe_floor || tree.floor == floor_kind::synced_floor)
     jobs.baseline = [&] { return safe_floor(tree); };
+  if (tree.floor == floor_kind::tree_copy) jobs.baseline = [&] { return tree_copy(tree); };
   if (tree.floor == floor_kind::reflink_copy) {
     jobs.job = [&] { return setup_cli_install(tree); };
     jobs.baseline = [&] { return reflink_copy(tree); };
@@ -368,6 +397,8 @@ int main(int argc, char** argv) {
                             ? "safe floor (unnamed file linked, one log line)"
                         : tree.floor == floor_kind::synced_floor
                             ? "safe floor and one syncfs (both made durable)"
+                        : tree.floor == floor_kind::tree_copy
+                            ? "cp -r (one folder line for the tree of 200 folders)"
                             : tree.floor == floor_kind::reflink_copy
                                   ? "cp -r --reflink=auto on btrfs (setup-cli --yes, whole processes)"
                                   : "std::filesystem::copy";

@@ -27,6 +27,29 @@ bool append_only_file::create(const char* path) {
   return true;
 }
 
+bool append_only_file::create(const char* path, const std::string& first, bool& unwritten) {
+  // Windows has no file without a name: the file is made, then first put in.
+  unwritten = false;
+  if (!create(path)) return false;
+  if (append(first)) return true;
+  const int cause = errno;
+  unwritten = true;
+  close();
+  DeleteFileW(to_wide_path(path).c_str());
+  errno = cause;
+  return false;
+}
+
+bool append_only_file::sync() {
+  if (!file_.valid()) {
+    errno = EBADF;
+    return false;
+  }
+  if (FlushFileBuffers(handle_of(file_))) return true;
+  set_errno_from_last_error();
+  return false;
+}
+
 bool append_only_file::append(const std::string& text) {
   if (!file_.valid()) {
     errno = EBADF;

@@ -103,8 +103,9 @@ class terminal_wizard : public wizard_frontend {
     return page_answer(ask({{"", BUTTON_NEXT}, {"c", BUTTON_CANCEL}}, KEYS_ONLY));
   }
 
-  page_end directory_page(std::string& folder) override {
-    open_page(CAPTION_DIRECTORY, std::string(DIRECTORY_TEXT) + "\n" + DIRECTORY_LABEL + " " + folder);
+  page_end directory_page(std::string& folder, const std::string& note) override {
+    open_page(CAPTION_DIRECTORY, std::string(DIRECTORY_TEXT) + "\n" + DIRECTORY_LABEL + " " + folder +
+                                     (note.empty() ? "" : "\n" + note));
     reply answer = ask({{"", BUTTON_INSTALL}, {"c", BUTTON_CANCEL}}, TAKES_TEXT, 0,
                        options_.answers.dir ? &*options_.answers.dir : nullptr);
     if (answer.kind == reply_kind::text) folder = answer.text;

@@ -12,6 +12,8 @@
 #include "platform/dirs.h"
 #include "platform/file_system_sync.h"
 #include "platform/unnamed_file.h"
+#include "setup/engine/earlier_install.h"
+#include "setup/engine/rollback.h"
 #include "setup/engine/setup_errors.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/windows_names.h"
@@ -74,11 +76,11 @@ install_result file_failure(install_result result, const SETUP_TYPE& setup, int 
   return result;
 }
 
-std::string position_text(const SETUP_TYPE& setup) {
+std::string position_text(SETUP_TYPE& setup) {
   char text[64];
   std::snprintf(text, sizeof text, "File %d of %d (%d%% Complete)",
                 static_cast<int>(setup.install.cur_file() + 1),
-                static_cast<int>(setup.config.files.size()), setup.install.get_percent_done());
+                static_cast<int>(setup.install.file_count()), setup.install.get_percent_done());
   return text;
 }
 
@@ -122,11 +124,21 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
       return result;
     }
   }
+  // An earlier install of the title in this folder goes first, through its
+  // log: its files are then not another version, and no second log is made.
+  const std::string earlier = find_earlier_install(setup.folders, setup.config);
+  std::string earlier_kept;
+  if (!earlier.empty()) {
+    const rollback_result removed = take_back_through_log(earlier, setup.folders.windows_dir);
+    if (!removed.complete) earlier_kept = removed.summary;
+  }
   // Too little room shows before anything is made, not half-way through.
   std::string no_room;
   if (!setup.install.check_free_space(no_room)) {
     install_result result = failure(install_outcome::setup_failed, INSTALL_FAILED_DETAIL);
     result.reason = no_room;
+    result.earlier_log = earlier;
+    result.earlier_kept = earlier_kept;
     return result;
   }
   // Without a log the setup goes on, but nothing can uninstall it: no script
@@ -140,9 +152,13 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
     // A run that made nothing leaves no log behind, which no script would
     // name and which would take one of the title's log names for good.
     setup.log.discard_if_unused();
+    result.earlier_log = earlier;
+    result.earlier_kept = earlier_kept;
     return result;
   }
   install_result result;
+  result.earlier_log = earlier;
+  result.earlier_kept = earlier_kept;
   result.no_setup_log = !logged;
   // The script's own failures do not stop the run (nothing can uninstall
   // it then, which the front-end says); a log that could not name the

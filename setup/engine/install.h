@@ -51,6 +51,11 @@ struct install_result {
   // A log was made, but the uninstall script or the uninstaller's copy was
   // not: nothing can uninstall the run either (NO_UNINSTALLER_WARNING).
   bool no_uninstaller = false;
+  // The setup log of an earlier install of the title in the install folder
+  // that the run took back before it installed; empty when there was none.
+  // When not all of it could be taken back, earlier_kept says what stayed.
+  std::string earlier_log;
+  std::string earlier_kept;
   // The setup log and the uninstall script that remove what the run made;
   // empty when there is none (no log, or the script or the uninstaller's
   // copy could not be made). The log is empty too for a run that failed
@@ -63,8 +68,10 @@ struct install_result {
   std::string reason;
 };
 
-// Opens the setup log, prepares the folders, writes the uninstall script and
-// installs the files in order. Without a log, or without the script, the run
+// Takes back an earlier install of the title in the install folder (what
+// was the user's kept), then opens the setup log, prepares the folders,
+// writes the uninstall script and installs the files in order, so that an
+// upgrade leaves one install under one log and one script. Without a log, or without the script, the run
 // goes on (nothing can uninstall it then, which the result says); a log
 // entry that cannot be written stops it, what that entry stood for removed
 // again. What was created stays when the run ends early; a run that fails

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/file_identity.h"
 #include "platform/file_size.h"
 #include "platform/filemode.h"
 #include "platform/free_space.h"
@@ -61,7 +65,10 @@ install_run::install_run(const setup_folders& folders, const setup_config& confi
 
 void install_run::reset() {
   cur_file_ = -1;
+  entries_.clear();
+  expanded_ = false;
   known_folders_.clear();
+  made_folders_.clear();
   written_folders_.clear();
   free_at_check_.clear();
 }
@@ -69,15 +76,15 @@ void install_run::reset() {
 // ---- Install state ---------------------------------------------------------
 
 const SETUPFILE_TYPE* install_run::get_cur_file() const {
-  if (cur_file_ < 0 || cur_file_ >= file_count()) return nullptr;
-  return &config_.files[static_cast<std::size_t>(cur_file_)];
+  if (cur_file_ < 0 || cur_file_ >= entry_count()) return nullptr;
+  return &entries_[static_cast<std::size_t>(cur_file_)];
 }
 
 bool install_run::is_installing() const { return cur_file_ != -1; }
 
 int install_run::get_percent_done() const {
-  if (cur_file_ == -1 || file_count() <= 0) return 0;
-  return (cur_file_ + 1) * 100 / file_count();
+  if (cur_file_ == -1 || entry_count() <= 0) return 0;
+  return (cur_file_ + 1) * 100 / entry_count();
 }
 
 namespace {
@@ -86,6 +93,54 @@ namespace {
 std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 }  // namespace
+
+std::int32_t install_run::file_count() {
+  expand_entries();
+  return entry_count();
+}
+
+void install_run::expand_entries() {
+  if (expanded_) return;
+  expanded_ = true;
+  entries_.clear();
+  for (const SETUPFILE_TYPE& file : config_.files) {
+    install_entry entry;
+    static_cast<SETUPFILE_TYPE&>(entry) = file;
+    std::string name = native_file_name(file.filename);
+    const std::string source = config_.package_file(name);
+    // A folder of the package stands for its whole tree ("file = data").
+    if (!is_directory(source.c_str())) {
+      entries_.push_back(entry);
+      continue;
+    }
+    while (name.size() > 1 && name.back() == PATH_SEPARATOR) name.pop_back();
+    entry.filename = name;
+    entry.folder = true;
+    entries_.push_back(entry);
+    add_tree(source, name, file.path_type);
+  }
+}
+
+void install_run::add_tree(const std::string& source, const std::string& name,
+                           std::int32_t path_type) {
+  std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(source, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    // A link to a folder is not followed: the tree stays the package's own.
+    const bool folder = it->is_directory(error) && !it->is_symlink(error);
+    found.emplace_back(it->path().filename().string(), folder);
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [child, folder] : found) {
+    install_entry entry;
+    entry.filename = name + PATH_SEPARATOR + child;
+    entry.path_type = path_type;
+    entry.folder = folder;
+    entries_.push_back(entry);
+    if (folder) add_tree(source + PATH_SEPARATOR + child, entry.filename, path_type);
+  }
+}
 
 std::string install_run::dest_path() const {
   return destination_of(folders_, config_, get_cur_file());
@@ -106,27 +161,39 @@ bool install_run::check_free_space(std::string& reason) {
     file_system_room room;
   };
   std::map<std::string, destination_folder> folders;
-  free_at_check_.assign(static_cast<std::size_t>(file_count()), false);
-  for (std::size_t index = 0; index < config_.files.size(); ++index) {
-    const file_presence from =
-        probe_file(config_.package_file(native_file_name(config_.files[index].filename)).c_str());
-    if (!from.exists || from.size <= 0) continue;
-    const std::string destination = destination_of(folders_, config_, &config_.files[index]);
-    if (destination.empty()) continue;
-    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+  // A folder below one that is not there is not there either, and lies on
+  // the same file system: a fresh tree costs one look, not one a folder.
+  std::function<const destination_folder&(const std::string&)> folder_of =
+      [&](const std::string& folder) -> const destination_folder& {
     auto known = folders.find(folder);
-    if (known == folders.end()) {
-      destination_folder found;
-      errno = 0;
-      found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
-      found.room = room_for(folder);
-      known = folders.emplace(folder, found).first;
+    if (known != folders.end()) return known->second;
+    const std::size_t end = folder.find_last_not_of(PATH_SEPARATOR);
+    const std::size_t slash = end == std::string::npos ? end : folder.rfind(PATH_SEPARATOR, end);
+    if (slash != std::string::npos && slash > 0) {
+      const destination_folder& parent = folder_of(folder.substr(0, slash + 1));
+      if (parent.absent) return folders.emplace(folder, parent).first->second;
     }
-    const file_presence there =
-        known->second.absent ? file_presence() : probe_file(destination.c_str());
+    destination_folder found;
+    errno = 0;
+    found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
+    found.room = room_for(folder);
+    return folders.emplace(folder, found).first->second;
+  };
+  expand_entries();
+  free_at_check_.assign(entries_.size(), false);
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    if (entries_[index].folder) continue;
+    const file_presence from =
+        probe_file(config_.package_file(native_file_name(entries_[index].filename)).c_str());
+    if (!from.exists || from.size <= 0) continue;
+    const std::string destination = destination_of(folders_, config_, &entries_[index]);
+    if (destination.empty()) continue;
+    const std::string folder = destination.substr(0, destination.rfind(PATH_SEPARATOR) + 1);
+    const destination_folder& known = folder_of(folder);
+    const file_presence there = known.absent ? file_presence() : probe_file(destination.c_str());
     if (there.exists && !there.link && there.size == from.size) continue;
     free_at_check_[index] = !there.exists && !there.link;
-    const file_system_room& room = known->second.room;
+    const file_system_room& room = known.room;
     if (!room.known) continue;
     need& on_it = needs[room.device];
     if (on_it.folder.empty()) {
@@ -157,7 +224,7 @@ void install_run::set_copy_progress(copy_progress progress) {
 bool install_run::next_file() {
   if (cur_file_ == -1) return false;
   ++cur_file_;
-  if (cur_file_ < file_count()) return true;
+  if (cur_file_ < entry_count()) return true;
   cur_file_ = -1;
   return false;
 }
@@ -190,6 +257,7 @@ bool install_run::create_path(const char* path) {
       return false;
     }
     known_folders_.insert(folder);
+    made_folders_.insert(folder + PATH_SEPARATOR);
     written_folders_.insert(containing_folder(folder));
   }
   return true;
@@ -222,6 +290,7 @@ bool install_run::usable(const std::string& folder, bool may_be_made) {
 bool install_run::start_install() {
   // What an earlier install found may have gone since.
   known_folders_.clear();
+  made_folders_.clear();
   written_folders_.clear();
   // The Windows and system folders first: a run that cannot use them makes
   // no install folder that no log would name. A default one that is not
@@ -243,7 +312,8 @@ bool install_run::start_install() {
   }
   if (!create_path(config_.get_install_path())) return false;
   // With no file to install there is no first file, and no run.
-  cur_file_ = file_count() > 0 ? 0 : -1;
+  expand_entries();
+  cur_file_ = entry_count() > 0 ? 0 : -1;
   return true;
 }
 
@@ -252,6 +322,12 @@ bool install_run::start_install() {
 bool install_run::install_file() {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) return true;
+  // A folder of a folder line's tree is made (and logged) as it comes.
+  if (entries_[static_cast<std::size_t>(cur_file_)].folder) {
+    if (!create_path(dest_path().c_str())) return false;
+    next_file();
+    return true;
+  }
   // A destination that the check of the room found free (and its source
   // there) is copied at once, by a copy that takes no name held by an entry
   // that came meanwhile; such an entry is looked at as any other.
@@ -308,21 +384,40 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
   std::string folder = target.substr(0, target.rfind(PATH_SEPARATOR) + 1);
   if (!folder.empty() && !create_path(folder.c_str())) return false;
   std::string source = config_.package_file(native_file_name(file->filename));
+  // A file of the user's that the copy replaces is first kept beside the
+  // log, on the disk before it is replaced, so that the uninstall can put
+  // it back.
+  std::string saved;
+  if (taken == on_taken_name::replace && log_.is_open()) {
+    const file_presence there = probe_file(target.c_str());
+    if (there.exists && !there.link) {
+      saved = log_.next_saved_path();
+      if (!copy_file_synced(target.c_str(), saved.c_str())) {
+        error_code = SETUP_ERR_COPY;
+        return false;
+      }
+    }
+  }
   // The copy is logged once it is complete, before it takes its name: a
   // copy that cannot be logged never stands under it.
   bool unlogged = false;
   const auto log_first = [&] {
     // A name that must stay free is looked at once more, so that an entry
-    // that took it meanwhile is never logged as the install's.
-    if (taken == on_taken_name::fail && name_taken(target.c_str())) {
+    // that took it since the check of the room is never logged as the
+    // install's; in a folder this run made since, none stood there then.
+    if (taken == on_taken_name::fail && made_folders_.count(folder) == 0 &&
+        name_taken(target.c_str())) {
       errno = EEXIST;
       return false;
     }
-    unlogged = !log_.log_made(LOG_KEY_FILE, target.c_str());
+    unlogged = !log_.log_file_made(target, saved);
     return !unlogged;
   };
   if (!put_file(source, target, copy_progress_, taken, log_first)) {
+    const int cause = errno;
+    if (!saved.empty()) remove_just_made(saved, false);
     if (!unlogged) error_code = SETUP_ERR_COPY;
+    errno = cause;
     return false;
   }
   written_folders_.insert(containing_folder(target));
@@ -333,6 +428,9 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
     error_code = SETUP_ERR_COPY;
     return false;
   }
-  return true;
+  // Its size and time as installed, so that the uninstall can tell a file
+  // the user changed since; a run killed before this line leaves a file
+  // that the uninstall removes as it would from an older log.
+  return log_.log_stamp(target);
 }
 

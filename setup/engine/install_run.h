@@ -13,6 +13,12 @@
 #include "setup/engine/setup_folders.h"
 #include "setup/engine/setup_log.h"
 
+// One entry of an install: a file of the configuration, or a file or
+// folder of the tree below a folder that a "file" line names.
+struct install_entry : SETUPFILE_TYPE {
+  bool folder = false;
+};
+
 class install_run {
  public:
   // Installs what config lists into the folders, logging in log; all three
@@ -21,6 +27,9 @@ class install_run {
 
   // The index of the file being installed; -1 while no install is under way.
   std::int32_t cur_file() const { return cur_file_; }
+  // The entries of the install: a folder that a "file" line names counts
+  // with each file and folder of its tree.
+  std::int32_t file_count();
   const SETUPFILE_TYPE* get_cur_file() const;  // null while not installing
   bool is_installing() const;
   // Share of the files done once the current one is finished; 0 while not
@@ -77,17 +86,26 @@ class install_run {
   // True when folder is there, or may_be_made and it can be made: the
   // nearest part of its path that is there is a folder. Errno tells why not.
   bool usable(const std::string& folder, bool may_be_made);
-  std::int32_t file_count() const { return static_cast<std::int32_t>(config_.files.size()); }
+  // Makes the list of entries from the configuration, once per install.
+  void expand_entries();
+  // Adds the files and folders below source, named below name, in the
+  // order of their names.
+  void add_tree(const std::string& source, const std::string& name, std::int32_t path_type);
+  std::int32_t entry_count() const { return static_cast<std::int32_t>(entries_.size()); }
 
   const setup_folders& folders_;
   const setup_config& config_;
   setup_log& log_;
   std::int32_t cur_file_ = -1;
+  std::vector<install_entry> entries_;
+  bool expanded_ = false;
   // The folders of this install known to exist, found or made, so that each
   // is looked at once per install however many files go into it. Forgotten
   // when an install starts and when a configuration is loaded.
   std::set<std::string> known_folders_;
   std::set<std::string> written_folders_;
+  // The folders this install made, each ending in a separator.
+  std::set<std::string> made_folders_;
   // By file: the check of the room found nothing at its destination.
   std::vector<bool> free_at_check_;
   copy_progress copy_progress_;

@@ -1,6 +1,6 @@
-// Taking back an install that did not finish: what its setup log lists is
-// removed by the uninstaller's own code, so that the folders are left as
-// they were before the setup.
+// Taking back what a setup log lists, by the uninstaller's own code: an
+// install that did not finish, or the earlier install an upgrade replaces,
+// so that the folders are left as they were before it.
 #pragma once
 
 #include <string>
@@ -13,6 +13,11 @@ struct rollback_result {
   std::string summary;
 };
 
-// Closes the setup log at log_path and removes what it lists, the log, its
-// uninstall script and the uninstaller's copy included.
+// Removes what the setup log at log_path lists, the log, its uninstall
+// script and the uninstaller's copy included: a file changed since its
+// install stays, and a file that install replaced is put back.
+rollback_result take_back_through_log(const std::string& log_path,
+                                      const std::string& windows_folder);
+
+// Closes the setup log at log_path, then takes back what it lists.
 rollback_result roll_back_install(SETUP_TYPE& setup, const std::string& log_path);

@@ -140,13 +140,19 @@ bool setup_log::write_log_entry(const char* key, const char* value) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  return append_lines(log_entry(key, value));
+}
+
+bool setup_log::append_lines(const std::string& lines) {
   // Each entry reaches the file at once, whole or not at all: the log on
   // disk holds every entry even after a fatal error, and never half of one.
-  if (!file_->append(log_entry(key, value))) {
+  // A file's stamp waiting since its line goes first, in the same write.
+  if (!file_->append(pending_stamp_ + lines)) {
     error_code = ERR_WRITE_FILE;
     failed_ = true;
     return false;
   }
+  pending_stamp_.clear();
   lists_install_ = true;
   return true;
 }
@@ -161,6 +167,39 @@ bool setup_log::log_made(const char* key, const char* value) {
   return file_ == nullptr || write_log_entry(key, value);
 }
 
+bool setup_log::log_file_made(const std::string& path, const std::string& saved) {
+  if (file_ == nullptr) return true;
+  if (path.find_first_of("\n\r") != std::string::npos ||
+      saved.find_first_of("\n\r") != std::string::npos) {
+    errno = EINVAL;
+    return false;
+  }
+  std::string lines = log_entry(LOG_KEY_FILE, path.c_str());
+  if (!saved.empty()) lines += log_entry(LOG_KEY_SAVED, saved.c_str());
+  return append_lines(lines);
+}
+
+bool setup_log::log_stamp(const std::string& path) {
+  if (file_ == nullptr) return true;
+  const file_identity installed = identity_of_path(path.c_str());
+  if (!installed.known) return true;
+  // It goes with the next write, which follows the file's line at once: one
+  // write a file, not two. A run killed before then leaves the file without
+  // its stamp, which the uninstall removes as it would from an older log.
+  pending_stamp_ = log_entry(LOG_KEY_STAMP, (std::to_string(installed.size) + " " +
+                                            std::to_string(installed.modified_ns)).c_str());
+  return true;
+}
+
+std::string setup_log::next_saved_path() {
+  if (file_ == nullptr) return std::string();
+  std::string path;
+  do {
+    path = path_ + "." + std::to_string(++saved_count_) + ".saved";
+  } while (name_taken(path.c_str()));
+  return path;
+}
+
 void remove_just_made(const std::string& path, bool folder) {
   std::string::size_type slash = path.find_last_not_of(PATH_SEPARATOR);
   const std::string bare = path.substr(0, slash + 1);
@@ -168,9 +207,14 @@ void remove_just_made(const std::string& path, bool folder) {
   remove_entry(containing_folder(bare), {bare.substr(bare.rfind(PATH_SEPARATOR) + 1)}, folder);
 }
 
-bool setup_log::sync() { return file_ != nullptr && file_->sync(); }
+bool setup_log::sync() {
+  if (file_ == nullptr || (!pending_stamp_.empty() && !append_lines(std::string()))) return false;
+  return file_->sync();
+}
 
 void setup_log::close_setup_log() {
+  if (file_ != nullptr && !pending_stamp_.empty()) file_->append(pending_stamp_);
+  pending_stamp_.clear();
   file_.reset();
   names_.clear();
 }
@@ -185,6 +229,7 @@ bool setup_log::discard_if_unused() {
 
 bool setup_log::remove_log() {
   const bool open = file_ != nullptr;
+  pending_stamp_.clear();
   file_.reset();
   // Reached through the Windows folder without following a link: whatever
   // took the log folder's place meanwhile is left alone.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_folders.h"
 #include "setup/engine/uninstall_script.h"
@@ -35,6 +36,13 @@ constexpr const char* LOG_KEY_TITLE = "AppTitle";
 constexpr const char* LOG_KEY_EMAIL = "EMail";
 constexpr const char* LOG_KEY_FOLDER = "MkDir";  // a folder the setup created
 constexpr const char* LOG_KEY_FILE = "MkFile";   // a file the setup created
+// After a file's line: its size and modification time (nanoseconds since
+// the epoch) as installed, "Stamp=<size> <time>", so that the uninstall
+// keeps a file changed since; older logs have none.
+constexpr const char* LOG_KEY_STAMP = "Stamp";
+// After a file's line: where the file that stood at its name before the
+// install was kept, "Saved=<path>", which the uninstall puts back.
+constexpr const char* LOG_KEY_SAVED = "Saved";
 // A key the setup made below HKEY_CURRENT_USER (the install's entry in
 // Windows' list of programs); only a Windows setup writes one.
 constexpr const char* LOG_KEY_USER_KEY = "RegKey";
@@ -62,6 +70,14 @@ class setup_log {
   // Logs what was just made: true when it is logged, or when there is no
   // log to name it in; false with 53 when its entry could not be written.
   bool log_made(const char* key, const char* value);
+  // Logs an installed file and, when saved is not empty, where the file it
+  // replaces was kept; one write, as log_made.
+  bool log_file_made(const std::string& path, const std::string& saved);
+  // Logs the size and time of the file just logged and put at path.
+  bool log_stamp(const std::string& path);
+  // A new name beside the log for a file that the install replaces; empty
+  // when no log is open.
+  std::string next_saved_path();
   // True once an entry after the opening ones could not be written: what
   // it stood for has been removed again, and the run must stop as a fatal
   // error, so that the log still names all that the run made.
@@ -86,6 +102,8 @@ class setup_log {
   bool write_uninstall(const char* log_name);
 
  private:
+  // Appends lines, after a stamp still waiting to be written; false with 53.
+  bool append_lines(const std::string& lines);
   // Closes the log and removes it, and the log folder when this run made it
   // and it is empty; true when the log was removed.
   bool remove_log();
@@ -105,6 +123,9 @@ class setup_log {
   bool lists_install_ = false;
   bool failed_ = false;
   std::string path_;
+  int saved_count_ = 0;
+  // The last file's "Stamp" line, written with the next entry.
+  std::string pending_stamp_;
 };
 
 // Removes the file or empty folder at path that this run just made.

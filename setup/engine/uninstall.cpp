@@ -9,6 +9,7 @@
 
 #include "lib/fileutil.h"
 #include "lib/genstrin.h"
+#include "platform/file_identity.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_log.h"
 #include "setup/engine/uninstall_entry.h"
@@ -39,6 +40,8 @@ std::string join_path(const components& names, std::size_t count) {
 
 // Why a logged folder stayed when it is not empty.
 constexpr char NOT_EMPTY[] = "it holds files that the setup did not create";
+// Why an installed file stayed.
+constexpr char CHANGED[] = "it changed since the install";
 
 // Why an entry may not be touched at all, or an empty text.
 std::string refusal(const std::string& path, const components& names) {
@@ -72,6 +75,18 @@ class remover_run {
     if (!outcome.reason.empty()) {
       outcome.fate = entry_fate::refused;
       return outcome;
+    }
+    // A file written to since the install is the user's now: it stays,
+    // and so does the file it replaced, where the install kept it.
+    if (!entry.folder && entry.stamped) {
+      const file_identity now = identity_of_path(entry.path.c_str());
+      if (now.known && (now.size != entry.size || now.modified_ns != entry.modified_ns)) {
+        outcome.fate = entry_fate::stayed;
+        outcome.reason = entry.saved.empty()
+                             ? CHANGED
+                             : std::string(CHANGED) + "; what it replaced is kept in " + entry.saved;
+        return outcome;
+      }
     }
     // From the outermost logged folder above the entry on, every folder is
     // the setup's own and is entered only when it is still a real folder.
@@ -111,6 +126,18 @@ class remover_run {
   std::set<std::string> logged_folders_;
 };
 
+// Puts the file the install kept for entry back at entry's name; one that
+// cannot be put back is named as staying where it was kept. A kept file
+// already gone (an install killed before it replaced the file) is no loss.
+void put_back(const logged_entry& entry, uninstall_report& report) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(entry.saved, error))) return;
+  std::filesystem::rename(entry.saved, entry.path, error);
+  if (!error) return;
+  report.outcomes.push_back({logged_entry{false, entry.saved}, false, entry_fate::stayed,
+                             "it could not be put back at " + entry.path + ": " + error.message()});
+}
+
 bool same_path(const std::string& one, const std::string& other) {
   components first = split_path(one), second = split_path(other);
   return first == second;
@@ -125,21 +152,6 @@ bool within(const std::string& path, const std::string& folder) {
 std::string last_name(const std::string& path) {
   components names = split_path(path);
   return names.empty() ? std::string() : names.back();
-}
-
-// The setup logs in folder, in the order of their names.
-std::vector<std::string> setup_logs_in(const std::string& folder) {
-  std::vector<std::string> logs;
-  std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(folder, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
-        begins_as_setup_log(it->path().string()))
-      logs.push_back(it->path().string());
-  }
-  std::sort(logs.begin(), logs.end());
-  return logs;
 }
 
 // The logs other than the one at log_path that name title. A log that does
@@ -167,6 +179,20 @@ bool is_gone(entry_fate fate) {
 
 }  // namespace
 
+std::vector<std::string> setup_logs_in(const std::string& folder) {
+  std::vector<std::string> logs;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
+        begins_as_setup_log(it->path().string()))
+      logs.push_back(it->path().string());
+  }
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
                            const std::string& windows_folder, const entry_remover& remover) {
   uninstall_report report;
@@ -183,7 +209,13 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
   // Files first, then folders, each last logged first.
   std::stable_partition(of_the_log.begin(), of_the_log.end(),
                         [](const logged_entry& entry) { return !entry.folder; });
-  for (const logged_entry& entry : files) report.outcomes.push_back(run.remove(entry));
+  for (const logged_entry& entry : files) {
+    report.outcomes.push_back(run.remove(entry));
+    const entry_fate fate = report.outcomes.back().fate;
+    // What the install replaced goes back to its name.
+    if (!entry.saved.empty() && (fate == entry_fate::removed || fate == entry_fate::already_gone))
+      put_back(entry, report);
+  }
   for (const logged_entry& entry : folders) report.outcomes.push_back(run.remove(entry));
   // The install's entry in the system's list of programs goes with its
   // files; the kept log and the uninstall script still remove what stayed.

@@ -64,6 +64,10 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
                            const std::string& windows_folder,
                            const entry_remover& remover = remove_entry);
 
+// The setup logs in folder (files named *.log that begin as one), in the
+// order of their names.
+std::vector<std::string> setup_logs_in(const std::string& folder);
+
 // UNINSTALL_DONE when everything listed is gone, UNINSTALL_FAILED otherwise.
 int uninstall_exit_status(const uninstall_report& report);
 

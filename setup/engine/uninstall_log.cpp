@@ -66,10 +66,27 @@ log_reading parse_uninstall_log(const std::string& text) {
   }
   const std::string folder_key = std::string(LOG_KEY_FOLDER) + "=";
   const std::string file_key = std::string(LOG_KEY_FILE) + "=";
+  const std::string stamp_key = std::string(LOG_KEY_STAMP) + "=";
+  const std::string saved_key = std::string(LOG_KEY_SAVED) + "=";
   const std::string user_key = std::string(LOG_KEY_USER_KEY) + "=";
 
   for (std::size_t i = 3; i < lines.size(); ++i) {
     const std::string& line = lines[i];
+    logged_entry* file = reading.log.entries.empty() || reading.log.entries.back().folder
+                             ? nullptr
+                             : &reading.log.entries.back();
+    if (starts_with(line, stamp_key) && file != nullptr && !file->stamped) {
+      std::istringstream fields(line.substr(stamp_key.size()));
+      std::string rest;
+      if (!(fields >> file->size >> file->modified_ns) || (fields >> rest))
+        return refused(line_number(i) + " is not \"" + stamp_key + "<size> <time>\"");
+      file->stamped = true;
+      continue;
+    }
+    if (starts_with(line, saved_key) && file != nullptr && file->saved.empty()) {
+      file->saved = line.substr(saved_key.size());
+      continue;
+    }
     logged_entry entry;
     if (starts_with(line, folder_key)) {
       entry.folder = true;

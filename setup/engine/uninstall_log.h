@@ -4,11 +4,27 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct logged_entry {
+  logged_entry() = default;
+  logged_entry(bool is_folder, std::string logged_path)
+      : folder(is_folder), path(std::move(logged_path)) {}
+  // A file with its "Stamp" and "Saved" lines.
+  logged_entry(std::string file, long long stamp_size, long long stamp_time,
+               std::string saved_at)
+      : path(std::move(file)), stamped(true), size(stamp_size), modified_ns(stamp_time),
+        saved(std::move(saved_at)) {}
+
   bool folder = false;  // "MkDir" when true, "MkFile" otherwise
   std::string path;     // as logged
+  // For a file: its size and modification time as installed ("Stamp"), when
+  // the log has them, and where the file it replaced was kept ("Saved").
+  bool stamped = false;
+  long long size = 0;
+  long long modified_ns = 0;
+  std::string saved;
 };
 
 struct uninstall_log {
@@ -29,8 +45,9 @@ struct log_reading {
 
 // Reads the log named path. Anything but the setup program's own lines (its
 // comment line, "AppTitle", "EMail", then "MkDir", "MkFile" and "RegKey"
-// lines) makes
-// it not a setup log, so that nothing is removed on the word of another file.
+// lines, a file's line followed by its "Stamp" and "Saved" lines when it
+// has them) makes it not a setup log, so that nothing is removed on the
+// word of another file.
 log_reading read_uninstall_log(const std::string& path);
 
 // The same for the log's text.

@@ -186,6 +186,15 @@ int main(int argc, char** argv) {
   photographer.save(in_front(*wizard.background(), *box), "error");
   box->hide();
 
+  // The directory page where an earlier install stands in the folder shown.
+  WizardPage upgrade(page_template(IDD_DIRECTORY_PAGE), wizard.background());
+  upgrade.set_text(IDC_INSTALL_PATH, QStringLiteral("installed/Star Chart/"));
+  upgrade.set_text(IDC_UPGRADE_NOTE, QString::fromLatin1(UPGRADE_NOTE));
+  upgrade.show();
+  settle();
+  photographer.save(in_front(*wizard.background(), upgrade), "directory-upgrade");
+  upgrade.hide();
+
   // The question after a cancel or a fatal error, and the closing box once
   // what was installed has been removed.
   std::unique_ptr<QMessageBox> rollback = setup_gui::make_message_box(

@@ -91,11 +91,12 @@ void SetupWizard::wait_on_cancel(WizardPage& page) {
   });
 }
 
-page_end SetupWizard::directory_page(std::string& folder) {
+page_end SetupWizard::directory_page(std::string& folder, const std::string& note) {
   bool fresh = false;
   WizardPage& page = page_of(IDD_DIRECTORY_PAGE, fresh);
   if (fresh) {
     page.set_text(IDC_INSTALL_PATH, shown(folder));
+    page.set_text(IDC_UPGRADE_NOTE, QString::fromLatin1(note.c_str()));
     page.focus_at_start(IDC_INSTALL_PATH);
     page.end_with(IDC_FORWARD);
     wait_on_cancel(page);
@@ -139,8 +140,12 @@ void SetupWizard::show_progress(const char* position, const char* destination) {
   install_page_->set_text(IDC_POSITION, QString::fromLatin1(position));
   install_page_->set_text(IDC_DESTINATION, QString::fromLocal8Bit(destination));
   // The files before the one shown are done; its own bytes move the bar on.
-  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS)))
+  // A folder line counts with each entry of its tree, known once the
+  // install has begun.
+  if (auto* bar = qobject_cast<QProgressBar*>(install_page_->control(IDC_PROGRESS))) {
+    bar->setMaximum(progress_range(setup_.install.file_count()));
     bar->setValue(progress_position(setup_.install.cur_file(), 0, 1));
+  }
 }
 
 void SetupWizard::show_copy_progress(long long done, long long in_all) {

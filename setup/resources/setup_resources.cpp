@@ -33,6 +33,7 @@ const dialog_template& directory_page() {
           {IDC_STATIC, control_kind::label, DIRECTORY_LABEL, 17, 43, 32, 8, align_right},
           {IDC_BROWSE_INSTALL, control_kind::push_button, BUTTON_BROWSE, 84, 74, 50, 14, style_none},
           {IDC_INSTALL_PATH, control_kind::edit, "", 52, 41, 134, 12, style_none},
+          {IDC_UPGRADE_NOTE, control_kind::label, "", 7, 29, 186, 9, style_none},
       }};
   return page;
 }

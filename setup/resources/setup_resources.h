@@ -37,6 +37,7 @@ enum setup_resource_id : int {
   IDC_SKIP_FILE = 1015,
   IDC_OVERWRITE = 1016,
   IDC_ABORT = 1017,
+  IDC_UPGRADE_NOTE = 1018,    // the directory page's note of an earlier install
 };
 
 // The program's icon: group 107 its large form (32 pixels and up), group

@@ -73,11 +73,12 @@ page_end Win32SetupWizard::welcome_page(const std::string& message) {
   return page_answer(page.wait());
 }
 
-page_end Win32SetupWizard::directory_page(std::string& folder) {
+page_end Win32SetupWizard::directory_page(std::string& folder, const std::string& note) {
   bool fresh = false;
   PageDialog& page = page_of(IDD_DIRECTORY_PAGE, fresh);
   if (fresh) {
     page.set_text(IDC_INSTALL_PATH, folder);
+    page.set_text(IDC_UPGRADE_NOTE, note);
     page.focus_at_start(IDC_INSTALL_PATH);
     page.end_with(IDC_FORWARD);
     page.end_with(IDC_CANCEL);
@@ -118,6 +119,10 @@ void Win32SetupWizard::show_progress(const char* position, const char* destinati
   if (!install_page_) return;
   install_page_->set_text(IDC_POSITION, position);
   install_page_->set_text(IDC_DESTINATION, destination);
+  // A folder line counts with each entry of its tree, known once the
+  // install has begun.
+  SendMessageW(install_page_->control(IDC_PROGRESS), PBM_SETRANGE32, 0,
+               progress_range(setup_.install.file_count()));
   SendMessageW(install_page_->control(IDC_PROGRESS), PBM_SETPOS,
                progress_position(setup_.install.cur_file(), 0, 1), 0);
 }

@@ -29,7 +29,7 @@ class Win32SetupWizard : public wizard_frontend {
 
   void begin(const std::string& title_line) override;
   page_end welcome_page(const std::string& message) override;
-  page_end directory_page(std::string& folder) override;
+  page_end directory_page(std::string& folder, const std::string& note) override;
   void install_page(const std::string& message) override;
   void end_install_page() override;
   page_end shortcut_page(std::string& folder, const std::string& programs) override;

@@ -7,6 +7,7 @@
 
 #include "lib/generr.h"
 #include "platform/instance_lock.h"
+#include "setup/engine/earlier_install.h"
 #include "setup/engine/package_folders.h"
 #include "setup/engine/rollback.h"
 #include "setup/wizard/wizard_choices.h"
@@ -47,6 +48,7 @@ class wizard_run {
       return cancelled();
     }
     const install_result result = run_install(setup_, frontend_);
+    if (!result.earlier_kept.empty()) frontend_.warning(earlier_kept_message(result.earlier_kept));
     // Both are shown while the install page is still up.
     if (result.no_setup_log) frontend_.warning(NO_SETUP_LOG_WARNING);
     if (result.no_uninstaller) frontend_.warning(NO_UNINSTALLER_WARNING);
@@ -115,7 +117,9 @@ class wizard_run {
 
   bool directory_page() {
     std::string folder = setup_.config.get_install_path();
-    const bool passed = page_passed([&] { return frontend_.directory_page(folder); });
+    const std::string note =
+        find_earlier_install(setup_.folders, setup_.config).empty() ? "" : UPGRADE_NOTE;
+    const bool passed = page_passed([&] { return frontend_.directory_page(folder, note); });
     // Whatever ended the page: a cancelled setup keeps the folder it was shown.
     store_install_path(setup_.config, folder);
     return passed;

@@ -27,8 +27,9 @@ class wizard_frontend : public install_frontend {
   // terminal's heading, shows the title line.
   virtual void begin(const std::string& title_line) = 0;
   virtual page_end welcome_page(const std::string& message) = 0;
-  // folder comes in as the page shows it and goes out as the user left it.
-  virtual page_end directory_page(std::string& folder) = 0;
+  // folder comes in as the page shows it and goes out as the user left it;
+  // note, when not empty, says that an earlier install there is replaced.
+  virtual page_end directory_page(std::string& folder, const std::string& note) = 0;
   // The install page is shown before the run and stays up, carrying the
   // progress and the overwrite question, until end_install_page.
   virtual void install_page(const std::string& message) = 0;

@@ -69,6 +69,10 @@ std::string rolled_back_message(const setup_config& config, bool complete,
   return message(text + ", and not all that it installed could be removed.  " + summary);
 }
 
+std::string earlier_kept_message(const std::string& summary) {
+  return message("Not all of the earlier install could be removed before this one.  " + summary);
+}
+
 std::string complete_message(const setup_config& config) {
   return message(std::string("The ") + config.get_app_title() +
                  " application has been installed.  If have problems or questions about the "

@@ -44,6 +44,9 @@ constexpr const char* BUTTON_FINISH = "Finish";
 constexpr const char* DIRECTORY_TEXT =
     "Select the destination directory where you wish to install the application.";
 constexpr const char* DIRECTORY_LABEL = "Install To:";
+// On the directory page when the application is installed in the folder
+// shown already: the install replaces that earlier install.
+constexpr const char* UPGRADE_NOTE = "The earlier install in this folder is replaced.";
 constexpr const char* BROWSE_INSTALL_TITLE = "Choose Install Path";
 
 constexpr const char* OVERWRITE_TEXT_BEFORE = "Another version of the file:";
@@ -136,6 +139,10 @@ std::string closing_message(const setup_config& config, const std::string& log,
 // removed: nothing, or (complete false) what stayed, as summary tells.
 std::string rolled_back_message(const setup_config& config, bool complete,
                                 const std::string& summary);
+
+// The warning when an earlier install could not all be taken back before
+// the upgrade: summary says what stayed.
+std::string earlier_kept_message(const std::string& summary);
 
 // The Complete page's message, with the title, the e-mail address and the
 // web site.

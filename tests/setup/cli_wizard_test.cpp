@@ -505,10 +505,10 @@ TEST_P(RolledBack, LeavesTheFoldersAsBefore) {
   EXPECT_EQ(tree_of(temp.path()), before);
 }
 
-// A source that is a folder cannot be read as a file.
+// A link that points nowhere cannot be read, not even by root.
 void unreadable_second_file(CliWizardTest& t) {
   fs::remove(t.source + "/chart.txt");
-  fs::create_directories(t.source + "/chart.txt");
+  fs::create_symlink(t.temp.file("nowhere"), t.source + "/chart.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(

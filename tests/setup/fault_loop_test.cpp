@@ -18,6 +18,7 @@
 
 #include "platform/filecopy.h"
 #include "setup/engine/install.h"
+#include "setup/engine/rollback.h"
 #include "setup/engine/setup_log.h"
 #include "setup/engine/setup_type.h"
 #include "setup/engine/uninstall.h"
@@ -276,6 +277,66 @@ TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
       });
   EXPECT_GT(tried, 0);
   EXPECT_EQ(missed, 0) << "points of the counting run that a killed run never reached";
+}
+
+// Every log a run left, uninstalled in turn (a log that something kept is
+// tried once more, after the others): the folders are then as before, but
+// for what the run said stays (said names it).
+void uninstall_every_log(install_folders& folders, const folder_tree& before,
+                         const std::string& said) {
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& log_path : folders.logs()) {
+      const log_reading reading = read_uninstall_log(log_path);
+      ASSERT_EQ(reading.problem, log_problem::none) << reading.detail;
+      uninstall(reading.log, log_path, folders.windows);
+    }
+  }
+  EXPECT_TRUE(folders.logs().empty()) << "a log stayed after its uninstall";
+  for (const std::string& line : folders.tree()) {
+    if (before.count(line) == 0) {
+      EXPECT_NE(said.find(path_of(folders, line)), std::string::npos)
+          << "left, and the run did not say so: " << line << "\n" << said;
+    }
+  }
+  for (const std::string& line : before)
+    EXPECT_EQ(folders.tree().count(line), 1u) << "removed, though it was there before: " << line;
+}
+
+// An upgrade over an earlier install, and the take-back of a cancelled
+// install, with each call of the table failing once in turn: whatever the
+// fault left, the uninstall through the logs it left finishes the job.
+TEST(UpgradeAndRollbackFaultLoop, WhatAFaultLeftIsRemovedThroughTheLogs) {
+  for (const bool upgrade : {true, false}) {
+    int missed = 0;
+    const int tried = for_every_fault_point(
+        upgrade ? "upgrade over an earlier install" : "take-back of a cancelled install",
+        [&](const fault_point* point) {
+          SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+          install_folders folders;
+          const folder_tree before = folders.tree();
+          if (upgrade) {
+            ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
+          }
+          SETUP_TYPE setup;
+          ASSERT_TRUE(setup.load_config("setup.ini"));
+          ScriptedFrontend frontend;
+          if (!upgrade) frontend.cancel_on_pass = 1;
+          install_result result;
+          std::string said;
+          {
+            faults_armed armed(point);
+            result = run_install(setup, frontend);
+            if (!upgrade && !result.log.empty()) said = roll_back_install(setup, result.log).summary;
+            setup.log.close_setup_log();
+          }
+          if (point != nullptr && !faults_armed::hit()) ++missed;
+          // A run that could make no log says that nothing can uninstall it.
+          if (result.no_setup_log) return;
+          uninstall_every_log(folders, before, said + result.earlier_kept);
+        });
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(missed, 0);
+  }
 }
 
 TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {

@@ -10,6 +10,8 @@
 
 #include "lib/generr.h"
 #include "setup/engine/setup_errors.h"
+#include "setup/engine/uninstall.h"
+#include "setup/engine/uninstall_log.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/case_name.h"
@@ -362,8 +364,10 @@ TEST_P(TwoInstallsInOneProcess, SecondMakesTheFoldersTheFirstLeftAgain) {
   EXPECT_EQ(result.outcome, install_outcome::complete) << result.detail;
   EXPECT_EQ(read_whole_file(install + "chart.exe"), "program");
   EXPECT_EQ(read_whole_file(install + "data/stars.dat"), "stars");
-  // The first log is still there, so the second is the one with the "a".
-  EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Star Charta.log"),
+  // The first install's log, whose files were gone, was taken back with it:
+  // the second log has the first name again, and the only one.
+  EXPECT_FALSE(fs::exists(windows + "/UnInstal/Star Charta.log"));
+  EXPECT_EQ(logged_after_opening(windows + "/UnInstal/Star Chart.log"),
             (lines{"MkDir=" + apps, "MkDir=" + apps + "/Star Chart",
                    "MkFile=" + install + "uninstal.sh", "MkFile=" + install + "chart.exe",
                    "MkDir=" + install + "data", "MkFile=" + install + "data/stars.dat"}));
@@ -433,6 +437,14 @@ TEST_P(FileDecision, Holds) {
 
   lines expected = {"MkFile=" + install + "uninstal.sh"};
   if (c.logged) expected.push_back("MkFile=" + install + "chart.exe");
+  // A file (not a link) that Overwrite replaced is kept beside the log.
+  const std::string saved = windows + "/UnInstal/Star Chart.log.1.saved";
+  const bool kept = c.logged && c.destination != nullptr && !c.link;
+  if (kept) expected.push_back("Saved=" + saved);
+  EXPECT_EQ(fs::exists(saved), kept);
+  if (kept) {
+    EXPECT_EQ(read_whole_file(saved), c.destination);
+  }
   bool went_on = c.outcome == install_outcome::complete;
   if (went_on) expected.push_back("MkFile=" + install + "after.txt");
   EXPECT_EQ(logged(), expected);
@@ -511,6 +523,7 @@ TEST_F(InstallTest, AFileThatCameAfterTheCheckIsAskedAbout) {
     EXPECT_EQ(read_whole_file(install + "chart.exe"), overwrite ? "newer" : "old");
     lines expected = {"MkFile=" + install + "uninstal.sh"};
     if (overwrite) expected.push_back("MkFile=" + install + "chart.exe");
+    if (overwrite) expected.push_back("Saved=" + windows + "/UnInstal/Star Chart.log.1.saved");
     expected.push_back("MkFile=" + install + "after.txt");
     EXPECT_EQ(logged(), expected);
   }
@@ -637,6 +650,44 @@ TEST_F(InstallTest, CopyKeepsThePermissionBits) {
   EXPECT_EQ(fs::status(install + "chart.exe").permissions(), fs::perms(0750));
 }
 
+// ---- A folder as one entry -------------------------------------------------
+
+class FolderLine : public InstallTest, public testing::WithParamInterface<const char*> {};
+
+// A "file" line that names a folder installs its whole tree, each file and
+// folder (an empty one too) logged, in the order of their names; the
+// uninstall through the log then leaves the folders as before.
+TEST_P(FolderLine, InstallsTheWholeTreeEachEntryLogged) {
+  source_file("data/stars.txt", "Sirius");
+  source_file("data/sky/moons.txt", "Io");
+  fs::create_directories(source + "/data/empty");
+  configure({"file = readme.txt", GetParam()});
+  source_file("readme.txt", "Read me.");
+  const folder_tree before = tree_of(temp.path());
+  ScriptedFrontend user;
+  const install_result result = run_install(*setup, user);
+  setup->log.close_setup_log();
+  ASSERT_EQ(result.outcome, install_outcome::complete) << result.reason;
+  EXPECT_EQ(read_whole_file(install + "data/sky/moons.txt"), "Io");
+  EXPECT_EQ(read_whole_file(install + "data/stars.txt"), "Sirius");
+  EXPECT_TRUE(fs::is_directory(install + "data/empty"));
+  EXPECT_EQ(user.positions.back(), "File 6 of 6 (100% Complete)");
+  const lines logged = logged_after_opening(result.log);
+  const lines tree = {"MkFile=" + install + "readme.txt",     "MkDir=" + install + "data",
+                      "MkDir=" + install + "data/empty",      "MkDir=" + install + "data/sky",
+                      "MkFile=" + install + "data/sky/moons.txt",
+                      "MkFile=" + install + "data/stars.txt"};
+  ASSERT_GE(logged.size(), tree.size());
+  EXPECT_EQ(lines(logged.end() - static_cast<long>(tree.size()), logged.end()), tree);
+  const log_reading reading = read_uninstall_log(result.log);
+  ASSERT_EQ(reading.problem, log_problem::none);
+  EXPECT_EQ(uninstall_exit_status(uninstall(reading.log, result.log, windows)), UNINSTALL_DONE);
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FolderLine,
+                         testing::Values("file = data\\", "file = data", "file = data/"));
+
 TEST_F(InstallTest, DestinationAndPercentFollowTheCurrentFile) {
   configure({"file = a", "file = b", "file = c"});
   char buffer[8] = "junk";
@@ -647,7 +698,8 @@ TEST_F(InstallTest, DestinationAndPercentFollowTheCurrentFile) {
   ASSERT_TRUE(setup->install.start_install());
   setup->install.get_dest_path(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), (install + "a").substr(0, 7));
-  EXPECT_EQ(setup->install.get_cur_file(), &setup->config.files[0]);
+  ASSERT_NE(setup->install.get_cur_file(), nullptr);
+  EXPECT_EQ(setup->install.get_cur_file()->filename, "a");
   EXPECT_TRUE(setup->install.next_file());
   EXPECT_TRUE(setup->install.next_file());
   EXPECT_EQ(setup->install.get_percent_done(), 100);

@@ -44,8 +44,8 @@ class ScriptedWizard : public wizard_frontend {
     shown.push_back("welcome");
     return next(welcome);
   }
-  page_end directory_page(std::string& folder) override {
-    shown.push_back("directory: " + folder);
+  page_end directory_page(std::string& folder, const std::string& note) override {
+    shown.push_back("directory: " + folder + (note.empty() ? "" : " (" + note + ")"));
     if (!typed_folder.empty()) folder = typed_folder;
     return next(directory);
   }
@@ -524,6 +524,28 @@ TEST_F(RunWizardTest, RollbackThatLeavesSomethingSaysWhatStayed) {
   EXPECT_FALSE(installed("readme.txt"));
   EXPECT_TRUE(fs::exists(stray));
   EXPECT_TRUE(fs::exists(log));
+}
+
+// An earlier install of the title in the folder is named on the folder
+// page and taken back before the install: its files are no other version
+// (nothing is asked, a changed file is the new one), and one log stays.
+// In another folder the title is installed a second time.
+TEST_F(RunWizardTest, AnEarlierInstallInTheFolderIsNamedAndReplaced) {
+  ASSERT_EQ(run(), SETUP_EXIT_DONE);
+  source_file("chart.txt", "* . * . *");
+  ui = std::make_unique<ScriptedWizard>(*setup);
+  ASSERT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(shown("directory: " + install + " (" + UPGRADE_NOTE + ")"));
+  EXPECT_FALSE(shown("overwrite?"));
+  EXPECT_EQ(read_whole_file(install + "chart.txt"), "* . * . *");
+  EXPECT_TRUE(fs::exists(log));
+  EXPECT_FALSE(fs::exists(windows + "/UnInstal/Star Charta.log"));
+
+  ui = std::make_unique<ScriptedWizard>(*setup);
+  ui->typed_folder = temp.file("Elsewhere");
+  ASSERT_EQ(run(), SETUP_EXIT_DONE);
+  EXPECT_TRUE(fs::exists(windows + "/UnInstal/Star Charta.log"));
+  EXPECT_TRUE(installed("chart.txt"));
 }
 
 // A second setup of the title waits for the first, saying so on the install

@@ -114,11 +114,15 @@ class SetupTest : public testing::Test {
   }
 
   // The log's lines after its opening lines (header, title, e-mail, the log
-  // folder when it was created, the log itself).
+  // folder when it was created, the log itself), without the files' "Stamp"
+  // lines, whose times differ from run to run.
   lines logged_after_opening(const std::string& log) {
     lines all = file_lines(log);
     std::size_t opening = 0;
     while (opening < all.size() && all[opening].rfind("MkFile=", 0) != 0) ++opening;
-    return lines(all.begin() + static_cast<long>(std::min(opening + 1, all.size())), all.end());
+    lines after;
+    for (std::size_t i = opening + 1; i < all.size(); ++i)
+      if (all[i].rfind("Stamp=", 0) != 0) after.push_back(all[i]);
+    return after;
   }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
+#include "platform/file_identity.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 #include "tests/setup/setup_fixture.h"
@@ -51,7 +53,23 @@ class SetupLogTest : public SetupTest {
 
 TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
   install_star_chart();
-  EXPECT_EQ(file_lines(log_folder + "Star Chart.log"),
+  // Each installed file's line is followed by its size and time; the
+  // script's and the shortcut's, the setup's own, have none.
+  lines all = file_lines(log_folder + "Star Chart.log"), without_stamps;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].rfind("Stamp=", 0) != 0) {
+      without_stamps.push_back(all[i]);
+      continue;
+    }
+    const std::string file = all[i - 1].substr(std::string("MkFile=").size());
+    const file_identity installed = identity_of_path(file.c_str());
+    EXPECT_EQ(all[i], "Stamp=" + std::to_string(installed.size) + " " +
+                          std::to_string(installed.modified_ns));
+  }
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const std::string& line) { return line.rfind("Stamp=", 0) == 0; }),
+            2);
+  EXPECT_EQ(without_stamps,
             (lines{"; Setup log file for Star Chart.  Required for the uninstall.",
                    "AppTitle=Star Chart",
                    "EMail=none",
@@ -81,16 +99,18 @@ TEST_F(SetupLogTest, ExampleLeavesTheLogTheScriptTheFilesAndTheShortcut) {
   EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
+// A second install of the title in another folder is another install.
 TEST_F(SetupLogTest, SecondInstallWritesTheNextNameWithoutTheFolderLine) {
   install_star_chart();
-  fs::remove_all(apps);
   fs::remove_all(programs + "/Star Chart");
   fs::remove(system + "/chartctl.dll");
+  const std::string elsewhere = temp.file("Elsewhere");
+  install = elsewhere + "/Star Chart/";
   install_star_chart();
   lines second = file_lines(log_folder + "Star Charta.log");
   ASSERT_GE(second.size(), 4u);
   EXPECT_EQ(second[3], "MkFile=" + log_folder + "Star Charta.log");
-  EXPECT_EQ(second[4], "MkDir=" + apps);
+  EXPECT_EQ(second[4], "MkDir=" + elsewhere);
   EXPECT_EQ(script().back(), "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Charta.log'");
 }
 
@@ -115,19 +135,22 @@ TEST_F(SetupLogTest, WithAllTwentySixNamesTakenThereIsNoLog) {
 // The 27th install of one title finds every log name taken: it still
 // completes, warns, and leaves the script of the install before it naming
 // that install's log.
+// With every log name taken (by files that are no setup logs), an install
+// goes on without a log and leaves the script that stands in its folder.
 TEST_F(SetupLogTest, InstallWithoutALogLeavesTheEarlierScriptAlone) {
-  configure({});
+  fs::create_directories(log_folder);
+  write_whole_file(log_folder + "Star Chart.log", "old");
+  for (char letter = 'a'; letter <= 'y'; ++letter)
+    write_whole_file(log_folder + "Star Chart" + letter + ".log", "old");
+  fs::create_directories(install);
   const std::string earlier = "'" + log_folder + "uninstal' \"$@\" -- 'UnInstal/Star Charty.log'";
-  for (int run = 1; run <= 27; ++run) {
-    ScriptedFrontend user;
-    install_result result = run_install(*setup, user);
-    setup->log.close_setup_log();
-    ASSERT_EQ(result.outcome, install_outcome::complete) << "run " << run;
-    ASSERT_EQ(result.no_setup_log, run == 27) << "run " << run;
-    if (run == 26) {
-      ASSERT_EQ(script().back(), earlier);
-    }
-  }
+  write_whole_file(install + "uninstal.sh", earlier + "\n");
+  configure({});
+  ScriptedFrontend user;
+  install_result result = run_install(*setup, user);
+  setup->log.close_setup_log();
+  ASSERT_EQ(result.outcome, install_outcome::complete);
+  EXPECT_TRUE(result.no_setup_log);
   EXPECT_EQ(script().back(), earlier);
   EXPECT_FALSE(fs::exists(log_folder + "Star Chartz.log"));
 }
@@ -460,7 +483,12 @@ TEST_F(SetupLogTest, LongTitleInstalledTwiceNamesItsLogInFull) {
   const std::string title(246, 'T');
   ASSERT_TRUE(load({"apptitle=" + title, "installpath = " + install}));
   ASSERT_EQ(setup->config.get_app_title(), title);
+  // Into two folders: two installs, two logs.
   for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      install = temp.file("Elsewhere") + "/";
+      setup->config.set_install_path(install.c_str());
+    }
     ScriptedFrontend user;
     install_result result = run_install(*setup, user);
     setup->log.close_setup_log();

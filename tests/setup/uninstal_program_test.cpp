@@ -60,10 +60,13 @@ class UninstalProgramTest : public testing::Test {
   }
   void TearDown() override { fs::current_path(saved_folder); }
 
-  void install() {
-    program_run run = run_program(SETUP_CLI_PROGRAM, "--yes");
+  void install(const std::string& arguments = "") {
+    program_run run = run_program(SETUP_CLI_PROGRAM, "--yes" + arguments);
     ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   }
+  // A second install of the application, in a folder of its own.
+  void install_elsewhere() { install(" --dir elsewhere"); }
+  std::string script_elsewhere() const { return (package / "elsewhere/uninstal.sh").string(); }
 
   std::string script() const { return (package / "installed/Star Chart/uninstal.sh").string(); }
   std::string uninstaller() const { return windows + "/UnInstal/uninstal"; }
@@ -122,6 +125,58 @@ TEST_F(UninstalProgramTest, InstallAndUninstallInAnEmptyHomeLeaveItEmpty) {
   EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
   EXPECT_EQ(tree_of(temp.path()), before);
   EXPECT_TRUE(fs::is_empty(home));
+}
+
+// A file of the user's that Overwrite replaced is kept beside the log, and
+// the uninstall puts it back: the folders are as before, the user's file
+// too.
+TEST_F(UninstalProgramTest, AFileOfTheUsersThatOverwriteReplacedIsGivenBack) {
+  const fs::path mine = package / "installed/Star Chart/chart.txt";
+  fs::create_directories(mine.parent_path());
+  write_whole_file(mine.string(), "the user's own chart");
+  before = tree_of(temp.path());
+  program_run setup = run_program(SETUP_CLI_PROGRAM, "--yes --overwrite overwrite");
+  ASSERT_EQ(setup.exit_status, 0) << setup.out << setup.err;
+  EXPECT_EQ(read_whole_file(mine.string()), read_whole_file((package / "chart.txt").string()));
+  EXPECT_EQ(read_whole_file(windows + "/UnInstal/Star Chart.log.1.saved"), "the user's own chart");
+  program_run run = run_program(script(), "--yes");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
+  EXPECT_EQ(read_whole_file(mine.string()), "the user's own chart");
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// An unattended upgrade with a package whose files changed replaces the
+// earlier install (no file skipped as another version, one log), and its
+// uninstall leaves the folders as before either install.
+TEST_F(UninstalProgramTest, AnUpgradeReplacesTheEarlierInstallAndItsUninstallTakesAll) {
+  install();
+  const std::string chart = (package / "chart.txt").string();
+  const std::string first_chart = read_whole_file(chart);
+  write_whole_file(chart, first_chart + "and a newer line of stars\n");
+  install();
+  EXPECT_EQ(read_whole_file((package / "installed/Star Chart/chart.txt").string()),
+            read_whole_file(chart));
+  EXPECT_TRUE(fs::exists(windows + "/UnInstal/Star Chart.log"));
+  EXPECT_FALSE(fs::exists(windows + "/UnInstal/Star Charta.log"));
+  program_run run = run_program(script(), "--yes");
+  EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.out << run.err;
+  EXPECT_EQ(run.out, "Star Chart has been removed.\n");
+  write_whole_file(chart, first_chart);
+  EXPECT_EQ(tree_of(temp.path()), before);
+}
+
+// A file the user changed after the install is the user's now: the
+// uninstall keeps it and names it (status 1, as for any entry it keeps).
+TEST_F(UninstalProgramTest, AFileChangedAfterTheInstallIsKept) {
+  install();
+  const fs::path readme = package / "installed/Star Chart/readme.txt";
+  write_whole_file(readme.string(), "my notes on the chart");
+  program_run run = run_program(script(), "--yes");
+  EXPECT_EQ(run.exit_status, UNINSTALL_FAILED) << run.out << run.err;
+  EXPECT_NE(run.err.find(readme.string() + " (it changed since the install)"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(read_whole_file(readme.string()), "my notes on the chart");
+  EXPECT_FALSE(fs::exists(package / "installed/Star Chart/chart.txt"));
 }
 
 // A file the user put into the install folder keeps that folder, and the
@@ -264,9 +319,9 @@ TEST_F(UninstalProgramTest, UnreachableDisplayAsksOnTheTerminal) {
 
 TEST_F(UninstalProgramTest, TwoInstallsRemovedLastFirst) {
   install();
-  install();
+  install_elsewhere();
   // The script names the second log; the first one's command follows.
-  terminal_run second = on_terminal(script(), {}, "y\n");
+  terminal_run second = on_terminal(script_elsewhere(), {}, "y\n");
   EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.output;
   EXPECT_NE(second.output.find("Remove Star Chart?"), std::string::npos) << second.output;
   program_run first = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
@@ -276,7 +331,7 @@ TEST_F(UninstalProgramTest, TwoInstallsRemovedLastFirst) {
 
 TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
   install();
-  install();
+  install_elsewhere();
   program_run first = run_program(uninstaller(), "--yes UnInstal/Star Chart.log");
   EXPECT_EQ(first.exit_status, UNINSTALL_DONE) << first.out << first.err;
   program_run second = run_program(uninstaller(), "--yes UnInstal/Star Charta.log");
@@ -289,9 +344,9 @@ TEST_F(UninstalProgramTest, TwoInstallsRemovedFirstFirst) {
 // it gives for that one removes the rest.
 TEST_F(UninstalProgramTest, TwoInstallsScriptsCommandNamesTheFirstInstall) {
   install();
-  install();
+  install_elsewhere();
   // The script passes its arguments on.
-  program_run second = run_program(script(), "--yes");
+  program_run second = run_program(script_elsewhere(), "--yes");
   EXPECT_EQ(second.exit_status, UNINSTALL_DONE) << second.out << second.err;
   // Not "Star Chart has been removed.": the first install is still there.
   EXPECT_EQ(second.out.rfind("This install of Star Chart has been removed.\n", 0), 0u)

@@ -28,8 +28,13 @@ void PrintTo(const log_case& c, std::ostream* out) { *out << c.name; }
 // Entries as texts that a failure message can show: "MkDir=/apps".
 std::vector<std::string> lines_of(const std::vector<logged_entry>& entries) {
   std::vector<std::string> lines;
-  for (const logged_entry& entry : entries)
-    lines.push_back((entry.folder ? "MkDir=" : "MkFile=") + entry.path);
+  for (const logged_entry& entry : entries) {
+    std::string line = (entry.folder ? "MkDir=" : "MkFile=") + entry.path;
+    if (entry.stamped)
+      line += " (" + std::to_string(entry.size) + " " + std::to_string(entry.modified_ns) + ")";
+    if (!entry.saved.empty()) line += " saved in " + entry.saved;
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -102,6 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
                              HEADER + "AppTitle=Star Chart\nEMail=none\nMkDir=/apps\nRmDir=/\n",
                              log_problem::not_a_setup_log,
                              "line 5 is neither \"MkDir=\" nor \"MkFile=\" nor \"RegKey=\"",
+                             {}},
+                    // A file's size and time, and where what it replaced
+                    // was kept, follow its line; a log without them (an
+                    // older one) reads as before.
+                    log_case{"FilesWithTheirStampAndWhatTheyReplaced",
+                             HEADER + "AppTitle=Star Chart\nEMail=none\nMkFile=/apps/a.txt\n"
+                                      "Stamp=12 1700000000123456789\nSaved=/w/UnInstal/S.log.1.saved\n"
+                                      "MkFile=/apps/b.txt\nMkFile=/apps/c.txt\nStamp=0 5\n",
+                             log_problem::none,
+                             "",
+                             {{"/apps/a.txt", 12, 1700000000123456789, "/w/UnInstal/S.log.1.saved"},
+                              {false, "/apps/b.txt"},
+                              {"/apps/c.txt", 0, 5, ""}}},
+                    log_case{"StampOfAFolder",
+                             HEADER + "AppTitle=Star Chart\nEMail=none\nMkDir=/apps\nStamp=1 2\n",
+                             log_problem::not_a_setup_log,
+                             "line 5 is neither \"MkDir=\" nor \"MkFile=\" nor \"RegKey=\"",
+                             {}},
+                    log_case{"StampThatIsNotTwoNumbers",
+                             HEADER + "AppTitle=Star Chart\nEMail=none\nMkFile=/a\nStamp=1 x\n",
+                             log_problem::not_a_setup_log,
+                             "line 5 is not \"Stamp=<size> <time>\"",
                              {}},
                     log_case{"BlankLine",
                              HEADER + "AppTitle=Star Chart\nEMail=none\n\nMkDir=/apps\n",

@@ -902,8 +902,9 @@ class WizardTest : public QObject {
     QFETCH(bool, cancel);
     QFETCH(int, status);
     if (!cancel) {
+      // A link that points nowhere cannot be read, not even by root.
       fs::remove(source_ / "chart.txt");
-      fs::create_directories(source_ / "chart.txt");
+      fs::create_symlink(root_ / "nowhere", source_ / "chart.txt");
     }
     const folder_tree before = tree_of(root_);
     to_install();
@@ -1133,7 +1134,8 @@ class WizardTest : public QObject {
           {1004, DIRECTORY_TEXT, 7, 7, 186, 21},
           {IDC_STATIC, "Install To:", 17, 43, 32, 8},
           {1002, "Browse...", 84, 74, 50, 14},
-          {1006, "", 52, 41, 134, 12}}},
+          {1006, "", 52, 41, 134, 12},
+          {1018, "", 7, 29, 186, 9}}},
         {IDD_INSTALL_PAGE, 200, 95,
          {{1001, "Cancel", 143, 74, 50, 14},
           {1002, "Installing Files...", 7, 7, 186, 18},
