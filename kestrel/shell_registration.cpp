@@ -216,6 +216,11 @@ shell_registration_result register_shell_type(const std::string& editor_path, ru
   return result;
 }
 
+std::string shell_registration_place() {
+  const shell_registration_files files = shell_registration_paths();
+  return files.mime_package + ", " + files.desktop_entry;
+}
+
 shell_registration_result unregister_shell_type(run_mode refresh, int time_limit) {
   shell_registration_result result;
   const shell_registration_files files = shell_registration_paths();

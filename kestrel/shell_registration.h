@@ -2,7 +2,10 @@
 // names ".sav" files "Redguard Savegame" and opens them with the editor: a
 // shared-mime-info package and the editor's desktop entry below the user's
 // data folder ($XDG_DATA_HOME, or ~/.local/share). The editor refreshes the
-// registration at every start.
+// registration at every start. On Windows (shell_registration_windows.cpp)
+// the same two calls register ".sav" as "Kestrel.Document" below
+// HKEY_CURRENT_USER\Software\Classes instead, per user, and the files and
+// folders below are Linux's alone.
 #pragma once
 
 #include <string>
@@ -65,6 +68,10 @@ std::string system_registration_folder(const std::string& editor_path);
 // for them, so a program's start is not held up.
 shell_registration_result register_shell_type(const std::string& editor_path, run_mode refresh,
                                               int time_limit = CACHE_REFRESH_SECONDS);
+
+// Where the registration is kept, for people: the two files on Linux, the
+// two keys on Windows.
+std::string shell_registration_place();
 
 // Removes the two files and the editor's icons (where they are) and
 // refreshes the caches.

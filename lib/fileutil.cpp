@@ -513,8 +513,8 @@ bool make_path(const char* path, const std::function<bool(const char* folder)>& 
   bool made = true;
   for (std::size_t end = 1; end <= length && made; ++end) {
     // A prefix ends where a non-empty component ends.
-    bool component_ends = end == length || prefix[end] == PATH_SEPARATOR;
-    if (!component_ends || prefix[end - 1] == PATH_SEPARATOR) continue;
+    bool component_ends = end == length || is_path_separator(prefix[end]);
+    if (!component_ends || is_path_separator(prefix[end - 1])) continue;
     char held = prefix[end];
     prefix[end] = '\0';
     if (!exists(prefix)) {

@@ -41,5 +41,16 @@ int make_directory(const char* path);
 // why, on any other failure.
 std::FILE* create_new_file(const char* path, bool read_too);
 
+// The root an absolute path starts with, with its separator: "/" on Linux;
+// a drive ("C:\") or the start of a network share ("\\") on Windows, where
+// either separator may be written. Empty for a relative path (and on
+// Windows for "\games" or "C:games", which depend on the current drive or
+// its folder).
+std::string path_root(const std::string& path);
+
+// Whether c separates the names of a path: '/' on Linux; '/' and '\' on
+// Windows.
+bool is_path_separator(char c);
+
 // The native path separator.
 constexpr char PATH_SEPARATOR = '/';

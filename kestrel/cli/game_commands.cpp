@@ -200,10 +200,8 @@ int register_savegame_type(const std::vector<std::string>& arguments, std::ostre
   }
   shell_registration_result result = register_shell_type(editor, run_mode::wait);
   if (!result.ok) return failed(err, result.problem);
-  const shell_registration_files files = shell_registration_paths();
   out << (result.changed ? "registered: " : "already registered: ")
-      << escape_controls(files.mime_package) << ", " << escape_controls(files.desktop_entry)
-      << "\n";
+      << escape_controls(shell_registration_place()) << "\n";
   return CLI_OK;
 }
 

@@ -276,7 +276,8 @@ std::string install_origin(const game_install& install) {
 game_discovery discover_game_installs(const discovery_options& options) {
   discovery_run run(options);
   run.cache_.read();
-  run.result.original = run.look_in_prefix(wine_prefix_folder(), "");
+  run.result.original = keys_in_wine_prefixes() ? run.look_in_prefix(wine_prefix_folder(), "")
+                                                : look_up_savegame_folder();
 
   launcher_places launchers;
   add_system_places(launchers);

@@ -57,6 +57,10 @@ void add_launcher_places(launcher_places& found, const char* launcher,
 // in by the discovery itself.
 void add_system_places(launcher_places& found);
 
+// Whether the game's key lies in Wine prefixes (Linux: the user's own
+// first, then the launchers'), or in the system's own registry (Windows).
+bool keys_in_wine_prefixes();
+
 // Where this system keeps each launcher's own files (linux_places.cpp,
 // windows_places.cpp): Steam's roots, Heroic's settings folders, and the
 // folders Heroic makes its prefixes in unless its settings name one.

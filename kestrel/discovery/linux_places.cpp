@@ -28,3 +28,5 @@ void add_system_places(launcher_places& found) {
   add_launcher_places(found, "Heroic", add_heroic_places);
   add_launcher_places(found, "Bottles", add_bottles_places);
 }
+
+bool keys_in_wine_prefixes() { return true; }

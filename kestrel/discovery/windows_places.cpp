@@ -8,8 +8,12 @@
 #include "kestrel/discovery/launcher_places.h"
 #include "kestrel/savegame_folder.h"
 #include "platform/registry.h"
+#include "platform/user_registry.h"
 
 namespace {
+
+constexpr char STEAM_KEY[] = "Software\\Valve\\Steam";
+constexpr char STEAM_PATH_VALUE[] = "SteamPath";
 
 // An environment variable's value with below added; empty when unset.
 std::string below_variable(const char* variable, const char* below) {
@@ -43,8 +47,14 @@ void add_gog_keys(launcher_places& found) {
 
 }  // namespace
 
+// Steam names its own folder in the user's registry; the default folder
+// comes second, for a Steam that was moved without it.
 std::vector<std::string> steam_roots() {
-  return {below_variable("ProgramFiles(x86)", "\\Steam")};
+  std::vector<std::string> roots;
+  std::string steam;
+  if (user_text(STEAM_KEY, STEAM_PATH_VALUE, steam) && !steam.empty()) roots.push_back(steam);
+  roots.push_back(below_variable("ProgramFiles(x86)", "\\Steam"));
+  return roots;
 }
 
 std::vector<std::string> heroic_roots() { return {below_variable("APPDATA", "\\heroic")}; }
@@ -58,3 +68,5 @@ void add_system_places(launcher_places& found) {
   add_launcher_places(found, "Steam", add_steam_places);
   add_launcher_places(found, "Heroic", add_heroic_places);
 }
+
+bool keys_in_wine_prefixes() { return false; }

@@ -10,6 +10,12 @@
 
 #include "platform/posix/posix_calls.h"
 
+std::string path_root(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? "/" : "";
+}
+
+bool is_path_separator(char c) { return c == '/'; }
+
 bool get_current_dir(char* buffer, std::size_t size) {
   if (buffer == nullptr || size == 0) return false;
   return getcwd(buffer, size) != nullptr;

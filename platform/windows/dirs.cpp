@@ -1,5 +1,6 @@
 #include "platform/dirs.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,12 +12,29 @@
 
 namespace {
 
+// The attributes of path; on failure errno tells why, as lstat's does.
 DWORD attributes_of(const char* path) {
-  if (path == nullptr || *path == '\0') return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(to_wide_path(path).c_str());
+  if (path == nullptr || *path == '\0') {
+    errno = ENOENT;
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  const DWORD attributes = GetFileAttributesW(to_wide_path(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) errno = errno_from_windows_error(GetLastError());
+  return attributes;
 }
 
 }  // namespace
+
+bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+
+std::string path_root(const std::string& path) {
+  if (path.size() >= 2 && is_path_separator(path[0]) && is_path_separator(path[1]))
+    return path.substr(0, 2);
+  if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+      is_path_separator(path[2]))
+    return path.substr(0, 3);
+  return "";
+}
 
 bool get_current_dir(char* buffer, std::size_t size) {
   if (buffer == nullptr || size == 0) return false;
@@ -59,16 +77,10 @@ bool is_directory(const char* path) {
 }
 
 bool is_enterable_directory(const char* path) {
-  if (!is_directory(path)) return false;
-  // The right to pass through the folder is the one a change into it needs;
-  // opening it for that right alone asks the system without changing the
-  // current directory.
-  HANDLE folder = CreateFileW(to_wide_path(path).c_str(), FILE_TRAVERSE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(folder);
-  return true;
+  // Every user may pass through a folder on Windows (the right to bypass
+  // traverse checking is everyone's by default): a folder that is there
+  // can be made the current one.
+  return is_directory(path);
 }
 
 int make_directory(const char* path) {

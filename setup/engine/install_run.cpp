@@ -243,8 +243,8 @@ bool install_run::create_path(const char* path) {
   // cannot be logged is not made, and the path stops there.
   const std::string text = path;
   for (std::size_t end = 1; end <= text.size(); ++end) {
-    const bool component_ends = end == text.size() || text[end] == PATH_SEPARATOR;
-    if (!component_ends || text[end - 1] == PATH_SEPARATOR) continue;
+    const bool component_ends = end == text.size() || is_path_separator(text[end]);
+    if (!component_ends || is_path_separator(text[end - 1])) continue;
     const std::string folder = text.substr(0, end);
     if (folder_known(folder)) continue;
     // Something else in the way is never logged as the install's.

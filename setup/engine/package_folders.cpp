@@ -43,7 +43,7 @@ std::string start_folder() {
 }
 
 std::string absolute_from_start(const std::string& folder) {
-  if (!folder.empty() && folder[0] == PATH_SEPARATOR) return absolute_path(folder);
+  if (!path_root(folder).empty()) return absolute_path(folder);
   return absolute_path(terminated_path(start_folder().c_str()) + folder);
 }
 

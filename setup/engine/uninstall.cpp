@@ -9,6 +9,7 @@
 
 #include "lib/fileutil.h"
 #include "lib/genstrin.h"
+#include "platform/dirs.h"
 #include "platform/file_identity.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_log.h"
@@ -18,13 +19,16 @@ namespace {
 
 using components = std::vector<std::string>;
 
-// The names of path between its separators; "." and empty names are left out.
+// The root of path ("/", or a drive on Windows) when it has one, then the
+// names between its separators; "." and empty names are left out.
 components split_path(const std::string& path) {
   components names;
-  std::size_t start = 0;
+  const std::string root = path_root(path);
+  if (!root.empty()) names.push_back(root);
+  std::size_t start = root.size();
   while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
+    std::size_t end = start;
+    while (end < path.size() && !is_path_separator(path[end])) ++end;
     std::string name = path.substr(start, end - start);
     if (!name.empty() && name != ".") names.push_back(name);
     start = end + 1;
@@ -32,10 +36,14 @@ components split_path(const std::string& path) {
   return names;
 }
 
+// The first count of names as a path; the root ends in its separator.
 std::string join_path(const components& names, std::size_t count) {
   std::string path;
-  for (std::size_t i = 0; i < count; ++i) path += "/" + names[i];
-  return path.empty() ? "/" : path;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!path.empty() && !is_path_separator(path.back())) path += '/';
+    path += names[i];
+  }
+  return path;
 }
 
 // Why a logged folder stayed when it is not empty.
@@ -45,9 +53,9 @@ constexpr char CHANGED[] = "it changed since the install";
 
 // Why an entry may not be touched at all, or an empty text.
 std::string refusal(const std::string& path, const components& names) {
-  if (path.empty() || path.front() != '/') return "not an absolute path";
+  if (path_root(path).empty()) return "not an absolute path";
   if (std::find(names.begin(), names.end(), "..") != names.end()) return "it holds \"..\"";
-  if (names.empty()) return "it names the root folder";
+  if (names.size() <= 1) return "it names the root folder";
   return std::string();
 }
 

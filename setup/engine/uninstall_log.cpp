@@ -162,7 +162,7 @@ std::string log_path_from_arguments(const std::vector<std::string>& words,
                                     const std::string& windows_folder) {
   std::string name;
   for (std::size_t i = 0; i < words.size(); ++i) name += (i == 0 ? "" : " ") + words[i];
-  if (!name.empty() && name.front() == '/') return name;
+  if (!path_root(name).empty()) return name;
   if (windows_folder.empty() || name.empty()) return std::string();
   // Every path the uninstall works on is absolute, also below a Windows
   // folder given relative to the current one.

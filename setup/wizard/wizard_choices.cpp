@@ -1,5 +1,7 @@
 #include "setup/wizard/wizard_choices.h"
 
+#include <filesystem>
+
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
 #include "setup/engine/package_folders.h"
@@ -39,6 +41,8 @@ std::optional<std::string> browsed_shortcut_folder(const std::string& programs,
 bool create_shortcut_below(SETUP_TYPE& setup, const std::string& programs,
                            const std::string& relative) {
   // Made whole below a root of its own, a ".." climbing above it stays there.
-  const std::string below = absolute_path("/" + relative).substr(1);
+  const std::string below =
+      (std::filesystem::u8path("/") / std::filesystem::u8path(relative)).lexically_normal()
+          .relative_path().u8string();
   return setup.shortcut.create_shortcut((terminated_path(programs.c_str()) + below).c_str());
 }
