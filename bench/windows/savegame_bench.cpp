@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include "bench/pair_timing.h"
+#include "bench/windows/wine_bench.h"
 #include "bench/savegame_layout.h"
 #include "kestrel/rgsavegame.h"
 
@@ -98,17 +99,13 @@ bool load_and_save(const fs::path& from, const fs::path& to) {
   return savegame.load(from.string().c_str()) && savegame.save(to.string().c_str());
 }
 
-const char* const NO_GOAL = "; no goal: Wine is not Windows";
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int tail_mb = argc > 1 ? std::atoi(argv[1]) : 49;
-  const int pairs = argc > 2 ? std::atoi(argv[2]) : 0;
-  if (tail_mb < 0 || pairs < 0 || argc > 3) {
-    std::fprintf(stderr, "usage: savegame_bench.exe [TAIL_MB [PAIRS]]\n");
+  bench_arguments arguments;
+  if (!read_bench_arguments(argc, argv, 49, 0, "savegame_bench.exe [TAIL_MB [PAIRS]]", arguments))
     return 2;
-  }
+  const int tail_mb = arguments.size, pairs = arguments.pairs;
   const bench_files files(tail_mb);
   const ratio_spread small = time_pairs(
       pairs > 0 ? pairs : 201,

@@ -141,6 +141,14 @@ std::string comparable(const std::string& path) {
   return form;
 }
 
+// Whether a message names path, with either separator between its names.
+bool names(std::string message, std::string path) {
+  for (std::string* text : {&message, &path})
+    for (char& c : *text)
+      if (c == '\\') c = '/';
+  return message.find(path) != std::string::npos;
+}
+
 // The keys of the install's entries in the system's list of programs that
 // its log names: one on Windows, none on Linux, which keeps no such list.
 std::vector<std::string> listed_keys_of(const uninstall_log& log) {
@@ -360,7 +368,7 @@ void uninstall_every_log(install_folders& folders, const folder_tree& before,
   EXPECT_TRUE(folders.logs().empty()) << "a log stayed after its uninstall";
   for (const std::string& line : folders.tree()) {
     if (before.count(line) == 0) {
-      EXPECT_NE(said.find(path_of(folders, line)), std::string::npos)
+      EXPECT_TRUE(names(said, path_of(folders, line)))
           << "left, and the run did not say so: " << line << "\n" << said;
     }
   }
@@ -371,38 +379,45 @@ void uninstall_every_log(install_folders& folders, const folder_tree& before,
 // An upgrade over an earlier install, and the take-back of a cancelled
 // install, with each call of the table failing once in turn: whatever the
 // fault left, the uninstall through the logs it left finishes the job.
-TEST(UpgradeAndRollbackFaultLoop, WhatAFaultLeftIsRemovedThroughTheLogs) {
-  for (const bool upgrade : {true, false}) {
-    int missed = 0;
-    const int tried = for_every_fault_point(
-        upgrade ? "upgrade over an earlier install" : "take-back of a cancelled install",
-        [&](const fault_point* point) {
-          SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
-          install_folders folders;
-          const folder_tree before = folders.tree();
-          if (upgrade) {
-            ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
-          }
-          SETUP_TYPE setup;
-          ASSERT_TRUE(setup.load_config("setup.ini"));
-          ScriptedFrontend frontend;
-          if (!upgrade) frontend.cancel_on_pass = 1;
-          install_result result;
-          std::string said;
-          {
-            faults_armed armed(point);
-            result = run_install(setup, frontend);
-            if (!upgrade && !result.log.empty()) said = roll_back_install(setup, result.log).summary;
-            setup.log.close_setup_log();
-          }
-          if (point != nullptr && !faults_armed::hit()) ++missed;
-          // A run that could make no log says that nothing can uninstall it.
-          if (result.no_setup_log) return;
-          uninstall_every_log(folders, before, said + result.earlier_kept);
-        });
-    EXPECT_GT(tried, 0);
-    EXPECT_EQ(missed, 0);
-  }
+// Each of the two on its own, so that they run side by side.
+class UpgradeAndRollbackFaultLoop : public testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Runs, UpgradeAndRollbackFaultLoop, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Upgrade" : "TakeBack";
+                         });
+
+TEST_P(UpgradeAndRollbackFaultLoop, WhatAFaultLeftIsRemovedThroughTheLogs) {
+  const bool upgrade = GetParam();
+  int missed = 0;
+  const int tried = for_every_fault_point(
+      upgrade ? "upgrade over an earlier install" : "take-back of a cancelled install",
+      [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+        install_folders folders;
+        const folder_tree before = folders.tree();
+        if (upgrade) {
+          ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
+        }
+        SETUP_TYPE setup;
+        ASSERT_TRUE(setup.load_config("setup.ini"));
+        ScriptedFrontend frontend;
+        if (!upgrade) frontend.cancel_on_pass = 1;
+        install_result result;
+        std::string said;
+        {
+          faults_armed armed(point);
+          result = run_install(setup, frontend);
+          if (!upgrade && !result.log.empty()) said = roll_back_install(setup, result.log).summary;
+          setup.log.close_setup_log();
+        }
+        if (point != nullptr && !faults_armed::hit()) ++missed;
+        // A run that could make no log says that nothing can uninstall it.
+        if (result.no_setup_log) return;
+        uninstall_every_log(folders, before, said + result.earlier_kept);
+      });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(missed, 0);
 }
 
 TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
@@ -450,10 +465,8 @@ TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
               ++line;
               continue;
             }
-            // Named as the uninstall names it, from the log's own path.
-            const std::string& named = path == comparable(copy) ? copy : log_folder;
             if (path == comparable(copy) || !fs::exists(copy)) {
-              EXPECT_NE(summary.find(named), std::string::npos) << "not named: " << summary;
+              EXPECT_TRUE(names(summary, path)) << "not named: " << summary;
             }
             line = left.erase(line);
           }
