@@ -77,12 +77,14 @@ windows-test: windows
 	ctest --preset windows -j $(JOBS)
 
 # The benchmarks of the Windows build under Wine, in full, each in a copy of
-# a fresh prefix; their floors are measured under Wine in the same run.
+# a fresh prefix; their floors are measured under Wine in the same run. Then
+# the editor's start against a bare window's, on an X server of its own.
 windows-bench: windows
 	scripts/wine-prefix build/windows/wine-prefix
 	@for program in build/windows/bench/windows/*.exe; do \
 	  scripts/wine-test build/windows/wine-prefix "$$program" || exit 1; \
 	done
+	bench/windows/startup_bench.sh build/windows
 
 # The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each.
 fuzz: bootstrap

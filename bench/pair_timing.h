@@ -92,9 +92,13 @@ inline void print_ratio_line(const char* what, const ratio_spread& ratio, const 
               ratio.low, ratio.high, ratio.pairs, after.c_str());
 }
 
-// The line with its goal: "...; goal: at most 1.20)".
+// The goal of a line printed for information only.
+constexpr double NO_GOAL = 0;
+
+// The line with its goal, "...; goal: at most 1.20)", or without one for
+// NO_GOAL.
 inline void print_ratio(const char* what, const ratio_spread& ratio, double goal) {
-  char text[64];
-  std::snprintf(text, sizeof text, "; goal: at most %.2f", goal);
+  char text[64] = "";
+  if (goal > NO_GOAL) std::snprintf(text, sizeof text, "; goal: at most %.2f", goal);
   print_ratio_line(what, ratio, text);
 }

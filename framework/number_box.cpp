@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QKeySequence>
 
+#include "framework/document/number_text.h"
+
 namespace fw {
 
 namespace {
@@ -39,28 +41,18 @@ bool types_text(const QKeyEvent* key) {
   return !text.isEmpty() && text.at(0).isPrint();
 }
 
-bool only_digits(const QString& text) {
-  for (QChar c : text)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
-
 // Digits, after a minus sign where the text goes in at the start of a box
 // that has none yet (or whose sign is selected to be replaced).
 bool takes_text(const QLineEdit* box, const QString& text, int at) {
-  if (text.startsWith(QLatin1Char('-'))) {
-    const bool sign_free = !box->text().startsWith(QLatin1Char('-')) ||
-                           (box->hasSelectedText() && box->selectionStart() == 0);
-    return at == 0 && sign_free && only_digits(text.mid(1));
-  }
-  return only_digits(text);
+  return number_box_takes(box->text().toStdString(), text.toStdString(), static_cast<std::size_t>(at),
+                          box->hasSelectedText() && box->selectionStart() == 0);
 }
 
 // A drag the box takes: text that could have been typed at the start, and
 // no files.
 bool takes_drop(const QLineEdit* box, const QMimeData* data) {
   return data != nullptr && !data->hasUrls() && data->hasText() && !data->text().isEmpty() &&
-         (only_digits(data->text()) || takes_text(box, data->text(), 0));
+         takes_text(box, data->text(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "platform/clock.h"
@@ -13,12 +14,15 @@
 #include "platform/filecopy.h"
 #include "platform/runtime_errors.h"
 #include "platform/special_dirs.h"
+#include "platform/stdio_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char BACKUP_EXTENSION[] = ".sav";
+// Before the extension in the name of a savegame's first backup.
+constexpr char FIRST_MARK[] = "-first";
 // "20261225T132834.123Z": the name's time, to the millisecond.
 constexpr std::size_t STAMP_LENGTH = 20;
 // The longest name of a folder on the usual file systems, in bytes.
@@ -56,7 +60,7 @@ std::string stamp_of(std::chrono::system_clock::time_point now) {
 }
 
 // The time in a backup's name; false for a name that is no backup's.
-bool time_of_name(const std::string& name, std::time_t& time) {
+bool time_of_name(const std::string& name, std::time_t& time, int& millisecond) {
   int year, month, day, hour, minute, second, millis;
   char zone = 0;
   if (name.size() < STAMP_LENGTH ||
@@ -68,13 +72,30 @@ bool time_of_name(const std::string& name, std::time_t& time) {
   time = static_cast<std::time_t>(days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
                                       86400 +
                                   hour * 3600 + minute * 60 + second);
+  millisecond = millis;
   return true;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool is_first_name(const std::string& name) {
+  return ends_with(name, std::string(FIRST_MARK) + BACKUP_EXTENSION);
+}
+
+// The local calendar day of time, as days since 1970-01-01.
+long long local_day_of(std::time_t time) {
+  const std::tm local = local_time_of(time);
+  return days_from_civil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                         static_cast<unsigned>(local.tm_mday));
 }
 
 bool is_backup_name(const std::string& name) {
   std::time_t unused;
-  return name.size() >= STAMP_LENGTH + 4 && name.compare(name.size() - 4, 4, BACKUP_EXTENSION) == 0 &&
-         time_of_name(name, unused);
+  int unused_millisecond;
+  return name.size() >= STAMP_LENGTH + 4 && ends_with(name, BACKUP_EXTENSION) &&
+         time_of_name(name, unused, unused_millisecond);
 }
 
 // The names of the backups in folder, newest first.
@@ -118,7 +139,8 @@ std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
     savegame_backup backup;
     backup.number = static_cast<int>(backups.size()) + 1;
     backup.path = (fs::path(folder) / name).string();
-    time_of_name(name, backup.time);
+    time_of_name(name, backup.time, backup.millisecond);
+    backup.first = is_first_name(name);
     std::error_code error;
     const auto size = fs::file_size(backup.path, error);
     backup.size = error ? -1 : static_cast<long long>(size);
@@ -127,7 +149,70 @@ std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
   return backups;
 }
 
-backup_result back_up_savegame(const std::string& savegame_path, int keep) {
+namespace {
+
+// The name for a backup made now in folder, free of any taken; the first
+// backup of a savegame carries FIRST_MARK. A folder that has backups of
+// an older version, none marked, has its oldest marked instead.
+std::string new_backup_name(const std::string& folder) {
+  const std::vector<std::string> names = backup_names(folder);
+  bool first = names.empty();
+  if (!names.empty() && std::none_of(names.begin(), names.end(), is_first_name)) {
+    const std::string& oldest = names.back();
+    const std::string marked = oldest.substr(0, oldest.size() - std::strlen(BACKUP_EXTENSION)) + FIRST_MARK +
+                               BACKUP_EXTENSION;
+    std::error_code error;
+    fs::rename(fs::path(folder) / oldest, fs::path(folder) / marked, error);
+  }
+  // A save within the same millisecond as the last one takes the next
+  // millisecond that is free, so that every backup's time, as shown, is
+  // its own and the names still sort by age.
+  const auto now = std::chrono::system_clock::now();
+  for (int attempt = 0;; ++attempt) {
+    const std::string stamp = stamp_of(now + std::chrono::milliseconds(attempt));
+    const auto taken = [&](const std::string& name) { return name.compare(0, STAMP_LENGTH, stamp) == 0; };
+    if (std::none_of(names.begin(), names.end(), taken)) return stamp + (first ? FIRST_MARK : "") + BACKUP_EXTENSION;
+  }
+}
+
+// Removes the backups in folder that no longer stay once made (the one
+// just made) is there: it stays even when others carry a later time (a
+// clock that was set ahead), and so do the first, the newest of the
+// others up to keep in all, and the newest of each day of the last
+// daily_days days that none of those covers.
+void remove_old_backups(const std::string& folder, const std::string& made, int keep, int daily_days) {
+  const long long today = local_day_of(std::time(nullptr));
+  std::set<long long> days_covered;
+  auto day_of = [](const std::string& name) {
+    std::time_t time = 0;
+    int millisecond = 0;
+    time_of_name(name, time, millisecond);
+    return local_day_of(time);
+  };
+  days_covered.insert(day_of(made));
+  std::size_t others_kept = 0;
+  std::vector<std::string> candidates;
+  for (const std::string& name : backup_names(folder)) {
+    if (name == made || is_first_name(name)) continue;
+    if (++others_kept < static_cast<std::size_t>(keep)) {
+      days_covered.insert(day_of(name));
+      continue;
+    }
+    candidates.push_back(name);
+  }
+  std::error_code error;
+  for (const std::string& name : candidates) {
+    const long long day = day_of(name);
+    // A day ahead of today (a clock that was set ahead) is no past day.
+    const bool recent_day = day <= today && today - day < daily_days;
+    if (recent_day && days_covered.insert(day).second) continue;
+    fs::remove(fs::path(folder) / name, error);
+  }
+}
+
+}  // namespace
+
+backup_result back_up_savegame(const std::string& savegame_path, int keep, int daily_days) {
   backup_result result;
   if (keep <= 0) return result;
   result.folder = backup_folder(savegame_path);
@@ -141,15 +226,8 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep) {
     result.system_error = error.value();
     return result;
   }
-  // Two saves within a millisecond get names of their own, which sort after
-  // the first ("_01" comes after ".sav").
-  const std::string stamp = stamp_of(std::chrono::system_clock::now());
-  std::string path;
-  for (int attempt = 0;; ++attempt) {
-    path = (fs::path(result.folder) / (stamp + (attempt == 0 ? "" : "_" + std::string(attempt < 10 ? "0" : "") + std::to_string(attempt)) +
-                                       BACKUP_EXTENSION)).string();
-    if (!name_taken(path.c_str())) break;
-  }
+  const std::string name = new_backup_name(result.folder);
+  const std::string path = (fs::path(result.folder) / name).string();
   errno = 0;
   if (!copy_file_synced(absolute_path(savegame_path).c_str(), path.c_str())) {
     result.system_error = errno != 0 ? errno : EIO;
@@ -157,28 +235,49 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep) {
   }
   result.made = true;
   result.path = path;
-  // The one just made stays even when others carry a later time (a clock
-  // that was set ahead): the oldest of the others make room for it.
-  const std::string made = fs::path(path).filename().string();
-  std::size_t others_kept = 0;
-  for (const std::string& name : backup_names(result.folder)) {
-    if (name == made) continue;
-    if (++others_kept < static_cast<std::size_t>(keep)) continue;
-    fs::remove(fs::path(result.folder) / name, error);
-  }
+  remove_old_backups(result.folder, name, keep, daily_days);
   return result;
+}
+
+bool newest_backup_is_current(const std::string& savegame_path) {
+  const std::vector<savegame_backup> backups = list_backups(savegame_path);
+  if (backups.empty()) return false;
+  std::FILE* a = open_stream(savegame_path.c_str(), "rb");
+  if (a == nullptr) return false;
+  std::FILE* b = open_stream(backups.front().path.c_str(), "rb");
+  bool same = b != nullptr;
+  std::vector<char> left(64 * 1024), right(64 * 1024);
+  while (same) {
+    const std::size_t got = std::fread(left.data(), 1, left.size(), a);
+    same = std::fread(right.data(), 1, got, b) == got && std::memcmp(left.data(), right.data(), got) == 0;
+    if (got < left.size()) {
+      // The savegame has ended: so must the backup, and neither have failed.
+      same = same && std::fgetc(b) == EOF && !std::ferror(a) && !std::ferror(b);
+      break;
+    }
+  }
+  if (b != nullptr) std::fclose(b);
+  std::fclose(a);
+  return same;
 }
 
 std::string backup_failure_text(const backup_result& result) {
   std::string text = "Cannot make a backup";
-  if (!result.folder.empty()) text += " in " + result.folder;
+  if (result.folder.empty())
+    return text + " in $XDG_DATA_HOME/kestrel/backups or ~/.local/share/kestrel/backups (neither XDG_DATA_HOME "
+                  "nor HOME is set)";
+  text += " in " + result.folder;
   if (result.system_error != 0) text += std::string(" (") + runtime_error_text(result.system_error) + ")";
   return text;
 }
 
-std::string backup_time_text(std::time_t time) {
-  const std::tm local = local_time_of(time);
+const char FIRST_BACKUP_NOTE[] = "first, kept for good";
+
+std::string backup_time_text(const savegame_backup& backup) {
+  const std::tm local = local_time_of(backup.time);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+  char millis[8];
+  std::snprintf(millis, sizeof millis, ".%03d", backup.millisecond % 1000);
+  return std::string(text) + millis;
 }

@@ -5,6 +5,12 @@
 // slot folder, its file name and a short hash of its full path
 // ("SAVEGAME.001-SAVEGAME.SAV-1f3a9c2e"). Each backup is named by the time
 // it was made (UTC), so that the names sort by age.
+//
+// Which backups stay: the first one a savegame ever got (its state before
+// the toolset first changed it) for good, marked so in its name; the
+// newest ones up to a number; and besides those, the newest one of each
+// day for a number of days, so that a long sitting of many saves does not
+// push out yesterday's state.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +18,18 @@
 #include <string>
 #include <vector>
 
-// How many backups per savegame are kept unless the user says otherwise.
+// How many backups per savegame are kept unless the user says otherwise:
+// the newest ones, and one a day for the days before today.
 constexpr int DEFAULT_BACKUPS_KEPT = 10;
+constexpr int DEFAULT_DAILY_BACKUP_DAYS = 30;
 
 struct savegame_backup {
   int number = 0;     // 1 for the newest
   std::string path;
   std::time_t time = 0;
+  int millisecond = 0;  // of the second in time
   long long size = 0;
+  bool first = false;   // the savegame before its first change, kept for good
 };
 
 // The folder of the backups of the savegame at savegame_path:
@@ -38,13 +48,25 @@ struct backup_result {
 };
 
 // Copies the file at savegame_path as it is now into a new backup, flushed
-// to disk, then removes the oldest backups beyond keep. keep 0 makes none
-// and succeeds (made false, no error). Fails with the system's reason when
-// the folder or the copy cannot be made.
-backup_result back_up_savegame(const std::string& savegame_path, int keep);
+// to disk, then removes the backups that no longer stay: all but the first,
+// the newest keep (the new one among them) and the newest of each of the
+// last daily_days days. keep 0 makes none and succeeds (made false, no
+// error). Fails with the system's reason when the folder or the copy cannot
+// be made.
+backup_result back_up_savegame(const std::string& savegame_path, int keep,
+                               int daily_days = DEFAULT_DAILY_BACKUP_DAYS);
+
+// True when the savegame's newest backup holds the same bytes as the file
+// at savegame_path now: another backup would add nothing.
+bool newest_backup_is_current(const std::string& savegame_path);
 
 // "Cannot make a backup in FOLDER (reason)".
 std::string backup_failure_text(const backup_result& result);
 
-// A backup's time as the user reads it, in local time: "2026-12-25 14:28:34".
-std::string backup_time_text(std::time_t time);
+// A backup's time as the user reads it, in local time, to the millisecond
+// so that backups made within one second are told apart:
+// "2026-12-25 14:28:34.123".
+std::string backup_time_text(const savegame_backup& backup);
+
+// What a listing adds to the first backup: "first, kept for good".
+extern const char FIRST_BACKUP_NOTE[];

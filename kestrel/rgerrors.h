@@ -10,6 +10,7 @@ enum savegame_error : std::int32_t {
   ERR_BAD_ITEM_LENGTH = 803,   // an item record whose length is not 1896
   ERR_SAVEGAME_BUSY = 804,     // another edit held the savegame's lock too long
   ERR_SAVEGAME_CHANGED = 805,  // the file to be replaced is not the one loaded
+  ERR_NOT_REGULAR_FILE = 806,  // a pipe, a device or a socket where a file should be
 };
 
 void register_savegame_errors();

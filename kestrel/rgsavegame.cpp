@@ -78,6 +78,13 @@ bool CRGSaveGame::load(const char* path) {
     error_code = ERR_NULL_POINTER;
     return false;
   }
+  // A named pipe without a writer, a device or a socket would hold the
+  // read up, or never end it: refused after a look that cannot block.
+  const file_presence presence = probe_file(path);
+  if (presence.exists && presence.size < 0) {
+    error_code = ERR_NOT_REGULAR_FILE;
+    return false;
+  }
   errno = 0;
   std::FILE* stream = openfile(path, "rb", false);
   if (stream == nullptr) {
@@ -144,6 +151,13 @@ bool CRGSaveGame::save(const char* path, const char* old_copy) {
   put_back_ = false;
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
+    return false;
+  }
+  // Written over in place, a pipe or a device would take the bytes
+  // elsewhere, or hold the save up until a reader comes.
+  const file_presence presence = probe_file(path);
+  if (presence.exists && presence.size < 0) {
+    error_code = ERR_NOT_REGULAR_FILE;
     return false;
   }
   // The file loaded is to be replaced only while it is still the one

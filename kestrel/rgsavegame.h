@@ -37,7 +37,8 @@ class CRGSaveGame {
   // end. On failure the table stays as it was and error_code names the
   // cause: 58 null path, 51 cannot open, 52 the file ends early or a length
   // field claims more bytes than are left, 54 no memory for a payload,
-  // ERR_NOT_SAVEGAME, ERR_TOO_MANY_RECORDS or ERR_BAD_ITEM_LENGTH.
+  // ERR_NOT_SAVEGAME, ERR_TOO_MANY_RECORDS, ERR_BAD_ITEM_LENGTH or
+  // ERR_NOT_REGULAR_FILE (a pipe, a device or a socket, not opened at all).
   bool load(const char* path);
 
   // Writes every record in table order, then what followed the end, copied

@@ -37,7 +37,7 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
   // A file that may not be written fails the save before anything is
   // touched; its reason is the one to tell, not the backup's.
   if (replaces && options.backups_kept > 0 && may_write_file(path.c_str())) {
-    outcome.backup = back_up_savegame(path, options.backups_kept);
+    outcome.backup = back_up_savegame(path, options.backups_kept, options.daily_backup_days);
     if (!outcome.backup.made && !options.without_backup) {
       outcome.status = save_status::backup_failed;
       return outcome;

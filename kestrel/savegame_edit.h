@@ -21,6 +21,7 @@ bool lock_savegame(CRGSaveGame& savegame, const std::string& path, std::chrono::
 
 struct save_options {
   int backups_kept = DEFAULT_BACKUPS_KEPT;  // 0: no backup
+  int daily_backup_days = DEFAULT_DAILY_BACKUP_DAYS;
   bool without_backup = false;               // save even when the backup fails
 };
 

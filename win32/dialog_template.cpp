@@ -16,6 +16,10 @@ constexpr WORD EDIT_CLASS = 0x0081;
 constexpr WORD STATIC_CLASS = 0x0082;
 constexpr WORD COMBO_BOX_CLASS = 0x0085;
 
+// The tallest label that holds one line of an 8-point dialog font, in
+// dialog units (a line is 8).
+constexpr int ONE_LINE_HEIGHT = 9;
+
 class TemplateWriter {
  public:
   void word(WORD value) { words_.push_back(value); }
@@ -49,10 +53,16 @@ DWORD control_style(const fw::dialog_control& control) {
       return style | WS_TABSTOP | BS_PUSHBUTTON;
     case fw::control_kind::default_button:
       return style | WS_TABSTOP | BS_DEFPUSHBUTTON;
-    case fw::control_kind::label:
-      if (control.style & fw::align_right) return style | SS_RIGHT;
-      if (control.style & fw::align_center) return style | SS_CENTER;
-      return style | SS_LEFT;
+    case fw::control_kind::label: {
+      // A label of the owner's texts (it has an id) one line tall keeps to
+      // its line: a text too long for it (a path, most often) loses
+      // characters in its middle, as on Linux, rather than wrapping out of
+      // sight.
+      const DWORD one_line = control.id >= 0 && control.height <= ONE_LINE_HEIGHT ? SS_PATHELLIPSIS : 0;
+      if (control.style & fw::align_right) return style | one_line | SS_RIGHT;
+      if (control.style & fw::align_center) return style | one_line | SS_CENTER;
+      return style | one_line | SS_LEFT;
+    }
     case fw::control_kind::edit:
       // Digits only is the front-end's: it also lets one leading minus in.
       return style | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;

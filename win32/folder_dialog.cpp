@@ -29,6 +29,10 @@ class Held {
 }  // namespace
 
 std::optional<std::string> choose_folder(HWND owner, const std::string& title, const std::string& start) {
+  // COM on this thread from the first folder dialog on; a second call only
+  // counts up, and the thread keeps it until the program ends.
+  static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  if (FAILED(com)) return std::nullopt;
   Held<IFileDialog> dialog;
   if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
                               reinterpret_cast<void**>(dialog.out()))))

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -42,9 +41,7 @@ bool interactive_window_station() {
 bool start_window_services() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES |
                                                      ICC_LISTVIEW_CLASSES};
-  if (!InitCommonControlsEx(&controls)) return false;
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  return SUCCEEDED(com);
+  return InitCommonControlsEx(&controls) != FALSE;
 }
 
 }  // namespace win32

@@ -20,8 +20,9 @@ void use_parent_console();
 // where a window would never be seen.
 bool interactive_window_station();
 
-// Common controls 6 (the progress bar among them) and COM for the shell's
-// dialogs, on the calling thread. False when either cannot be had.
+// Common controls 6 (the progress bar among them), on the calling thread.
+// False when they cannot be had. (COM, which only the folder dialog needs,
+// is started by it: starting it costs a start-up much under Wine.)
 bool start_window_services();
 
 }  // namespace win32

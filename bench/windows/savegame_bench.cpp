@@ -116,10 +116,10 @@ int main(int argc, char** argv) {
 
   std::string what = "savegame of " + std::to_string(files.small_bytes.size()) +
                      " bytes, load+save / durable floor (new file, FlushFileBuffers, MoveFileExW)";
-  print_ratio_line(what.c_str(), small, NO_GOAL);
+  print_ratio_line(what.c_str(), small, WINE_NO_GOAL);
   what = "savegame of " + std::to_string(files.large_size) + " bytes (" + std::to_string(tail_mb) +
          " MB after its end record), load+save / durable system copy (CopyFileExW, "
          "FlushFileBuffers, MoveFileExW)";
-  print_ratio_line(what.c_str(), large, NO_GOAL);
+  print_ratio_line(what.c_str(), large, WINE_NO_GOAL);
   return small.failed || large.failed ? 1 : 0;
 }

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
                   tree.floor == floor_kind::safe_floor
                       ? "safe floor (CopyFileExW beside, MoveFileExW, one log line)"
                       : "std::filesystem::copy");
-    print_ratio_line(what, ratio, NO_GOAL);
+    print_ratio_line(what, ratio, WINE_NO_GOAL);
     failed = failed || ratio.failed;
   }
   // Out of the bench's folders before they are removed.

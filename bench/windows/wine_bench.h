@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 // Measured under Wine, against floors measured under Wine.
-constexpr const char* NO_GOAL = "; no goal: Wine is not Windows";
+constexpr const char* WINE_NO_GOAL = "; no goal: Wine is not Windows";
 
 // "PROGRAM [SIZE [PAIRS]]": the size of the large case (default_size unless
 // given, at least least_size) and the pairs of each comparison (0 unless

@@ -73,8 +73,18 @@ open_result Document::file_open(const std::string& path) {
 
 bool Document::file_save() {
   if (path_.empty()) return file_save_as();
-  return save_to(path_);
+  switch (place_to_save()) {
+    case save_place::here:
+      return save_to(path_);
+    case save_place::elsewhere:
+      return file_save_as();
+    case save_place::none:
+      break;
+  }
+  return false;
 }
+
+save_place Document::place_to_save() { return save_place::here; }
 
 bool Document::file_save_as() {
   if (!choose_save_path) return false;

@@ -25,6 +25,9 @@ class DocumentView {
   virtual void on_refresh() = 0;
 };
 
+// Where Save puts the document: at its file, through Save As, or nowhere.
+enum class save_place { here, elsewhere, none };
+
 enum class open_result {
   opened,
   abandoned,  // the user kept the changes to the open document (Cancel)
@@ -77,6 +80,10 @@ class Document : public CommandTarget {
   // mark is cleared and the views show the document again where they were.
   // False when the file could not be loaded (the user has been told).
   bool reload();
+
+  // Asked by Save before it writes the document's file: a program's
+  // document may find it gone and ask the user. The default is here.
+  virtual save_place place_to_save();
 
   // The main window became the active one: a program's document may look
   // whether its file changed meanwhile. The default does nothing.

@@ -41,7 +41,7 @@ std::string usage() {
          "       kestrel-cli set [--wait SECONDS] [--no-backup] FILE INDEX " + field_changes() + "\n"
          "       kestrel-cli export FILE | import [--wait SECONDS] [--no-backup] FILE JSON\n"
          "       kestrel-cli diff A B\n"
-         "       kestrel-cli backups FILE\n"
+         "       kestrel-cli backups FILE | backup-all\n"
          "       kestrel-cli restore [--wait SECONDS] [--no-backup] FILE [N]\n"
          "       kestrel-cli where [--verbose] [--json] | saves [--json]\n"
          "       kestrel-cli register [EDITOR] | unregister\n"
@@ -91,15 +91,22 @@ std::string help() {
          "  diff A B       one line per field that differs: index, label, field,\n"
          "                 old -> new; exit status 0 same, 1 different, 2 trouble\n"
          "  backups FILE   the backups of FILE that saves made, newest first: number,\n"
-         "                 time and size, below $XDG_DATA_HOME/kestrel/backups\n"
+         "                 time (to the millisecond) and size, below\n"
+         "                 $XDG_DATA_HOME/kestrel/backups; the first FILE ever got (its\n"
+         "                 state before its first change) says \"" + FIRST_BACKUP_NOTE + "\"\n"
          "  restore FILE [N]\n"
          "                 puts backup N (default 1, the newest) back as FILE, itself a\n"
          "                 save with a backup of what it replaces\n"
+         "  backup-all     a backup of every savegame of every install found (as saves\n"
+         "                 lists them), except those whose newest backup is the same\n"
+         "                 bytes\n"
          "\n"
-         "  set and restore first copy the file they replace into a backup (the last\n"
-         "  " + std::to_string(DEFAULT_BACKUPS_KEPT) + " are kept) and fail when they cannot, unless --no-backup; they\n"
-         "  wait for another program's edit of FILE at most --wait SECONDS (default\n"
-         "  " + std::to_string(DEFAULT_LOCK_WAIT_SECONDS) + ")\n"
+         "  set, import and restore first keep the file they replace as a backup and\n"
+         "  fail when they cannot. Kept: the first, the last " + std::to_string(DEFAULT_BACKUPS_KEPT) + " and the newest\n"
+         "  of each of the last " + std::to_string(DEFAULT_DAILY_BACKUP_DAYS) + " days.\n"
+         "  --no-backup    makes no backup at all\n"
+         "  --wait SECONDS how long to wait for another program's edit of FILE\n"
+         "                 (default " + std::to_string(DEFAULT_LOCK_WAIT_SECONDS) + ")\n"
          "\n"
          "  where          the savegame folder of every install of the game, one a line,\n"
          "                 the one the editor starts in first: found through the Wine\n"
@@ -274,6 +281,10 @@ int run_command(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   if (command == "set") return set_item(arguments, out, err);
   if (command == "backups") return list_backups_command(arguments, out, err);
+  if (command == "backup-all") {
+    if (arguments.size() != 1) return usage_error(err, command + " takes no arguments");
+    return back_up_all_command(out, err);
+  }
   if (command == "export") return export_items_command(arguments, out, err);
   if (command == "import") return import_items_command(arguments, out, err);
   if (command == "diff") return diff_items_command(arguments, out, err);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kestrel/cli/cli_commands.h"
+#include "kestrel/discovery/backup_all.h"
 #include "kestrel/discovery/install_savegames.h"
 #include "kestrel/rgsavegame.h"
 #include "kestrel/savegame_folder.h"
@@ -185,6 +186,30 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
     }
   }
   return CLI_OK;
+}
+
+int back_up_all_command(std::ostream& out, std::ostream& err) {
+  const game_discovery found = discover_game_installs();
+  if (found.installs.empty()) return nothing_found(found, err);
+  const std::vector<slot_backup> outcomes =
+      back_up_all_savegames(found.installs, DEFAULT_BACKUPS_KEPT, DEFAULT_DAILY_BACKUP_DAYS);
+  bool all_done = true;
+  for (const slot_backup& slot : outcomes) {
+    switch (slot.status) {
+      case slot_backup_status::made:
+        out << "backed up: " << one_line(slot.path) << "\n";
+        break;
+      case slot_backup_status::current:
+        out << "unchanged since its newest backup: " << one_line(slot.path) << "\n";
+        break;
+      case slot_backup_status::failed:
+        all_done = false;
+        failed(err, slot.path + ": " + backup_failure_text(slot.backup));
+        break;
+    }
+  }
+  if (outcomes.empty()) out << back_up_all_summary(outcomes) << "\n";
+  return all_done ? int{CLI_OK} : int{CLI_FAILED};
 }
 
 int register_savegame_type(const std::vector<std::string>& arguments, std::ostream& out,

@@ -20,6 +20,10 @@ int print_savegame_folders(const install_listing& how, std::ostream& out, std::o
 // saves: the savegames of every install, under their install.
 int list_savegames(const install_listing& how, std::ostream& out, std::ostream& err);
 
+// backup-all: a backup of every savegame of every install, but those whose
+// newest backup is the same bytes; one line for each.
+int back_up_all_command(std::ostream& out, std::ostream& err);
+
 // register [EDITOR]: the savegame type and the editor's desktop entry;
 // without EDITOR the editor beside this program.
 int register_savegame_type(const std::vector<std::string>& arguments, std::ostream& out,

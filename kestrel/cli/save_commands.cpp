@@ -63,7 +63,7 @@ int edit_savegame(const std::string& path, const save_flags& flags, std::ostream
   // Content from elsewhere (a backup) replaces the file as it was locked.
   if (!load_first) savegame.take_on_disk_state(path.c_str(), locked);
   save_options options;
-  options.without_backup = flags.no_backup;
+  if (flags.no_backup) options.backups_kept = 0;
   const save_outcome outcome = save_with_backup(savegame, path, options);
   if (outcome.status == save_status::saved) return CLI_OK;
   std::string message = save_failure_text(savegame, outcome);
@@ -79,10 +79,13 @@ int list_backups_command(const std::vector<std::string>& arguments, std::ostream
     out << "No backups of " << path << " yet; a save keeps them in " << backup_folder(path) << "\n";
     return CLI_OK;
   }
-  out << "number  time                 size\n";
-  for (const savegame_backup& backup : backups)
-    out << std::right << std::setw(6) << backup.number << "  " << backup_time_text(backup.time) << "  "
-        << size_text(backup.size) << "\n";
+  out << "number  time                     size\n";
+  for (const savegame_backup& backup : backups) {
+    out << std::right << std::setw(6) << backup.number << "  " << backup_time_text(backup) << "  "
+        << size_text(backup.size);
+    if (backup.first) out << "  (" << FIRST_BACKUP_NOTE << ")";
+    out << "\n";
+  }
   return CLI_OK;
 }
 
@@ -114,6 +117,6 @@ int restore_backup_command(const std::vector<std::string>& given, std::ostream& 
       },
       false);
   if (status == CLI_OK)
-    out << "Restored backup " << number << " of " << backup_time_text(chosen.time) << " to " << path << "\n";
+    out << "Restored backup " << number << " of " << backup_time_text(chosen) << " to " << path << "\n";
   return status;
 }

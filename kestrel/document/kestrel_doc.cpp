@@ -13,6 +13,8 @@ const char MERGE_ANSWER[] = "&Merge Edits";
 const char RELOAD_ANSWER[] = "&Reload";
 const char CANCEL_ANSWER[] = "Cancel";
 const char KEEP_EDITS_ANSWER[] = "&Keep Edits";
+const char SAVE_ANSWER[] = "&Save";
+const char SAVE_AS_ANSWER[] = "Save &As...";
 
 namespace {
 
@@ -42,6 +44,11 @@ std::string changed_while_away_text(const std::string& path) {
          "' has changed on disk; the game may have saved it.\n\n"
          "Reload it and drop your edits, or keep your edits (a save merges them into the file as it is "
          "then)?";
+}
+
+std::string file_gone_text(const std::string& path) {
+  return "The file '" + path + "' no longer exists; it may have been moved or deleted.\n\n"
+         "Save it anew at that path, save it elsewhere, or cancel?";
 }
 
 std::string save_without_backup_text(const std::string& problem) {
@@ -184,6 +191,7 @@ bool CKestrelDoc::save_document(const std::string& path) {
   }
   save_options options;
   options.backups_kept = backups_kept;
+  options.daily_backup_days = daily_backup_days;
   bool merge = false;
   for (;;) {
     // Asked with the file free: the game, kestrel-cli or another editor may
@@ -260,6 +268,18 @@ void CKestrelDoc::on_activated() {
     return;
   }
   if (fw::ask_choice(changed_while_away_text(path()), {RELOAD_ANSWER, KEEP_EDITS_ANSWER}, 1) == 0) reload();
+}
+
+fw::save_place CKestrelDoc::place_to_save() {
+  if (savegame.num_records == 0 || !savegame.changed_on_disk(path().c_str()) ||
+      identity_of_path(path().c_str()).known)
+    return fw::save_place::here;
+  const int answer = fw::ask_choice(file_gone_text(path()), {SAVE_ANSWER, SAVE_AS_ANSWER, CANCEL_ANSWER}, 0);
+  if (answer == 1) return fw::save_place::elsewhere;
+  if (answer != 0) return fw::save_place::none;
+  // Written anew: there is no file to merge into or to check.
+  savegame.take_on_disk_state(path().c_str());
+  return fw::save_place::here;
 }
 
 bool CKestrelDoc::restore_backup(const std::string& backup_path) {

@@ -43,8 +43,10 @@ constexpr std::chrono::milliseconds LOCK_GIVE_UP_AFTER{5000};
 class CKestrelDoc : public fw::Document {
  public:
   CRGSaveGame savegame;
-  // Backups kept per savegame (the editor's setting); 0 makes none.
+  // Backups kept per savegame (the editor's settings): the newest, 0
+  // making none, and besides them one a day for the last days.
   int backups_kept = DEFAULT_BACKUPS_KEPT;
+  int daily_backup_days = DEFAULT_DAILY_BACKUP_DAYS;
   // How long a load or a save waits for another program's edit.
   std::chrono::milliseconds lock_limit = LOCK_GIVE_UP_AFTER;
   // Told a note for the status bar: the fields that a save into a newer
@@ -60,6 +62,9 @@ class CKestrelDoc : public fw::Document {
   // The file changed on disk while the window was elsewhere: an unmodified
   // document is loaded again at once, a modified one asks.
   void on_activated() override;
+  // A file that is gone since it was loaded or saved: the user says whether
+  // to write it anew at its path, elsewhere, or not at all.
+  fw::save_place place_to_save() override;
 
   // True when the savegame has an item record: what the form edits.
   bool has_items() const { return savegame.get_item(0) != nullptr; }
@@ -123,8 +128,11 @@ extern const char NOTHING_TO_SAVE_TEXT[];
 std::string changed_on_disk_text(const std::string& path);
 std::string changed_while_away_text(const std::string& path);
 std::string save_without_backup_text(const std::string& problem);
+std::string file_gone_text(const std::string& path);
 // The answers of the two changed-on-disk questions.
 extern const char MERGE_ANSWER[];
 extern const char RELOAD_ANSWER[];
 extern const char CANCEL_ANSWER[];
 extern const char KEEP_EDITS_ANSWER[];
+extern const char SAVE_ANSWER[];
+extern const char SAVE_AS_ANSWER[];

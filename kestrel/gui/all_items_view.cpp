@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -21,6 +22,15 @@
 const char ALL_ITEMS_TITLE[] = "All Items";
 
 namespace {
+
+// A table that asks for room for all its columns and a dozen rows, and
+// makes do with much less in a small window.
+class item_table_view : public QTableView {
+ public:
+  using QTableView::QTableView;
+  QSize preferred;
+  QSize sizeHint() const override { return preferred.isValid() ? preferred : QTableView::sizeHint(); }
+};
 
 // The number cells are edited in a number box, under the form's rules.
 class number_delegate : public QStyledItemDelegate {
@@ -100,7 +110,10 @@ QVariant item_table_model::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
   if (index.column() == INDEX_COLUMN) return row;
-  if (index.column() == LABEL_COLUMN) return QString::fromLatin1(item_labels[row]);
+  // Sorted by label, the items keep their number's order ("2 - gold"
+  // before "10 - ..."): the sort reads the edit role.
+  if (index.column() == LABEL_COLUMN)
+    return role == Qt::EditRole ? QVariant(row) : QVariant(QString::fromLatin1(item_labels[row]));
   // Numbers, so that a column sorts by value, not as text.
   return item_field_value(document_->savegame, row, item_fields[index.column() - FIRST_FIELD_COLUMN]);
 }
@@ -137,20 +150,38 @@ CAllItemsView::CAllItemsView(QWidget* parent)
       filtered_(new item_filter(this)),
       filter_(new QLineEdit(this)),
       not_zero_(new QCheckBox(QStringLiteral("&Not zero"), this)),
-      table_(new QTableView(this)) {
+      table_(new item_table_view(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   auto* filters = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("&Filter:"), this);
   label->setBuddy(filter_);
   filter_->setPlaceholderText(QStringLiteral("part of a label"));
-  filter_->setClearButtonEnabled(true);
   filters->addWidget(label);
   filters->addWidget(filter_, 1);
   filters->addWidget(not_zero_);
   layout->addLayout(filters);
   layout->addWidget(table_, 1);
 
+  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_status_note(this, clamped_text(kept)); });
+  auto refilter = [this] {
+    static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
+  };
+  connect(filter_, &QLineEdit::textChanged, this, refilter);
+  connect(not_zero_, &QCheckBox::toggled, this, refilter);
+  update_enabled();
+}
+
+void CAllItemsView::showEvent(QShowEvent* event) {
+  // The dock starts hidden: the table is laid out when it is first shown,
+  // not while the editor starts.
+  if (!table_ready_) set_up_table();
+  QWidget::showEvent(event);
+}
+
+void CAllItemsView::set_up_table() {
+  table_ready_ = true;
+  filter_->setClearButtonEnabled(true);
   filtered_->setSourceModel(model_);
   filtered_->setSortRole(Qt::EditRole);
   table_->setModel(filtered_);
@@ -178,22 +209,21 @@ CAllItemsView::CAllItemsView(QWidget* parent)
   }
   table_->horizontalHeader()->setStretchLastSection(true);
   const int scroll_bar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
-  table_->setMinimumSize(width + scroll_bar + 2 * table_->frameWidth(),
-                         table_->horizontalHeader()->sizeHint().height() + 12 * (metrics.height() + 6) +
-                             2 * table_->frameWidth());
+  const int frame = 2 * table_->frameWidth();
+  const int header = table_->horizontalHeader()->sizeHint().height();
+  static_cast<item_table_view*>(table_)->preferred =
+      QSize(width + scroll_bar + frame, header + 12 * (metrics.height() + 6) + frame);
+  // The index and the label at least, and a few rows.
+  table_->setMinimumSize(table_->columnWidth(item_table_model::INDEX_COLUMN) +
+                             table_->columnWidth(item_table_model::LABEL_COLUMN) / 2 + scroll_bar + frame,
+                         header + 4 * (metrics.height() + 6) + frame);
 
-  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_status_note(this, clamped_text(kept)); });
-  auto refilter = [this] {
-    static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
-  };
-  connect(filter_, &QLineEdit::textChanged, this, refilter);
-  connect(not_zero_, &QCheckBox::toggled, this, refilter);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (selecting_ || !current.isValid() || !item_chosen) return;
             item_chosen(filtered_->mapToSource(current).row());
           });
-  update_enabled();
+  if (shown_item_ >= 0) select_item(shown_item_);
 }
 
 CAllItemsView::~CAllItemsView() { attach(nullptr); }
@@ -229,6 +259,8 @@ void CAllItemsView::on_refresh() {
 }
 
 void CAllItemsView::select_item(int index) {
+  shown_item_ = index;
+  if (!table_ready_) return;
   const QModelIndex shown = filtered_->mapFromSource(model_->index(index, item_table_model::INDEX_COLUMN));
   if (!shown.isValid()) return;
   selecting_ = true;

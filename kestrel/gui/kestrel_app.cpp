@@ -1,11 +1,14 @@
 #include "kestrel/gui/kestrel_app.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "kestrel/gui/install_search.h"
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/gui/kestrel_view.h"
+#include "kestrel/discovery/backup_all.h"
 #include "kestrel/discovery/install_savegames.h"
 #include "kestrel/gui/main_frame.h"
 #include "kestrel/gui/open_savegame_dialog.h"
@@ -45,8 +49,18 @@ constexpr char SAVEGAME_FOLDERS_KEY[] = "Savegames/Folders";
 
 QSettings editor_settings() { return QSettings(QLatin1String(ORGANISATION), QLatin1String(APPLICATION)); }
 
-// The key there of the backups kept per savegame.
+// The keys there of the backups kept per savegame: the newest, and the
+// days with one a day.
 constexpr char BACKUPS_KEPT_SETTING[] = "Backups/Kept";
+constexpr char DAILY_BACKUPS_SETTING[] = "Backups/Daily";
+
+// A count in the settings, or fallback when it is missing or no count.
+int setting_count(const char* key, int fallback) {
+  const QVariant value = editor_settings().value(QLatin1String(key));
+  bool number = false;
+  const int count = value.toInt(&number);
+  return value.isValid() && number && count >= 0 ? count : fallback;
+}
 
 }  // namespace
 
@@ -55,6 +69,7 @@ CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdStr
   on_command(ID_FILE_OPEN_SAVEGAME, [this] { on_file_open_savegame(); });
   run_open_savegame_dialog = [](COpenSavegameDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
   on_command(ID_FILE_RESTORE_BACKUP, [this] { on_restore_backup(); });
+  on_command(ID_FILE_BACK_UP_ALL, [this] { on_back_up_all(); });
   enable_command_when(ID_FILE_RESTORE_BACKUP,
                       [this] { return document() != nullptr && !document()->path().empty(); });
   choose_backup = [this](const std::string& path, const std::vector<savegame_backup>& backups) {
@@ -72,14 +87,13 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
   for (const QString& argument : arguments) files << QDir::cleanPath(start_folder.absoluteFilePath(argument));
   savegame_folder = enter_start_folder();
   load_std_profile_settings(RECENT_FILES);
-  const QVariant kept = editor_settings().value(QLatin1String(BACKUPS_KEPT_SETTING));
-  bool number = false;
-  const int setting = kept.toInt(&number);
-  backups_kept_ = kept.isValid() && number && setting >= 0 ? setting : DEFAULT_BACKUPS_KEPT;
+  backups_kept_ = setting_count(BACKUPS_KEPT_SETTING, DEFAULT_BACKUPS_KEPT);
+  daily_backup_days_ = setting_count(DAILY_BACKUPS_SETTING, DEFAULT_DAILY_BACKUP_DAYS);
   add_document_template({IDR_MAINFRAME, fw::split_document_string(document_string_128()),
                          [this] {
                            auto document = std::make_unique<CKestrelDoc>();
                            document->backups_kept = backups_kept_;
+                           document->daily_backup_days = daily_backup_days_;
                            document->on_note = [this](const std::string& text) {
                              if (frame() != nullptr) show_status_note(frame(), QString::fromStdString(text));
                            };
@@ -107,6 +121,8 @@ void CKestrelApp::on_app_about() {
 }
 
 void CKestrelApp::on_file_open_savegame() {
+  // Asked for before the window was drawn: the look-up waits no longer.
+  if (search_ != nullptr) search_->begin();
   COpenSavegameDialog dialog([] { return discover_game_installs(savegame_search()); }, frame(), search_);
   dialog.folder_added = [](const QString& folder) {
     QStringList folders = savegame_folders_setting();
@@ -136,7 +152,24 @@ void CKestrelApp::start_install_search() {
   }
   if (frame() != nullptr && frame()->statusBar() != nullptr)
     frame()->statusBar()->showMessage(QStringLiteral("Looking for installs..."));
-  search_->start(savegame_search());
+  // The look-up reads many files; on a thread beside a window still being
+  // built and drawn it slows the window's start, so it waits for the first
+  // paint. With no window there is nothing to wait for.
+  if (frame() == nullptr) {
+    search_->start(savegame_search());
+    return;
+  }
+  search_->start_held(savegame_search());
+  frame()->installEventFilter(this);
+}
+
+bool CKestrelApp::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched == frame() && search_ != nullptr) {
+    watched->removeEventFilter(this);
+    // Once this paint is done and the window is on the screen.
+    QTimer::singleShot(0, search_, [search = search_] { search->begin(); });
+  }
+  return fw::Application::eventFilter(watched, event);
 }
 
 void CKestrelApp::on_installs_found() {
@@ -180,6 +213,21 @@ void CKestrelApp::on_restore_backup() {
   const int chosen = choose_backup(shown->path(), backups);
   if (chosen >= 0 && chosen < static_cast<int>(backups.size()))
     shown->restore_backup(backups[static_cast<std::size_t>(chosen)].path);
+}
+
+void CKestrelApp::on_back_up_all() {
+  // The installs found so far: a look-up still running has told of some.
+  std::vector<game_install> installs;
+  if (search_ != nullptr) installs = search_->running() ? search_->installs() : search_->result().installs;
+  if (installs.empty()) {
+    fw::message_box("No install of the game has been found, so there are no savegames to back up.",
+                    fw::box_icon::information);
+    return;
+  }
+  const std::vector<slot_backup> outcomes = back_up_all_savegames(installs, backups_kept_, daily_backup_days_);
+  const bool all_done = std::none_of(outcomes.begin(), outcomes.end(),
+                                     [](const slot_backup& slot) { return slot.status == slot_backup_status::failed; });
+  fw::message_box(back_up_all_summary(outcomes), all_done ? fw::box_icon::information : fw::box_icon::warning);
 }
 
 void CKestrelApp::register_shell_file_types() {

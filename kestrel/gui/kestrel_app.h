@@ -3,9 +3,9 @@
 // first install that the last look-up found), reads the settings and the
 // recent files, sets up the one document template (CKestrelDoc, CMainFrame,
 // CKestrelView), registers the savegame file type with the desktop, carries
-// out the command line and shows the main window; then it looks for every
-// install on a thread of its own, "Looking for installs..." in the status
-// bar until done.
+// out the command line and shows the main window; once the window is drawn
+// it looks for every install on a thread of its own, "Looking for
+// installs..." in the status bar from the start until done.
 #pragma once
 
 #include <functional>
@@ -55,15 +55,25 @@ class CKestrelApp : public fw::Application {
   std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)> choose_backup;
 
   // Backups kept per savegame: the setting "Backups/Kept" (default
-  // DEFAULT_BACKUPS_KEPT; 0 keeps none).
+  // DEFAULT_BACKUPS_KEPT; 0 keeps none), and besides those one a day for
+  // the days that "Backups/Daily" says (default DEFAULT_DAILY_BACKUP_DAYS).
   int backups_kept() const { return backups_kept_; }
+  int daily_backup_days() const { return daily_backup_days_; }
+
+  // File > Back Up All Savegames: a backup of every savegame of every
+  // install found (as far as the look-up has come), but of those whose
+  // newest backup is the same bytes; a box says what came of it.
+  void on_back_up_all();
 
   // The look-up for every install that the start began; null before.
   CInstallSearch* install_search() const { return search_; }
 
  private:
-  // The look-up for every install, started once the window is up.
+  // The look-up for every install: "Looking for installs..." at once, its
+  // thread begun once the window has been drawn.
   void start_install_search();
+  // Sees the window's first paint, to begin the look-up after it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Its end: the first install entered when the start found no folder,
   // and the status bar says what came of it.
   void on_installs_found();
@@ -80,6 +90,7 @@ class CKestrelApp : public fw::Application {
   void connect_all_items();
 
   int backups_kept_ = DEFAULT_BACKUPS_KEPT;
+  int daily_backup_days_ = DEFAULT_DAILY_BACKUP_DAYS;
   CInstallSearch* search_ = nullptr;
 };
 

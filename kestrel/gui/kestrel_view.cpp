@@ -144,7 +144,12 @@ void CKestrelView::on_value_changed(int field) {
   bool clamped = false;
   const std::int32_t value = box_value(boxes_[field]->text().toStdString(), &clamped);
   shown->change_value(current_item_, item_fields[field], value);
-  if (clamped) show_status_note(this, clamped_text(value));
+  if (!clamped) return;
+  // The box shows the number kept, not the one typed.
+  updating_ = true;
+  boxes_[field]->setText(QString::number(value));
+  updating_ = false;
+  show_status_note(this, clamped_text(value));
 }
 
 void CKestrelView::on_button_clicked(int id) {

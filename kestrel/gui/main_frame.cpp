@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include "framework/document/commands.h"
@@ -45,13 +47,35 @@ bool CMainFrame::on_create() {
   all_items_dock_->hide();
   connect(all_items_dock_, &QDockWidget::visibilityChanged, this, [this] {
     QTimer::singleShot(0, this, [this] {
-      fit_to_view();
+      fit_to_contents();
       update_commands();
     });
   });
   on_command(ID_VIEW_ALL_ITEMS, [this] { all_items_dock_->setVisible(!all_items_dock_->isVisible()); },
              [this] { return all_items_dock_->isVisible(); });
   return true;
+}
+
+void CMainFrame::fit_to_contents() {
+  if (!all_items_dock_->isVisible()) {
+    fit_to_view();
+    return;
+  }
+  // With the table the window may be resized, the form keeping its size and
+  // the table taking the rest; it opens no larger than the screen's room.
+  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  layout()->activate();
+  setMinimumSize(minimumSizeHint());
+  QSize wanted = sizeHint();
+  if (const QScreen* shown_on = screen()) {
+    const QSize frame_extra = frameGeometry().size() - geometry().size();
+    const QRect room = shown_on->availableGeometry();
+    wanted = wanted.boundedTo(room.size() - frame_extra);
+    if (!room.contains(frameGeometry().topLeft())) move(room.topLeft());
+  }
+  resize(wanted);
 }
 
 void CMainFrame::edit_focused(int command) {

@@ -26,6 +26,9 @@ class CMainFrame : public fw::FrameWindow {
  private:
   // Cut, Copy and Paste act on the focused box, if any.
   void edit_focused(int command);
+  // Fits the window around the form, or around the form and the table of
+  // all items, which leaves it resizable.
+  void fit_to_contents();
 
   CAllItemsView* all_items_ = nullptr;
   QDockWidget* all_items_dock_ = nullptr;

@@ -30,7 +30,8 @@ CRestoreBackupDialog::CRestoreBackupDialog(const std::string& savegame_path,
   for (const savegame_backup& backup : backups) {
     auto* row = new QTreeWidgetItem(list_);
     row->setText(0, QString::number(backup.number));
-    row->setText(1, QString::fromStdString(backup_time_text(backup.time)));
+    row->setText(1, QString::fromStdString(backup_time_text(backup) +
+                                           (backup.first ? std::string("  (") + FIRST_BACKUP_NOTE + ")" : "")));
     row->setText(2, backup.size < 0 ? QStringLiteral("?") : QStringLiteral("%1 bytes").arg(backup.size));
     row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

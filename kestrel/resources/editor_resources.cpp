@@ -20,6 +20,7 @@ const std::map<int, const char*>& string_table() {
       {ID_FILE_SAVE, "Save the active document\nSave"},
       {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
       {ID_FILE_RESTORE_BACKUP, "Load a backup that an earlier save made of this savegame\nRestore Backup"},
+      {ID_FILE_BACK_UP_ALL, "Back up every savegame of every install found that changed since its last backup\nBack Up All Savegames"},
       {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
       {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
       {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
@@ -58,7 +59,10 @@ constexpr char HELP_TEXT[] =
     "you save, or it may save over your changes.\n"
     "\n"
     "Each save first keeps a backup of the file it replaces; File Restore "
-    "Backup loads one of them, which the next save writes back.\n"
+    "Backup loads one of them, which the next save writes back. The first "
+    "backup of a savegame, from before its first change, is kept for good. "
+    "File Back Up All Savegames backs up every savegame of every install "
+    "found.\n"
     "\n"
     "kestrel-cli does the same work in a terminal: kestrel-cli --help.";
 
@@ -136,6 +140,7 @@ const std::vector<menu_popup>& main_menu() {
         {ID_FILE_SAVE, "&Save\tCtrl+S"},
         {ID_FILE_SAVE_AS, "Save &As..."},
         {ID_FILE_RESTORE_BACKUP, "Restore &Backup..."},
+        {ID_FILE_BACK_UP_ALL, "Back &Up All Savegames"},
         {0, nullptr},
         {ID_FILE_MRU_FIRST, "Recent File"},
         {0, nullptr},

@@ -32,6 +32,7 @@ enum kestrel_resource_id : int {
   IDC_ABOUT_ICON = 1014,
   ID_FILE_OPEN_SAVEGAME = 32771,   // File > Open Savegame...
   ID_FILE_RESTORE_BACKUP = 32772,  // File > Restore Backup...
+  ID_FILE_BACK_UP_ALL = 32774,     // File > Back Up All Savegames
   ID_VIEW_ALL_ITEMS = 32773,       // View > All Items
 };
 

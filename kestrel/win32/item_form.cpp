@@ -10,6 +10,7 @@
 #include "kestrel/rgitemrecord.h"
 #include "platform/windows/wide_text.h"
 #include "win32/dialog_template.h"
+#include "win32/number_box.h"
 
 ItemForm::ItemForm(HWND frame, CKestrelDoc& document) : document_(document) {
   window_ = win32::create_dialog(item_form_template(), win32::dialog_frame::child, frame, procedure,
@@ -17,6 +18,7 @@ ItemForm::ItemForm(HWND frame, CKestrelDoc& document) : document_(document) {
   HWND list = GetDlgItem(window_, IDC_ITEM_LIST);
   for (const char* label : item_labels) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_wide(label).c_str()));
   SendMessageW(list, CB_SETCURSEL, 0, 0);
+  for (int id : ITEM_FIELD_BOXES) win32::make_number_box(GetDlgItem(window_, id));
   document_.add_view(this);
   document_.add_display(this);
 }

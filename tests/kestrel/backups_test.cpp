@@ -70,15 +70,21 @@ TEST_F(Backups, TheNewestAreKeptNewestFirst) {
   options.backups_kept = 3;
   for (int total = 1; total <= 5; ++total) ASSERT_EQ(set_total(path, total, options).status, save_status::saved);
   const std::vector<savegame_backup> backups = list_backups(path);
-  ASSERT_EQ(backups.size(), 3u);
-  // Each holds the content its save replaced: 4, 3, 2.
+  ASSERT_EQ(backups.size(), 4u);
+  // Each holds the content its save replaced: 4, 3, 2; and the first, from
+  // before the first save, stays.
   for (std::size_t i = 0; i < backups.size(); ++i) {
     EXPECT_EQ(backups[i].number, static_cast<int>(i) + 1);
-    EXPECT_EQ(read_whole_file(backups[i].path), with_total(4 - static_cast<std::int32_t>(i))) << i;
+    EXPECT_EQ(read_whole_file(backups[i].path), with_total(i < 3 ? 4 - static_cast<std::int32_t>(i) : 0)) << i;
     EXPECT_EQ(backups[i].size, static_cast<long long>(with_total(0).size()));
+    EXPECT_EQ(backups[i].first, i == 3) << i;
   }
   EXPECT_LE(backups[0].time - std::time(nullptr), 1);
   EXPECT_LE(std::time(nullptr) - backups[2].time, 5);
+  // Backups made within one second are told apart by their times.
+  std::set<std::string> times;
+  for (const savegame_backup& backup : backups) times.insert(backup_time_text(backup));
+  EXPECT_EQ(times.size(), backups.size());
 }
 
 TEST_F(Backups, NoneKeptMakesNoneAndANewFileNeedsNone) {
@@ -111,13 +117,29 @@ TEST_F(Backups, OneThatCannotBeMadeStopsTheSaveUnlessTheUserGoesWithout) {
   EXPECT_EQ(read_whole_file(path), with_total(1));
 }
 
+// Without HOME and XDG_DATA_HOME there is no folder for backups: the
+// message names where they would go and why they cannot.
+TEST_F(Backups, WithoutAHomeTheMessageNamesTheFolderAndWhy) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, example_savegame());
+  ScopedEnv no_data{"XDG_DATA_HOME", nullptr};
+  ScopedEnv no_home{"HOME", nullptr};
+  const backup_result result = back_up_savegame(path, DEFAULT_BACKUPS_KEPT);
+  EXPECT_FALSE(result.made);
+  EXPECT_EQ(backup_failure_text(result),
+            "Cannot make a backup in $XDG_DATA_HOME/kestrel/backups or ~/.local/share/kestrel/backups (neither "
+            "XDG_DATA_HOME nor HOME is set)");
+  EXPECT_EQ(read_whole_file(path), example_savegame());
+}
+
 TEST_F(Backups, TheOneASaveMakesIsKeptWhenOthersCarryALaterTime) {
   // A clock that was set ahead once leaves backups named in the future.
   const std::string path = folder.file("game.sav");
   write_whole_file(path, with_total(1));
   const fs::path kept(backup_folder(path));
   fs::create_directories(kept);
-  for (const char* name : {"20990101T000000.000Z.sav", "20990102T000000.000Z.sav", "20990103T000000.000Z.sav"})
+  for (const char* name : {"20990101T000000.000Z.sav", "20990102T000000.000Z.sav", "20990103T000000.000Z.sav",
+                           "20990104T000000.000Z.sav"})
     write_whole_file((kept / name).string(), with_total(99));
   save_options options;
   options.backups_kept = 3;
@@ -127,11 +149,15 @@ TEST_F(Backups, TheOneASaveMakesIsKeptWhenOthersCarryALaterTime) {
   ASSERT_TRUE(fs::exists(outcome.backup.path));
   EXPECT_EQ(read_whole_file(outcome.backup.path), with_total(1));
   const std::vector<savegame_backup> backups = list_backups(path);
-  ASSERT_EQ(backups.size(), 3u);
-  // The oldest of the others went to make room.
-  EXPECT_EQ(fs::path(backups[0].path).filename(), "20990103T000000.000Z.sav");
-  EXPECT_EQ(fs::path(backups[1].path).filename(), "20990102T000000.000Z.sav");
-  EXPECT_EQ(backups[2].path, outcome.backup.path);
+  ASSERT_EQ(backups.size(), 4u);
+  // The oldest of the others went to make room, but for the oldest of all,
+  // which a folder without a first backup (of an older version) keeps as
+  // its first; days ahead of today are kept as no day's.
+  EXPECT_EQ(fs::path(backups[0].path).filename(), "20990104T000000.000Z.sav");
+  EXPECT_EQ(fs::path(backups[1].path).filename(), "20990103T000000.000Z.sav");
+  EXPECT_EQ(fs::path(backups[2].path).filename(), "20990101T000000.000Z-first.sav");
+  EXPECT_TRUE(backups[2].first);
+  EXPECT_EQ(backups[3].path, outcome.backup.path);
 }
 
 TEST_F(Backups, ASavegameWithTheLongestFileNameIsBackedUp) {
@@ -275,4 +301,54 @@ TEST_F(FullDisk, WithoutABackupNothingIsWrittenInPlace) {
   EXPECT_EQ(outcome.status, save_status::failed);
   EXPECT_FALSE(savegame.wrote_in_place());
   EXPECT_EQ(read_whole_file(path), before);
+}
+
+namespace {
+
+// The name of a backup made at noon, local time, days before today, with
+// minutes past the hour.
+std::string name_days_ago(int days, int minutes = 0) {
+  const std::time_t now = std::time(nullptr);
+  std::tm day = *std::localtime(&now);
+  day.tm_mday -= days;
+  day.tm_hour = 12;
+  day.tm_min = minutes;
+  day.tm_sec = 0;
+  day.tm_isdst = -1;
+  const std::time_t at = std::mktime(&day);
+  char name[64];
+  std::strftime(name, sizeof name, "%Y%m%dT%H%M%S.000Z.sav", std::gmtime(&at));
+  return name;
+}
+
+}  // namespace
+
+// Besides the newest, the newest backup of each of the last days stays:
+// a sitting of many saves today does not push out the state of yesterday.
+TEST_F(Backups, OneADayStaysForTheDaysKept) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, with_total(1));
+  const fs::path kept(backup_folder(path));
+  fs::create_directories(kept);
+  write_whole_file((kept / name_days_ago(40)).string(), "the first");
+  for (int days = 1; days <= 35; ++days) write_whole_file((kept / name_days_ago(days)).string(), "day");
+  // Two of one day: the later one stays.
+  write_whole_file((kept / name_days_ago(15, 30)).string(), "later on day 15");
+  save_options options;
+  options.backups_kept = 4;
+  options.daily_backup_days = 20;
+  const save_outcome outcome = set_total(path, 2, options);
+  ASSERT_EQ(outcome.status, save_status::saved);
+
+  std::set<std::string> names;
+  for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
+  std::set<std::string> expected;
+  // The newest four (the one just made and days 1 to 3), one a day for
+  // days 4 to 19, and the oldest, marked as the first.
+  for (int days = 1; days <= 19; ++days) expected.insert(days == 15 ? name_days_ago(15, 30) : name_days_ago(days));
+  const std::string oldest = name_days_ago(40);
+  expected.insert(oldest.substr(0, oldest.size() - 4) + "-first.sav");
+  expected.insert(fs::path(outcome.backup.path).filename().string());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names.size(), 21u);
 }

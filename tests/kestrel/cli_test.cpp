@@ -469,7 +469,9 @@ TEST(CliProgram, SetPastTheFileSizeLimitFailsAndLeavesTheFileWhole) {
                 std::string::npos) << result.err;
     }
     EXPECT_EQ(read_whole_file(name), example_savegame());
-    EXPECT_EQ(folder.names(), (std::set<std::string>{"data", "game.sav"}));
+    // --no-backup does not even make the backups' folder.
+    EXPECT_EQ(folder.names(), (c.flags.empty() ? std::set<std::string>{"data", "game.sav"}
+                                               : std::set<std::string>{"game.sav"}));
   }
 }
 

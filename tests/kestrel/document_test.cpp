@@ -9,12 +9,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +149,8 @@ const message_case MESSAGE_CASES[] = {
     {"MissingFile", "open missing.sav",
      "Error loading file '%s/missing.sav'!\n\n     Failed to open file! (No such file or directory)"},
     {"AFolder", "open afolder", "Error loading file '%s/afolder'!\n\n     Failed to open file! (Is a directory)"},
+    {"APipe", "open pipe",
+     "Error loading file '%s/pipe'!\n\n     This is no regular file (a pipe, a device or a socket)!"},
     {"NothingToSave", "save", "Nothing to save!  You must first load a savegame..."},
     {"SaveWhereNoFolderIs", "save as no/such/folder.sav",
      "Error saving file '%s/no/such/folder.sav'!\n\n     Failed to open file! (No such file or directory)"},
@@ -163,6 +167,7 @@ TEST_P(DocumentMessages, TellWhatFailedAndWhy) {
   const std::string action = c.action;
   make_file("notsave.sav", SavegameBytes().items(example_items()).end());
   std::filesystem::create_directory(folder.file("afolder"));
+  ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
   std::string expected = c.message;
   if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, folder.path().string());
   std::string chosen;
@@ -304,6 +309,35 @@ TEST_F(DocumentTest, SaveRacedByTheGameMergesIntoItsFile) {
   EXPECT_EQ(read_whole_file(path), games_save(merged));
   EXPECT_TRUE(choice_questions.empty());
   EXPECT_FALSE(document.is_modified());
+}
+
+// The file was moved away while open: Save says it is gone, once, and
+// writes it anew, saves it elsewhere, or does nothing.
+TEST_F(DocumentTest, AFileGoneIsSaidToBeGone) {
+  for (const int answer : {0, 1, 2}) {
+    SCOPED_TRACE(answer);
+    choice_questions.clear();
+    choices_offered.clear();
+    const std::string path = open_example();
+    edit(2, TOTAL, 12);
+    std::filesystem::rename(path, folder.file("moved.sav"));
+    const std::string elsewhere = folder.file("elsewhere.sav");
+    document.choose_save_path = [&](const std::string&) { return std::optional<std::string>(elsewhere); };
+    choice_answers = {answer};
+    EXPECT_EQ(document.file_save(), answer != 2);
+    ASSERT_EQ(choice_questions.size(), 1u);
+    EXPECT_NE(choice_questions[0].find("'" + path + "' no longer exists"), std::string::npos) << choice_questions[0];
+    EXPECT_EQ(choices_offered[0], (std::vector<std::string>{"&Save", "Save &As...", "Cancel"}));
+    EXPECT_EQ(std::filesystem::exists(path), answer == 0);
+    const std::string written = answer == 0 ? path : elsewhere;
+    if (answer != 2) {
+      EXPECT_EQ(read_whole_file(written), with_total(2, 12));
+    }
+    EXPECT_EQ(document.is_modified(), answer == 2);
+    EXPECT_TRUE(messages.empty());
+    std::filesystem::remove(elsewhere);
+    document.set_modified(false);
+  }
 }
 
 // The changed-on-disk question is asked with the file free: kestrel-cli

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kestrel/backups.h"
 #include "kestrel/cli/cli_commands.h"
 #include "tests/kestrel/cli_run.h"
 #include "tests/kestrel/wine_prefix_fixture.h"
@@ -399,3 +400,39 @@ TEST(GameCommandArguments, HelpNamesTheCommands) {
 }
 
 }  // namespace
+
+// ---- backup-all ------------------------------------------------------------
+
+// Every slot of every install gets a backup, but one whose newest backup
+// holds its bytes already; a slot that changed, even by bytes added at its
+// end, gets one again.
+TEST_F(EveryInstall, BackupAllBacksUpEverySlotThatChanged) {
+  const std::string first = save("SAVEGAME.001/SAVEGAME.SAV", read_whole_file(EXAMPLE_SAVEGAME));
+  const std::string second = steam_saves + "SAVEGAME.004/SAVEGAME.SAV";
+  cli_run made = run({"backup-all"});
+  ASSERT_EQ(made.status, CLI_OK) << made.err;
+  EXPECT_EQ(made.out, "backed up: " + first + "\nbacked up: " + second + "\n");
+  ASSERT_EQ(list_backups(first).size(), 1u);
+  EXPECT_TRUE(list_backups(first)[0].first);
+  EXPECT_EQ(read_whole_file(list_backups(second)[0].path), read_whole_file(second));
+
+  write_whole_file(first, read_whole_file(first) + "more");
+  cli_run again = run({"backup-all"});
+  ASSERT_EQ(again.status, CLI_OK) << again.err;
+  EXPECT_EQ(again.out, "backed up: " + first + "\nunchanged since its newest backup: " + second + "\n");
+  EXPECT_EQ(list_backups(first).size(), 2u);
+  EXPECT_EQ(list_backups(second).size(), 1u);
+
+  // A slot whose backup cannot be made is named with the reason; the others
+  // are still backed up.
+  write_whole_file(first, read_whole_file(EXAMPLE_SAVEGAME));
+  write_whole_file(second, "changed");
+  fs::remove_all(backup_folder(second));
+  write_whole_file(backup_folder(second), "a file where the folder should be");
+  cli_run failed = run({"backup-all"});
+  EXPECT_EQ(failed.status, CLI_FAILED);
+  EXPECT_EQ(failed.out, "backed up: " + first + "\n");
+  EXPECT_EQ(failed.err.rfind("kestrel-cli: " + second + ": Cannot make a backup in " + backup_folder(second), 0), 0u)
+      << failed.err;
+  EXPECT_EQ(run({"backup-all", "x"}).status, CLI_USAGE);
+}

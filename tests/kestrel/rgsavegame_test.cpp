@@ -120,29 +120,20 @@ TEST(SavegameLoad, ItemTagInAnyCaseIsTheItemRecord) {
   EXPECT_STREQ(savegame.records[1]->tag, "sViT");
 }
 
-// A pipe cannot say how many bytes are left; its records are still read,
-// and a length field beyond its end still fails.
-TEST(SavegameLoad, ReadsFromAPipe) {
+// A named pipe with no writer would hold the read up for good: it is
+// refused without being opened, and so is a save over it.
+TEST(SavegameLoad, ANamedPipeIsRefusedUnopened) {
   TempDir folder;
   std::string pipe = folder.file("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  struct {
-    std::string bytes;
-    bool loads;
-  } cases[] = {
-      {example_savegame(), true},
-      {SavegameBytes().record("SVGM", "").header("OPAQ", 0xfffffff0u).raw("12345"), false},
-  };
-  for (const auto& c : cases) {
-    std::thread writer([&] { write_whole_file(pipe, c.bytes); });
-    CRGSaveGame savegame;
-    error_code = 0;
-    bool loaded = savegame.load(pipe.c_str());
-    writer.join();
-    EXPECT_EQ(loaded, c.loads);
-    if (c.loads) EXPECT_EQ(saved_bytes(savegame), c.bytes);
-    else EXPECT_EQ(error_code, ERR_READ_FILE);
-  }
+  CRGSaveGame savegame;
+  error_code = 0;
+  EXPECT_FALSE(savegame.load(pipe.c_str()));
+  EXPECT_EQ(error_code, ERR_NOT_REGULAR_FILE);
+  ASSERT_TRUE(load_bytes(savegame, example_savegame()));
+  error_code = 0;
+  EXPECT_FALSE(savegame.save(pipe.c_str()));
+  EXPECT_EQ(error_code, ERR_NOT_REGULAR_FILE);
 }
 
 // A damaged length field must not cost memory: with the address space held

@@ -49,11 +49,12 @@ TEST_F(SaveCommands, BackupsListsNewestFirstWithTimeAndSize) {
   ASSERT_EQ(listed.status, 0) << listed.err;
   const std::vector<std::string> lines = split_lines(listed.out);
   ASSERT_EQ(lines.size(), 4u) << listed.out;
-  EXPECT_EQ(lines[0], "number  time                 size");
+  EXPECT_EQ(lines[0], "number  time                     size");
   const std::vector<savegame_backup> backups = list_backups(path);
+  // The oldest is the savegame before the first save, kept for good.
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(lines[1 + i], "     " + std::to_string(i + 1) + "  " + backup_time_text(backups[i].time) + "  " +
-                                std::to_string(with_total(0).size()));
+    EXPECT_EQ(lines[1 + i], "     " + std::to_string(i + 1) + "  " + backup_time_text(backups[i]) + "  " +
+                                std::to_string(with_total(0).size()) + (i == 2 ? "  (first, kept for good)" : ""));
 }
 
 TEST_F(SaveCommands, RestorePutsTheOldBytesBackAndKeepsWhatItReplaced) {
@@ -156,4 +157,24 @@ TEST_F(SaveCommands, RestorePicksItsBackupUnderTheLock) {
   close(held);
   restore.join();
   EXPECT_EQ(read_whole_file(path), with_total(3));
+}
+
+// The state before the first change survives any number of saves in one
+// sitting, and --no-backup makes none.
+TEST_F(SaveCommands, FifteenSavesThenTheFirstBackupGivesTheOriginalBytes) {
+  const std::string original = read_whole_file(path);
+  for (int total = 1; total <= 15; ++total)
+    ASSERT_EQ(run({"set", path, "2", "total=" + std::to_string(total)}).status, 0) << total;
+  const std::vector<savegame_backup> backups = list_backups(path);
+  ASSERT_EQ(backups.size(), static_cast<std::size_t>(DEFAULT_BACKUPS_KEPT) + 1);
+  ASSERT_TRUE(backups.back().first);
+  EXPECT_EQ(read_whole_file(backups[0].path), with_total(14));
+  const cli_run restored = run({"restore", path, std::to_string(backups.back().number)});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(read_whole_file(path), original);
+
+  const std::size_t listed = list_backups(path).size();
+  ASSERT_EQ(run({"set", "--no-backup", path, "2", "total=99"}).status, 0);
+  EXPECT_EQ(list_backups(path).size(), listed);
+  EXPECT_EQ(read_whole_file(path), with_total(99));
 }

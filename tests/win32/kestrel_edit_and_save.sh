@@ -51,12 +51,12 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kest
 xdotool windowactivate --sync "$window"
 # Clicks where the form's controls stand in the window (in pixels of Wine's
 # dialog font, below the menu and the toolbar): Next, then the Total box,
-# its text selected and typed over; then Max, typed over and undone; then
+# its text selected and typed over ("4x2": the box takes no letter); then Max, typed over and undone; then
 # Ctrl+S. Wine takes only real input events, never ones sent to a window.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 click 278 67
 click 102 104
-xdotool key --delay 30 End shift+Home 4 2
+xdotool key --delay 30 End shift+Home 4 x 2
 click 102 133
 xdotool key --delay 30 End shift+Home 9 9 ctrl+z ctrl+s
 wait_for "the save" sh -c "! cmp -s '$savegame' '$work/edit.sav'"

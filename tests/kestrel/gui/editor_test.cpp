@@ -25,6 +25,7 @@
 #include <QDockWidget>
 #include <QTableView>
 #include <QAbstractItemModel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QLineEdit>
@@ -119,6 +120,7 @@ class EditorTest : public QObject {
   void typing_a_word_finds_the_item();
   void all_items_table_edits_and_follows_the_form();
   void all_items_table_filters_and_sorts();
+  void all_items_window_fits_the_screen_and_resizes();
   void file_dropped_on_a_control_opens_it_data();
   void file_dropped_on_a_control_opens_it();
   void dropped_text_follows_the_typing_rules_data();
@@ -703,8 +705,8 @@ void EditorTest::negative_numbers_and_the_32_bit_range_data() {
   QTest::newRow("minus one") << "-1" << "-1" << -1 << false;
   QTest::newRow("minus only at the start") << "5-3" << "53" << 53 << false;
   QTest::newRow("one minus") << "--7" << "-7" << -7 << false;
-  QTest::newRow("beyond the largest") << "99999999999" << "99999999999" << 2147483647 << true;
-  QTest::newRow("beyond the smallest") << "-99999999999" << "-99999999999" << int(-2147483647 - 1) << true;
+  QTest::newRow("beyond the largest") << "99999999999" << "2147483647" << 2147483647 << true;
+  QTest::newRow("beyond the smallest") << "-99999999999" << "-2147483648" << int(-2147483647 - 1) << true;
 }
 
 void EditorTest::negative_numbers_and_the_32_bit_range() {
@@ -757,12 +759,15 @@ void EditorTest::all_items_table_edits_and_follows_the_form() {
   auto& main_frame = static_cast<CMainFrame&>(frame());
   QAction* toggle = frame().action(ID_VIEW_ALL_ITEMS);
   QVERIFY(!main_frame.all_items_dock()->isVisible());
+  // An item shown in the form before the table is first shown is its row.
+  choose(7);
   frame().route(ID_VIEW_ALL_ITEMS);
   QTRY_VERIFY(main_frame.all_items_dock()->isVisible());
   QVERIFY(toggle->isCheckable() && toggle->isChecked());
   QTableView* table = main_frame.all_items()->table();
   QAbstractItemModel* model = table->model();
   QCOMPARE(model->rowCount(), 86);
+  QCOMPARE(table->currentIndex().row(), 7);
   // Edit gold's Max in the table, as the delegate writes it.
   const QModelIndex gold_max = model->index(2, item_table_model::FIRST_FIELD_COLUMN + 1);
   QVERIFY(model->setData(gold_max, QStringLiteral("-12"), Qt::EditRole));
@@ -830,6 +835,35 @@ void EditorTest::all_items_table_filters_and_sorts() {
   QVERIFY(model->index(1, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt() <= 9999);
   QVERIFY(model->index(1, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt() >=
           model->index(2, item_table_model::FIRST_FIELD_COLUMN + 1).data().toInt());
+  // Sorted by label, the items keep the order of their numbers.
+  all->table()->sortByColumn(item_table_model::LABEL_COLUMN, Qt::AscendingOrder);
+  for (int row = 0; row < 12; ++row)
+    QCOMPARE(model->index(row, item_table_model::LABEL_COLUMN).data().toString(),
+             QString::fromLatin1(item_labels[row]));
+}
+
+// With All Items the window opens within the screen's room (the offscreen
+// screen is 800 x 600) and can be made smaller, the table with it; hidden
+// again, the window is the form's fixed size.
+void EditorTest::all_items_window_fits_the_screen_and_resizes() {
+  QVERIFY(start({example_file()}));
+  auto& main_frame = static_cast<CMainFrame&>(frame());
+  const QSize form_only = frame().size();
+  const QSize form = view().size();
+  frame().route(ID_VIEW_ALL_ITEMS);
+  QTRY_VERIFY(main_frame.all_items()->isVisible());
+  QTest::qWait(50);
+  const QRect room = frame().screen()->availableGeometry();
+  QVERIFY2(room.contains(frame().frameGeometry()),
+           qPrintable(QStringLiteral("%1 x %2").arg(frame().width()).arg(frame().height())));
+  const int table_width = main_frame.all_items()->table()->width();
+  const QSize smaller = frame().size() - QSize(100, 50);
+  frame().resize(smaller);
+  QTRY_COMPARE(frame().size(), smaller);
+  QTRY_VERIFY(main_frame.all_items()->table()->width() < table_width);
+  QCOMPARE(view().size(), form);
+  frame().route(ID_VIEW_ALL_ITEMS);
+  QTRY_COMPARE(frame().size(), form_only);
 }
 
 void EditorTest::accelerators_reach_their_commands_data() {

@@ -7,7 +7,8 @@
 #  3. the game saves while the editor is elsewhere, Keep Edits on coming
 #     back, then Save;
 #  4. a second editor on the same file saves after the first (Keep Edits
-#     when it comes back to its window).
+#     when it comes back to its window);
+#  5. the file moved away, then Save (it is written anew).
 # After each, the file holds the game's records and every edit typed.
 #
 #   merge_e2e.sh KESTREL KESTREL_CLI SAVEGAME
@@ -132,6 +133,13 @@ box=$(question) || fail "no Reload or Keep Edits question in the second editor"
 xdotool windowactivate --sync "$box" 2>/dev/null; xdotool key Return; sleep 0.8
 save_answering "$second" two-editors
 
+# 5. The file moved away, then Save in the first: the default answer
+# writes it anew at its path.
+# Back in the first, unmodified one, the second one's save is loaded again.
+type_into "$window" "" 6060
+mv "$file" "$work/moved.sav"
+save_answering "$window" moved-away
+
 for editor in "$window" "$second"; do
   xdotool windowactivate --sync "$editor"; sleep 0.3
   xdotool key --delay 200 alt+f; sleep 0.3; xdotool key x; sleep 0.5
@@ -167,5 +175,7 @@ check is "$(field "$work/after-keep-edits.sav" 0 1)" 4444
 check is "$(field "$work/after-two-editors.sav" 0 1)" 5656
 check is "$(field "$work/after-two-editors.sav" 0 2)" 5555
 check is "$(game_byte "$work/after-two-editors.sav" OBJS)" 103
+check is "$(field "$work/after-moved-away.sav" 0 1)" 6060
+check is "$(field "$work/after-moved-away.sav" 0 2)" 5555
 [[ $failures -eq 0 ]] || exit 1
-echo "the game's records and the player's edits kept: in place, by rename, after Keep Edits, with two editors"
+echo "the game's records and the player's edits kept: in place, by rename, after Keep Edits, with two editors; a file moved away written anew"

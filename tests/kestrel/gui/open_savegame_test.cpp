@@ -67,6 +67,8 @@ class OpenSavegameTest : public QObject {
   void without_an_install_it_says_why();
   void the_editor_starts_in_the_first_install_and_opens_the_chosen_one();
   void the_editor_without_an_install_says_what_it_looked_at();
+  void a_held_look_up_waits_for_its_begin();
+  void back_up_all_savegames_backs_up_each_slot_that_changed();
 
  private:
   QString at(const QString& below) const { return home_->filePath(below); }
@@ -285,6 +287,50 @@ void OpenSavegameTest::the_editor_without_an_install_says_what_it_looked_at() {
   QCOMPARE(why[1], QStringLiteral("Lutris: 1 file read, naming 1 prefix or game folder, none with the game's key "
                                   "or a SAVEGAME folder holding a savegame"));
   QVERIFY2(why[2].contains(QStringLiteral("Add Folder...")), qPrintable(why[2]));
+}
+
+// The editor holds its look-up back until its window is drawn: held, it
+// counts as running and finds nothing; begun, it finds every install.
+void OpenSavegameTest::a_held_look_up_waits_for_its_begin() {
+  make_installs();
+  CInstallSearch search;
+  int found = 0;
+  connect(&search, &CInstallSearch::install_found, this, [&found] { ++found; });
+  search.start_held(discovery_options{});
+  QTest::qWait(100);
+  QVERIFY(search.running());
+  QCOMPARE(found, 0);
+  search.begin();
+  QVERIFY(QTest::qWaitFor([&] { return !search.running(); }));
+  QCOMPARE(search.result().installs.size(), std::size_t{2});
+  QCOMPARE(found, 2);
+  // Begun once only: a second begin starts nothing.
+  search.begin();
+  QVERIFY(!search.running());
+}
+
+// File > Back Up All Savegames: every slot of every install found, then
+// only those that changed since.
+void OpenSavegameTest::back_up_all_savegames_backs_up_each_slot_that_changed() {
+  make_installs();
+  CKestrelApp app;
+  QVERIFY(app.init_instance({}));
+  std::vector<std::string> messages;
+  fw::set_message_box_handler([&](const std::string& text, fw::box_icon) { messages.push_back(text); });
+  QVERIFY(QTest::qWaitFor([&] { return !app.install_search()->running(); }));
+  QAction* command = nullptr;
+  for (QAction* action : app.frame()->menuBar()->actions().first()->menu()->actions())
+    if (action->text() == QStringLiteral("Back &Up All Savegames")) command = action;
+  QVERIFY(command != nullptr);
+  command->trigger();
+  QVERIFY(write_file(steam_ + QStringLiteral("SAVEGAME.000/savegame.sav"), savegame_bytes() + "changed"));
+  command->trigger();
+  QCOMPARE(messages, (std::vector<std::string>{"Backed up 3 savegames.",
+                                               "Backed up 1 savegame; 2 savegames had a current backup already."}));
+  const std::vector<savegame_backup> backups =
+      list_backups((original_ + QStringLiteral("SAVEGAME.001/SAVEGAME.SAV")).toStdString());
+  QCOMPARE(backups.size(), std::size_t{1});
+  QVERIFY(backups[0].first);
 }
 
 QTEST_MAIN(OpenSavegameTest)
