@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-screenshots windows-test deb setup-package clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-screenshots windows-test windows-bench deb setup-package clean
 
 all: build
 
@@ -75,6 +75,16 @@ windows-screenshots: windows
 
 windows-test: windows
 	ctest --preset windows -j $(JOBS)
+
+# The benchmarks of the Windows build under Wine, in full, each in a copy of
+# a fresh prefix; their floors are measured under Wine in the same run. Then
+# the editor's start against a bare window's, on an X server of its own.
+windows-bench: windows
+	scripts/wine-prefix build/windows/wine-prefix
+	@for program in build/windows/bench/windows/*.exe; do \
+	  scripts/wine-test build/windows/wine-prefix "$$program" || exit 1; \
+	done
+	bench/windows/startup_bench.sh build/windows
 
 # The libFuzzer targets (clang, ASan, UBSan) for FUZZ_SECONDS each.
 fuzz: bootstrap

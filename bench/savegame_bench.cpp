@@ -22,7 +22,6 @@
 #include "bench/game_layout.h"
 #include "bench/paired_ratio.h"
 #include "kestrel/rgsavegame.h"
-#include "tests/support/savegame_fixtures.h"
 
 namespace fs = std::filesystem;
 

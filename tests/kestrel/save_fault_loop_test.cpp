@@ -14,9 +14,9 @@
 #include "kestrel/savegame_edit.h"
 #include "platform/file_identity.h"
 #include "platform/filecopy.h"
+#include "tests/support/fault_loop.h"
 #include "tests/support/savegame_fixtures.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -38,15 +38,26 @@ std::string savegame_with(const ItemPayload& items) {
       .bytes();
 }
 
+// Whether the save's new file is unnamed until it takes the savegame's name.
+// Linux makes it so where the file system can, and names it beside the
+// savegame where not; Windows has no unnamed files and always names it.
+#ifdef _WIN32
+const bool UNNAMED_WAYS[] = {false};
+#else
+const bool UNNAMED_WAYS[] = {true, false};
+#endif
+
 class SaveFaultLoop : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+#ifndef _WIN32
     if (!GetParam()) act_without_unnamed_files();
+#endif
   }
-  void TearDown() override { restore_posix_calls(); }
+  void TearDown() override { restore_system_calls(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaultLoop, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaultLoop, testing::ValuesIn(UNNAMED_WAYS),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "Unnamed" : "Named";
                          });
@@ -89,6 +100,17 @@ TEST_P(SaveFaultLoop, SavegameIsOldOrNewWithNothingBesideAndTheResultSaysWhich) 
   EXPECT_EQ(missed, 0);
 }
 
+// On Windows a stream's writes go to WriteFile by the C runtime, out of the
+// table's reach: a lasting write fault fails only the bytes after the end
+// record, which a write in place puts over the very same bytes. The file is
+// then new while the save, rightly failed, says it may be damaged and names
+// the backup: it claims neither, and the check of which is left out.
+#ifdef _WIN32
+constexpr bool STREAM_WRITES_UNREACHED = true;
+#else
+constexpr bool STREAM_WRITES_UNREACHED = false;
+#endif
+
 // One call failing, or a disk that stays full (a call that keeps failing)
 // from each call on: the save with its backup (as set, import, restore and
 // the editor's Save make it), with and without the backup, leaves the
@@ -98,7 +120,7 @@ TEST_P(SaveFaultLoop, SavegameIsOldOrNewWithNothingBesideAndTheResultSaysWhich) 
 // savegame, so that no later write in place changes one.
 class BackupFaultLoop : public testing::TestWithParam<std::tuple<bool, fault_mode>> {
  protected:
-  void TearDown() override { restore_posix_calls(); }
+  void TearDown() override { restore_system_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Backups, BackupFaultLoop,
@@ -124,21 +146,27 @@ TEST_P(BackupFaultLoop, SavegameIsOldOrNewAndWholeAndNoBackupSharesItsFile) {
       [&](const fault_point* point) {
         SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
         TempDir folder;
+        // Windows keeps the backups in the user's local application data,
+        // which the suite's Wine prefix makes temporary.
         ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
         const std::string target = folder.file("game.sav");
         write_whole_file(target, old_bytes);
         bool saved = false;
+        bool said_may_be_damaged = false;
         {
           faults_armed armed(point);
           CRGSaveGame savegame;
           saved = savegame.lock(target.c_str()) && savegame.load(target.c_str());
           if (saved) savegame.get_item(2)->total = 777;
           saved = saved && save_with_backup(savegame, target, options).status == save_status::saved;
+          said_may_be_damaged = savegame.wrote_in_place() && !savegame.put_back();
         }
         const std::string now = read_whole_file(target);
         EXPECT_TRUE(now == old_bytes || now == new_bytes) << "a savegame of " << now.size()
                                                           << " bytes, neither old nor new";
-        EXPECT_EQ(now == new_bytes, saved) << (saved ? "reported saved" : "reported failed");
+        if (!STREAM_WRITES_UNREACHED || !said_may_be_damaged) {
+          EXPECT_EQ(now == new_bytes, saved) << (saved ? "reported saved" : "reported failed");
+        }
         const file_identity live = identity_of_path(target.c_str());
         for (const savegame_backup& backup : list_backups(target)) {
           EXPECT_NE(identity_of_path(backup.path.c_str()), live) << backup.path << " is the savegame's file";

@@ -23,6 +23,9 @@ make_install() {
   cp "$example" "$drive_c/$1/SAVEGAME/SAVEGAME.000/SAVEGAME.SAV"
 }
 
+# Wine lets any user write HKLM, which Windows refuses without an
+# administrator's rights: these keys are only the fixture, as the game's own
+# installer and GOG's would have written them.
 make_install "Games/Redguard"
 reg_add 'HKLM\SOFTWARE\Bethesda\Redguard\1.00.000' /v 'Installed Path' /t REG_SZ \
   /d 'C:\Games\Redguard' /reg:32
@@ -58,15 +61,25 @@ for source in 'Redguard key HKEY_LOCAL_MACHINE' 'GOG key HKEY_LOCAL_MACHINE' 'St
   grep -q "$source" <<<"$where" || fail "where names no install found by \"$source\""
 done
 
-# set, backups and restore on the savegame of the game's own key.
+# set, backups and restore on the savegame of the game's own key, checked
+# byte for byte: the set changes the item's total alone (one 32-bit field),
+# the backup is the savegame as it was, and the restore brings it back.
 save='C:\Games\Redguard\SAVEGAME\SAVEGAME.000\SAVEGAME.SAV'
+saved=$drive_c/Games/Redguard/SAVEGAME/SAVEGAME.000/SAVEGAME.SAV
 before=$(run list "$save" | sed -n 3p)
 run set "$save" 1 total=7 >/dev/null || fail "set failed"
 [[ $(run list "$save" | sed -n 3p) != "$before" ]] || fail "set changed nothing"
+[[ $(stat -c %s "$saved") == $(stat -c %s "$example") ]] || fail "set changed the savegame's size"
+changed=$(cmp -l "$example" "$saved" | wc -l)
+((changed >= 1 && changed <= 4)) || fail "set changed $changed bytes, not the total's alone"
 backups=$(run backups "$save")
 [[ -n $backups ]] || fail "backups lists no backup after a set"
+local_data=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+mapfile -t kept < <(find "$local_data/kestrel/backups" -type f)
+((${#kept[@]} == 1)) || fail "not one backup below $local_data/kestrel/backups: ${kept[*]}"
+((${#kept[@]} == 0)) || cmp -s "$example" "${kept[0]}" || fail "the backup is not the savegame as it was"
 run restore "$save" 1 >/dev/null || fail "restore failed"
-[[ $(run list "$save" | sed -n 3p) == "$before" ]] || fail "restore did not bring the item back"
+cmp -s "$example" "$saved" || fail "restore did not bring the savegame back byte for byte"
 
 # register and unregister the savegame type in the user's file classes.
 editor=$(winepath -w "$cli" 2>/dev/null)

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/filecopy.h"
 #include "setup/engine/install.h"
@@ -22,12 +24,16 @@
 #include "setup/engine/setup_log.h"
 #include "setup/engine/setup_type.h"
 #include "setup/engine/uninstall.h"
+#include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_log.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/fault_loop.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/system_call_faults.h"
 #include "tests/support/temp_dir.h"
+#ifdef _WIN32
+#include "platform/user_registry.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -104,7 +110,12 @@ install_attempt run_setup(install_folders& folders, const fault_point* point, bo
   install_attempt run;
   EXPECT_TRUE(setup.load_config("setup.ini"));
   ScriptedFrontend frontend;
+#ifdef _WIN32
+  (void)kill;  // the kill loop is Linux's: see there
+  faults_armed armed(point);
+#else
   faults_armed armed(point, kill);
+#endif
   run.result = run_install(setup, frontend);
   if (run.result.outcome == install_outcome::complete) {
     run.shortcut = setup.shortcut.create_shortcut((folders.programs + "/Star Chart").c_str());
@@ -121,9 +132,49 @@ std::string path_of(const install_folders& folders, const std::string& line) {
   return folders.temp.file(name);
 }
 
-std::string without_trailing_slash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+// One form of a path, to compare two: without a trailing separator, and on
+// Windows with backslashes throughout, where the install joins names with
+// '/' to folders that the system gives with '\'.
+std::string comparable(const std::string& path) {
+  std::string form = fs::path(path).lexically_normal().string();
+  while (form.size() > 1 && (form.back() == '/' || form.back() == '\\')) form.pop_back();
+  return form;
+}
+
+// Whether a message names path, with either separator between its names.
+bool names(std::string message, std::string path) {
+  for (std::string* text : {&message, &path})
+    for (char& c : *text)
+      if (c == '\\') c = '/';
+  return message.find(path) != std::string::npos;
+}
+
+// The keys of the install's entries in the system's list of programs that
+// its log names: one on Windows, none on Linux, which keeps no such list.
+std::vector<std::string> listed_keys_of(const uninstall_log& log) {
+  std::vector<std::string> keys;
+  for (const std::string& logged : log.user_keys) {
+    const std::string key = key_below_user_root(logged);
+    if (!key.empty()) keys.push_back(key);
+  }
+  return keys;
+}
+
+// Whether the system's list of programs holds an entry with the key. The
+// registry is no folder: the folder trees that the loops compare do not
+// see an entry left behind, this does.
+bool listed(const std::string& key) {
+#ifdef _WIN32
+  std::string title;
+  return user_text(key, "DisplayName", title);
+#else
+  (void)key;
+  return false;
+#endif
+}
+
+void expect_unlisted(const std::vector<std::string>& keys, const char* when) {
+  for (const std::string& key : keys) EXPECT_FALSE(listed(key)) << when << " left the entry " << key;
 }
 
 // Checks what an install run promises, and uninstalls through its log.
@@ -174,50 +225,70 @@ void check_install(install_folders& folders, const folder_tree& before,
   // then kept from being made, which the uninstall passes over.
   std::set<std::string> logged;
   for (const logged_entry& entry : reading.log.entries)
-    logged.insert(without_trailing_slash(entry.path));
+    logged.insert(comparable(entry.path));
   const std::string copy = fs::path(log_path).parent_path().string() + "/" + UNINSTALLER;
   for (const std::string& path : made)
-    EXPECT_TRUE(logged.count(path) != 0 || path == copy) << "made, but not logged: " << path;
+    EXPECT_TRUE(logged.count(comparable(path)) != 0 || comparable(path) == comparable(copy))
+        << "made, but not logged: " << path;
+  // Listed exactly when there is something to uninstall it with.
+  const std::vector<std::string> keys = listed_keys_of(reading.log);
+  if (outcome == install_outcome::complete && !run.result.no_uninstaller && system_lists_programs()) {
+    ASSERT_EQ(keys.size(), 1u) << "complete, but no entry in the list of programs logged";
+    EXPECT_TRUE(listed(keys.front())) << "complete, but not in the list of programs";
+  } else if (run.result.no_uninstaller) {
+    EXPECT_TRUE(keys.empty()) << "listed, but nothing to uninstall it with";
+  }
 
   const uninstall_report report = uninstall(reading.log, log_path, folders.windows);
   EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE) << uninstall_summary(reading.log, report);
   EXPECT_EQ(folders.tree(), before) << "the uninstall through the log left the folders changed";
+  expect_unlisted(keys, "the uninstall through the log");
 }
 
 }  // namespace
 
-// The ways a copy may take on this file system: the kernel's copy, sendfile
-// where that is refused, reading and writing where both are; and the
-// kernel's copy on a file system without unnamed files, where each copy
-// gets a temporary name first.
-enum class copy_way { kernel_copy, kernel_send, reading, named_temporaries };
+// The ways a copy may take on this file system: on Linux the kernel's copy,
+// sendfile where that is refused, reading and writing where both are; and
+// the kernel's copy on a file system without unnamed files, where each copy
+// gets a temporary name first. On Windows there is one: CopyFileExW into a
+// temporary beside, moved into place.
+enum class copy_way { kernel_copy, kernel_send, reading, named_temporaries, copy_file_ex };
+
+#ifdef _WIN32
+const copy_way COPY_WAYS[] = {copy_way::copy_file_ex};
+#else
+const copy_way COPY_WAYS[] = {copy_way::kernel_copy, copy_way::kernel_send, copy_way::reading,
+                              copy_way::named_temporaries};
+#endif
 
 class InstallFaultLoop : public testing::TestWithParam<copy_way> {
  protected:
   void SetUp() override {
+#ifndef _WIN32
     if (GetParam() == copy_way::named_temporaries) act_without_unnamed_files();
     else if (GetParam() != copy_way::kernel_copy)
       act_without_kernel_copy(GetParam() == copy_way::reading);
+#endif
   }
-  void TearDown() override { restore_posix_calls(); }
+  void TearDown() override { restore_system_calls(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, InstallFaultLoop,
-                         testing::Values(copy_way::kernel_copy, copy_way::kernel_send,
-                                         copy_way::reading, copy_way::named_temporaries),
+INSTANTIATE_TEST_SUITE_P(Ways, InstallFaultLoop, testing::ValuesIn(COPY_WAYS),
                          [](const testing::TestParamInfo<copy_way>& info) {
-                           return info.param == copy_way::kernel_copy   ? "KernelCopy"
-                                  : info.param == copy_way::kernel_send ? "KernelSend"
-                                  : info.param == copy_way::reading     ? "Reading"
-                                                                        : "NamedTemporaries";
+                           return info.param == copy_way::kernel_copy         ? "KernelCopy"
+                                  : info.param == copy_way::kernel_send       ? "KernelSend"
+                                  : info.param == copy_way::reading           ? "Reading"
+                                  : info.param == copy_way::named_temporaries ? "NamedTemporaries"
+                                                                              : "CopyFileEx";
                          });
 
 TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersAsBefore) {
   int missed = 0;
-  const char* way = GetParam() == copy_way::kernel_copy   ? "the kernel's copy"
-                    : GetParam() == copy_way::kernel_send ? "sendfile"
-                    : GetParam() == copy_way::reading     ? "reading and writing"
-                                                          : "the kernel's copy into named temporaries";
+  const char* way = GetParam() == copy_way::kernel_copy         ? "the kernel's copy"
+                    : GetParam() == copy_way::kernel_send       ? "sendfile"
+                    : GetParam() == copy_way::reading           ? "reading and writing"
+                    : GetParam() == copy_way::named_temporaries ? "the kernel's copy into named temporaries"
+                                                                : "CopyFileExW";
   const int tried = for_every_fault_point(
       std::string("install of a package with sub-folders, its script, uninstaller and "
                   "shortcut, copied by ") + way,
@@ -241,7 +312,9 @@ TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersA
 // A run killed before each call of the table in turn, as by kill -9 or a
 // power cut: whatever it left, the uninstall through its log leaves the
 // folders as before the setup; where it left no log (killed before the log
-// had its name), a second run and its uninstall do.
+// had its name), a second run and its uninstall do. Each run is a fork of
+// this process, which Windows does not have.
+#ifndef _WIN32
 TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
   int missed = 0;
   const int tried = for_every_fault_point(
@@ -278,6 +351,7 @@ TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
   EXPECT_GT(tried, 0);
   EXPECT_EQ(missed, 0) << "points of the counting run that a killed run never reached";
 }
+#endif
 
 // Every log a run left, uninstalled in turn (a log that something kept is
 // tried once more, after the others): the folders are then as before, but
@@ -294,7 +368,7 @@ void uninstall_every_log(install_folders& folders, const folder_tree& before,
   EXPECT_TRUE(folders.logs().empty()) << "a log stayed after its uninstall";
   for (const std::string& line : folders.tree()) {
     if (before.count(line) == 0) {
-      EXPECT_NE(said.find(path_of(folders, line)), std::string::npos)
+      EXPECT_TRUE(names(said, path_of(folders, line)))
           << "left, and the run did not say so: " << line << "\n" << said;
     }
   }
@@ -305,38 +379,45 @@ void uninstall_every_log(install_folders& folders, const folder_tree& before,
 // An upgrade over an earlier install, and the take-back of a cancelled
 // install, with each call of the table failing once in turn: whatever the
 // fault left, the uninstall through the logs it left finishes the job.
-TEST(UpgradeAndRollbackFaultLoop, WhatAFaultLeftIsRemovedThroughTheLogs) {
-  for (const bool upgrade : {true, false}) {
-    int missed = 0;
-    const int tried = for_every_fault_point(
-        upgrade ? "upgrade over an earlier install" : "take-back of a cancelled install",
-        [&](const fault_point* point) {
-          SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
-          install_folders folders;
-          const folder_tree before = folders.tree();
-          if (upgrade) {
-            ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
-          }
-          SETUP_TYPE setup;
-          ASSERT_TRUE(setup.load_config("setup.ini"));
-          ScriptedFrontend frontend;
-          if (!upgrade) frontend.cancel_on_pass = 1;
-          install_result result;
-          std::string said;
-          {
-            faults_armed armed(point);
-            result = run_install(setup, frontend);
-            if (!upgrade && !result.log.empty()) said = roll_back_install(setup, result.log).summary;
-            setup.log.close_setup_log();
-          }
-          if (point != nullptr && !faults_armed::hit()) ++missed;
-          // A run that could make no log says that nothing can uninstall it.
-          if (result.no_setup_log) return;
-          uninstall_every_log(folders, before, said + result.earlier_kept);
-        });
-    EXPECT_GT(tried, 0);
-    EXPECT_EQ(missed, 0);
-  }
+// Each of the two on its own, so that they run side by side.
+class UpgradeAndRollbackFaultLoop : public testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Runs, UpgradeAndRollbackFaultLoop, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Upgrade" : "TakeBack";
+                         });
+
+TEST_P(UpgradeAndRollbackFaultLoop, WhatAFaultLeftIsRemovedThroughTheLogs) {
+  const bool upgrade = GetParam();
+  int missed = 0;
+  const int tried = for_every_fault_point(
+      upgrade ? "upgrade over an earlier install" : "take-back of a cancelled install",
+      [&](const fault_point* point) {
+        SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
+        install_folders folders;
+        const folder_tree before = folders.tree();
+        if (upgrade) {
+          ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
+        }
+        SETUP_TYPE setup;
+        ASSERT_TRUE(setup.load_config("setup.ini"));
+        ScriptedFrontend frontend;
+        if (!upgrade) frontend.cancel_on_pass = 1;
+        install_result result;
+        std::string said;
+        {
+          faults_armed armed(point);
+          result = run_install(setup, frontend);
+          if (!upgrade && !result.log.empty()) said = roll_back_install(setup, result.log).summary;
+          setup.log.close_setup_log();
+        }
+        if (point != nullptr && !faults_armed::hit()) ++missed;
+        // A run that could make no log says that nothing can uninstall it.
+        if (result.no_setup_log) return;
+        uninstall_every_log(folders, before, said + result.earlier_kept);
+      });
+  EXPECT_GT(tried, 0);
+  EXPECT_EQ(missed, 0);
 }
 
 TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
@@ -350,6 +431,8 @@ TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
         ASSERT_EQ(run.result.outcome, install_outcome::complete);
         ASSERT_EQ(folders.logs().size(), 1u);
         const std::string log_path = folders.logs().front();
+        const std::vector<std::string> keys = listed_keys_of(read_uninstall_log(log_path).log);
+        ASSERT_EQ(keys.size(), system_lists_programs() ? 1u : 0u);
 
         int status = UNINSTALL_FAILED;
         std::string summary;
@@ -365,6 +448,7 @@ TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
         if (point != nullptr && !faults_armed::hit()) ++missed;
         if (status == UNINSTALL_DONE) {
           EXPECT_EQ(folders.tree(), before) << "status 0, but not everything went: " << summary;
+          expect_unlisted(keys, "status 0, but the run");
           return;
         }
         EXPECT_NE(point, nullptr) << summary;
@@ -376,17 +460,18 @@ TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
           const std::string copy = log_folder + "/" + UNINSTALLER;
           folder_tree left = folders.tree();
           for (auto line = left.begin(); line != left.end();) {
-            const std::string path = path_of(folders, *line);
-            if (path != log_folder && path != copy) {
+            const std::string path = comparable(path_of(folders, *line));
+            if (path != comparable(log_folder) && path != comparable(copy)) {
               ++line;
               continue;
             }
-            if (path == copy || !fs::exists(copy)) {
-              EXPECT_NE(summary.find(path), std::string::npos) << "not named: " << summary;
+            if (path == comparable(copy) || !fs::exists(copy)) {
+              EXPECT_TRUE(names(summary, path)) << "not named: " << summary;
             }
             line = left.erase(line);
           }
           EXPECT_EQ(left, before) << "no log to run again, yet: " << summary;
+          expect_unlisted(keys, "no log to run again, yet the run");
           return;
         }
         const log_reading again = read_uninstall_log(log_path);
@@ -396,6 +481,7 @@ TEST(UninstallFaultLoop, RunThatMetAFaultSaysSoAndASecondRunFinishesTheJob) {
         EXPECT_EQ(uninstall_exit_status(second), UNINSTALL_DONE)
             << uninstall_summary(again.log, second);
         EXPECT_EQ(folders.tree(), before) << "the second run left the folders changed";
+        expect_unlisted(keys, "the second run");
       });
   EXPECT_GT(tried, 0);
   EXPECT_EQ(missed, 0) << "points of the counting run that a later run never reached";
