@@ -367,9 +367,11 @@ bool file_exists(const char* filename) {
 
 namespace {
 
+// On Windows a folder typed or read with '\' at its end is terminated too:
+// another separator after it would name a folder of an empty name.
 bool ends_in_separator(const char* path) {
   std::size_t length = std::strlen(path);
-  return length > 0 && path[length - 1] == PATH_SEPARATOR;
+  return length > 0 && is_path_separator(path[length - 1]);
 }
 
 // Copies source into dest like strncpy over size bytes, zero-filling the

@@ -143,10 +143,19 @@ TEST_P(TerminatePath, AppendsOneSeparatorWhereMissing) {
   EXPECT_STREQ(path, GetParam().expected);
   EXPECT_EQ(terminated_path(GetParam().input), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, TerminatePath,
-                         testing::Values(EditCase{"/dir", "/dir/"},
-                                         EditCase{"/dir/", "/dir/"}, EditCase{"", ""},
-                                         EditCase{"dir\\", "dir\\/"}));
+const EditCase TERMINATE_CASES[] = {
+    {"/dir", "/dir/"},
+    {"/dir/", "/dir/"},
+    {"", ""},
+#ifdef _WIN32
+    // A folder typed with Windows' own separator.
+    {"C:\\Games\\", "C:\\Games\\"},
+#else
+    // On Linux '\\' is part of a name.
+    {"dir\\", "dir\\/"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TerminatePath, testing::ValuesIn(TERMINATE_CASES));
 
 class StripExtension : public testing::TestWithParam<EditCase> {};
 TEST_P(StripExtension, CutsAtTheLastPointOfTheLastComponent) {
