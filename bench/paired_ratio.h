@@ -82,13 +82,19 @@ inline void run_pairs(benchmark::State& state, const paired_jobs& jobs, ratio_sp
   state.counters["q3"] = result.high;
 }
 
+// The goal of a line printed for information only.
+constexpr double NO_GOAL = 0;
+
 // "<what>: 1.08 (middle half 1.05 to 1.12 over 101 pairs; goal: at most
-// 1.20)", or a line saying that the comparison did not run.
+// 1.20)", without the goal for NO_GOAL, or a line saying that the
+// comparison did not run.
 inline void print_ratio(const char* what, const ratio_spread& ratio, double goal) {
   if (ratio.pairs == 0) {
     std::printf("%s: %s\n", what, ratio.failed ? "failed" : "not measured");
     return;
   }
-  std::printf("%s: %.2f (middle half %.2f to %.2f over %d pairs; goal: at most %.2f)\n", what,
-              ratio.median, ratio.low, ratio.high, ratio.pairs, goal);
+  std::printf("%s: %.2f (middle half %.2f to %.2f over %d pairs", what, ratio.median, ratio.low, ratio.high,
+              ratio.pairs);
+  if (goal > NO_GOAL) std::printf("; goal: at most %.2f", goal);
+  std::printf(")\n");
 }

@@ -1,6 +1,6 @@
-// The baseline: a Qt program that shows an empty main window; with --text,
-// one that shows a line of text in it, and so loads the fonts as every
-// window with words in it must.
+// The baseline: with --text, a Qt program that shows a main window with a
+// line of text in it, and so loads the fonts as every window with words in
+// it must; without, one that shows an empty main window.
 #include <cstring>
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "framework/deferred_icon_style.h"
 #include "framework/form_view.h"
 #include "framework/frame_window.h"
 #include "framework/message_boxes.h"
@@ -36,6 +37,7 @@ QFileDialog* make_file_dialog(QWidget* parent, bool save, const document_string&
 }
 
 Application::Application(std::string title) : title_(std::move(title)) {
+  use_deferred_icon_style();
   install_message_boxes(title_);
   choose_file = [this](bool save, const QString& suggested) {
     std::unique_ptr<QFileDialog> dialog(

@@ -6,16 +6,44 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 
 namespace fw {
 
+namespace {
+
+// Styles that open the list as a menu over the box (Fusion among them)
+// ignore the number of visible entries and fill the screen; as a list
+// below the box it keeps to them. Said through a style of the box's own
+// rather than a style sheet, which would put the box and its list under
+// Qt's style sheet style, slower to set up and to draw.
+class ListBelowStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// A fresh copy of the application's style, under any proxy of it, whose
+// name would be empty.
+QStyle* copy_of_application_style() {
+  const QStyle* style = QApplication::style();
+  if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+  return QStyleFactory::create(style->name());
+}
+
+}  // namespace
+
 DropList::DropList(QWidget* parent) : QComboBox(parent) {
-  // Styles that open the list as a menu over the box (Fusion among them)
-  // ignore the number of visible entries and fill the screen; as a list
-  // below the box it keeps to them.
-  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  auto* style = new ListBelowStyle(copy_of_application_style());
+  style->setParent(this);
+  setStyle(style);
   connect(this, &QComboBox::currentIndexChanged, this, [this] { update_tool_tip(); });
 }
 

@@ -54,6 +54,67 @@ file_identity identity_of_json(const json& value) {
   return identity;
 }
 
+// The installs array, as the file's first member, collected as it is
+// parsed; the parse stops at its end, before the many registries after it.
+class installs_reader : public json::json_sax_t {
+ public:
+  std::vector<game_install> installs;
+  bool complete = false;  // the array was read to its end, whole
+
+  bool null() override { return value(nullptr); }
+  bool boolean(bool) override { return value(nullptr); }
+  bool number_integer(json::number_integer_t) override { return value(nullptr); }
+  bool number_unsigned(json::number_unsigned_t) override { return value(nullptr); }
+  bool number_float(json::number_float_t, const std::string&) override { return value(nullptr); }
+  bool string(std::string& text) override { return value(&text); }
+  bool binary(json::binary_t&) override { return value(nullptr); }
+  bool start_object(std::size_t) override {
+    ++depth_;
+    if (in_installs_ && depth_ == INSTALL_DEPTH) installs.emplace_back();
+    return !in_installs_ || depth_ <= INSTALL_DEPTH;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    if (depth_ == INSTALL_DEPTH - 1 && key_ == "installs") in_installs_ = true;
+    return !in_installs_ || depth_ == INSTALL_DEPTH - 1;
+  }
+  bool end_array() override {
+    --depth_;
+    if (!in_installs_ || depth_ != 1) return true;
+    complete = true;
+    return false;
+  }
+  bool key(std::string& name) override {
+    key_ = name;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // The document is depth 1, its members' arrays 2, an install 3.
+  static constexpr int INSTALL_DEPTH = 3;
+
+  // A field of an install must be a string; anything else there is a file
+  // of another layout.
+  bool value(std::string* text) {
+    if (!in_installs_ || depth_ != INSTALL_DEPTH) return !in_installs_;
+    if (text == nullptr) return false;
+    game_install& install = installs.back();
+    if (key_ == "savegame_folder") install.savegame_folder = *text;
+    if (key_ == "source") install.source = *text;
+    if (key_ == "store") install.store = *text;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool in_installs_ = false;
+  std::string key_;
+};
+
 }  // namespace
 
 std::string install_cache_file() {
@@ -88,6 +149,18 @@ void install_cache::read() {
     registries_.clear();
     installs_.clear();
   }
+}
+
+std::vector<game_install> install_cache::read_installs() {
+  const std::string file = install_cache_file();
+  std::string text, problem;
+  if (file.empty() || !read_small_file(file, text, problem)) return {};
+  installs_reader reader;
+  json::sax_parse(text, &reader);
+  if (!reader.complete) return {};
+  for (const game_install& install : reader.installs)
+    if (install.savegame_folder.empty()) return {};
+  return reader.installs;
 }
 
 const registry_findings* install_cache::find(const std::string& file, const file_identity& identity) {

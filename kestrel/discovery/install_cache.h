@@ -42,6 +42,10 @@ class install_cache {
 
   // The installs of the last look-up written, in their order.
   const std::vector<game_install>& installs() const { return installs_; }
+  // The same from the file alone, read only as far as them: the editor's
+  // start needs no more. None when the file is missing, damaged or of
+  // another layout as far as they go.
+  static std::vector<game_install> read_installs();
   void keep_installs(const std::vector<game_install>& installs);
 
   // Writes the file when what it would hold differs from what was read:

@@ -36,9 +36,8 @@ std::string enter_first_savegame_folder(const game_discovery& found) {
 std::string enter_start_folder() {
   std::string folder = find_savegame_folder();
   if (!folder.empty()) return folder;
-  install_cache cache;
-  cache.read();
-  if (cache.installs().empty()) return "";
-  folder = cache.installs().front().savegame_folder;
+  const std::vector<game_install> cached = install_cache::read_installs();
+  if (cached.empty()) return "";
+  folder = cached.front().savegame_folder;
   return set_current_dir(folder.c_str()) ? folder : "";
 }

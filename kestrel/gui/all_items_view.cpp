@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -156,13 +157,31 @@ CAllItemsView::CAllItemsView(QWidget* parent)
   auto* label = new QLabel(QStringLiteral("&Filter:"), this);
   label->setBuddy(filter_);
   filter_->setPlaceholderText(QStringLiteral("part of a label"));
-  filter_->setClearButtonEnabled(true);
   filters->addWidget(label);
   filters->addWidget(filter_, 1);
   filters->addWidget(not_zero_);
   layout->addLayout(filters);
   layout->addWidget(table_, 1);
 
+  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_status_note(this, clamped_text(kept)); });
+  auto refilter = [this] {
+    static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
+  };
+  connect(filter_, &QLineEdit::textChanged, this, refilter);
+  connect(not_zero_, &QCheckBox::toggled, this, refilter);
+  update_enabled();
+}
+
+void CAllItemsView::showEvent(QShowEvent* event) {
+  // The dock starts hidden: the table is laid out when it is first shown,
+  // not while the editor starts.
+  if (!table_ready_) set_up_table();
+  QWidget::showEvent(event);
+}
+
+void CAllItemsView::set_up_table() {
+  table_ready_ = true;
+  filter_->setClearButtonEnabled(true);
   filtered_->setSourceModel(model_);
   filtered_->setSortRole(Qt::EditRole);
   table_->setModel(filtered_);
@@ -199,18 +218,12 @@ CAllItemsView::CAllItemsView(QWidget* parent)
                              table_->columnWidth(item_table_model::LABEL_COLUMN) / 2 + scroll_bar + frame,
                          header + 4 * (metrics.height() + 6) + frame);
 
-  connect(model_, &item_table_model::clamped, this, [this](int kept) { show_status_note(this, clamped_text(kept)); });
-  auto refilter = [this] {
-    static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
-  };
-  connect(filter_, &QLineEdit::textChanged, this, refilter);
-  connect(not_zero_, &QCheckBox::toggled, this, refilter);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (selecting_ || !current.isValid() || !item_chosen) return;
             item_chosen(filtered_->mapToSource(current).row());
           });
-  update_enabled();
+  if (shown_item_ >= 0) select_item(shown_item_);
 }
 
 CAllItemsView::~CAllItemsView() { attach(nullptr); }
@@ -246,6 +259,8 @@ void CAllItemsView::on_refresh() {
 }
 
 void CAllItemsView::select_item(int index) {
+  shown_item_ = index;
+  if (!table_ready_) return;
   const QModelIndex shown = filtered_->mapFromSource(model_->index(index, item_table_model::INDEX_COLUMN));
   if (!shown.isValid()) return;
   selecting_ = true;

@@ -72,7 +72,11 @@ class CAllItemsView : public QWidget, public item_display, public fw::DocumentVi
   QLineEdit* filter_box() const { return filter_; }
   QCheckBox* not_zero_box() const { return not_zero_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void set_up_table();
   void update_enabled();
 
   CKestrelDoc* document_ = nullptr;
@@ -82,6 +86,9 @@ class CAllItemsView : public QWidget, public item_display, public fw::DocumentVi
   QCheckBox* not_zero_;
   QTableView* table_;
   bool selecting_ = false;
+  bool table_ready_ = false;
+  // The item the form shows, selected in the table once it is set up.
+  int shown_item_ = -1;
 };
 
 // The dock's title and the filter's texts.

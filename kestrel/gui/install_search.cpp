@@ -13,9 +13,21 @@ void CInstallSearch::stop() {
 }
 
 void CInstallSearch::start(discovery_options options) {
+  start_held(std::move(options));
+  begin();
+}
+
+void CInstallSearch::start_held(discovery_options options) {
   if (worker_.joinable()) worker_.join();
   running_ = true;
   installs_.clear();
+  held_ = std::move(options);
+}
+
+void CInstallSearch::begin() {
+  if (!held_) return;
+  discovery_options options = std::move(*held_);
+  held_.reset();
   options.cancelled = &cancelled_;
   // Events posted to this object are dropped with it, so a look-up that
   // outlives the window tells no one.

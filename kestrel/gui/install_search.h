@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,11 @@ class CInstallSearch : public QObject {
   // Starts the look-up with options; a search already running is let
   // finish first.
   void start(discovery_options options);
+  // The same, its thread begun only by begin(); the look-up counts as
+  // running meanwhile.
+  void start_held(discovery_options options);
+  // Begins the look-up that start_held holds back; nothing otherwise.
+  void begin();
 
   bool running() const { return running_; }
   // The installs that install_found has told of so far.
@@ -40,6 +46,7 @@ class CInstallSearch : public QObject {
   std::thread worker_;
   std::atomic<bool> cancelled_{false};
   bool running_ = false;
+  std::optional<discovery_options> held_;
   std::vector<game_install> installs_;
   game_discovery result_;
 };

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <string>
 
@@ -120,6 +121,8 @@ void CKestrelApp::on_app_about() {
 }
 
 void CKestrelApp::on_file_open_savegame() {
+  // Asked for before the window was drawn: the look-up waits no longer.
+  if (search_ != nullptr) search_->begin();
   COpenSavegameDialog dialog([] { return discover_game_installs(savegame_search()); }, frame(), search_);
   dialog.folder_added = [](const QString& folder) {
     QStringList folders = savegame_folders_setting();
@@ -149,7 +152,24 @@ void CKestrelApp::start_install_search() {
   }
   if (frame() != nullptr && frame()->statusBar() != nullptr)
     frame()->statusBar()->showMessage(QStringLiteral("Looking for installs..."));
-  search_->start(savegame_search());
+  // The look-up reads many files; on a thread beside a window still being
+  // built and drawn it slows the window's start, so it waits for the first
+  // paint. With no window there is nothing to wait for.
+  if (frame() == nullptr) {
+    search_->start(savegame_search());
+    return;
+  }
+  search_->start_held(savegame_search());
+  frame()->installEventFilter(this);
+}
+
+bool CKestrelApp::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched == frame() && search_ != nullptr) {
+    watched->removeEventFilter(this);
+    // Once this paint is done and the window is on the screen.
+    QTimer::singleShot(0, search_, [search = search_] { search->begin(); });
+  }
+  return fw::Application::eventFilter(watched, event);
 }
 
 void CKestrelApp::on_installs_found() {

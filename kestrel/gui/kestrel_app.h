@@ -3,9 +3,9 @@
 // first install that the last look-up found), reads the settings and the
 // recent files, sets up the one document template (CKestrelDoc, CMainFrame,
 // CKestrelView), registers the savegame file type with the desktop, carries
-// out the command line and shows the main window; then it looks for every
-// install on a thread of its own, "Looking for installs..." in the status
-// bar until done.
+// out the command line and shows the main window; once the window is drawn
+// it looks for every install on a thread of its own, "Looking for
+// installs..." in the status bar from the start until done.
 #pragma once
 
 #include <functional>
@@ -69,8 +69,11 @@ class CKestrelApp : public fw::Application {
   CInstallSearch* install_search() const { return search_; }
 
  private:
-  // The look-up for every install, started once the window is up.
+  // The look-up for every install: "Looking for installs..." at once, its
+  // thread begun once the window has been drawn.
   void start_install_search();
+  // Sees the window's first paint, to begin the look-up after it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Its end: the first install entered when the start found no folder,
   // and the status bar says what came of it.
   void on_installs_found();

@@ -161,22 +161,23 @@ bool install_run::check_free_space(std::string& reason) {
     file_system_room room;
   };
   std::map<std::string, destination_folder> folders;
-  // A folder below one that is not there is not there either, and lies on
-  // the same file system: a fresh tree costs one look, not one a folder.
+  // A folder that is not there lies on the file system of the nearest one
+  // above it that is: its room is that folder's, looked at once for all the
+  // missing folders below it, so a fresh install costs one look, not one a
+  // folder. The folders above one that is there are never looked at.
   std::function<const destination_folder&(const std::string&)> folder_of =
       [&](const std::string& folder) -> const destination_folder& {
     auto known = folders.find(folder);
     if (known != folders.end()) return known->second;
-    const std::size_t end = folder.find_last_not_of(PATH_SEPARATOR);
-    const std::size_t slash = end == std::string::npos ? end : folder.rfind(PATH_SEPARATOR, end);
-    if (slash != std::string::npos && slash > 0) {
-      const destination_folder& parent = folder_of(folder.substr(0, slash + 1));
-      if (parent.absent) return folders.emplace(folder, parent).first->second;
-    }
     destination_folder found;
     errno = 0;
     found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
-    found.room = room_for(folder);
+    const std::size_t end = folder.find_last_not_of(PATH_SEPARATOR);
+    const std::size_t slash = end == std::string::npos ? end : folder.rfind(PATH_SEPARATOR, end);
+    if (found.absent && slash != std::string::npos && slash > 0)
+      found.room = folder_of(folder.substr(0, slash + 1)).room;
+    else
+      found.room = room_for(folder);
     return folders.emplace(folder, found).first->second;
   };
   expand_entries();

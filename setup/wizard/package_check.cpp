@@ -62,9 +62,9 @@ package_check check_package_folder(const std::string& folder) {
   for (const SETUPFILE_TYPE& file : config.files) {
     const std::string source = config.package_file(native_file_name(file.filename));
     const std::string line = "file = " + file.filename + ": ";
-    if (is_directory(source.c_str()))
-      check.problems.push_back(line + source + " is a folder: name each file in it on a line of its own");
-    else if (!name_taken(source.c_str()))
+    // A folder is installed with its whole tree.
+    if (is_directory(source.c_str())) continue;
+    if (!name_taken(source.c_str()))
       check.problems.push_back(line + source + " is not there");
     else if (!file_exists(source.c_str()))
       check.problems.push_back(line + source + " cannot be read");

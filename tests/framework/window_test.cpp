@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -27,12 +28,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include "framework/application.h"
+#include "framework/deferred_icon_style.h"
 #include "framework/dialog_template.h"
 #include "framework/frame_window.h"
 #include "framework/document/messages.h"
@@ -122,6 +125,8 @@ class WindowTest : public QObject {
   void message_boxes_show_markup_as_written();
   void size_grip_only_on_a_window_that_can_be_resized_data();
   void size_grip_only_on_a_window_that_can_be_resized();
+  void deferred_icon_is_the_style_s_own_data();
+  void deferred_icon_is_the_style_s_own();
 };
 
 void WindowTest::builder_names_controls_by_id_data() {
@@ -437,6 +442,53 @@ void WindowTest::size_grip_only_on_a_window_that_can_be_resized() {
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
   auto* grip = frame.statusBar()->findChild<QSizeGrip*>();
   QCOMPARE(grip != nullptr && grip->isVisible(), sizable);
+}
+
+void WindowTest::deferred_icon_is_the_style_s_own_data() {
+  QTest::addColumn<int>("which");
+  QTest::addColumn<bool>("with_option");
+  QTest::newRow("menu bar overflow") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << false;
+  QTest::newRow("toolbar overflow, with its option") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << true;
+  QTest::newRow("dock's close button") << int(QStyle::SP_TitleBarCloseButton) << false;
+  QTest::newRow("message box warning") << int(QStyle::SP_MessageBoxWarning) << false;
+  QTest::newRow("folder, with its option") << int(QStyle::SP_DirIcon) << true;
+  // No picture at all: the deferred icon must be as null as the style's.
+  QTest::newRow("none") << int(QStyle::SP_CustomBase) << false;
+}
+
+// The same sizes and pixels as the style gives at once, drawn after the
+// widget that asked for it is gone.
+void WindowTest::deferred_icon_is_the_style_s_own() {
+  QFETCH(int, which);
+  QFETCH(bool, with_option);
+  const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+  DeferredIconStyle style;
+  QIcon deferred, own;
+  {
+    QWidget asker;
+    // Right to left, as the application is not: an arrow taken from the
+    // application rather than from the option points the other way.
+    asker.setLayoutDirection(Qt::RightToLeft);
+    QStyleOption option;
+    option.initFrom(&asker);
+    deferred = style.standardIcon(pixmap, with_option ? &option : nullptr, &asker);
+    own = style.baseStyle()->standardIcon(pixmap, with_option ? &option : nullptr, &asker);
+  }
+  QCOMPARE(deferred.isNull(), own.isNull());
+  QCOMPARE(deferred.availableSizes(), own.availableSizes());
+  for (int side : {16, 32}) {
+    QCOMPARE(deferred.actualSize(QSize(side, side)), own.actualSize(QSize(side, side)));
+    QCOMPARE(deferred.pixmap(side, QIcon::Disabled).toImage(), own.pixmap(side, QIcon::Disabled).toImage());
+    QCOMPARE(deferred.pixmap(QSize(side, side), 2.0).toImage(), own.pixmap(QSize(side, side), 2.0).toImage());
+    auto painted = [side](const QIcon& icon) {
+      QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::transparent);
+      QPainter painter(&picture);
+      icon.paint(&painter, picture.rect());
+      return picture;
+    };
+    QCOMPARE(painted(deferred), painted(own));
+  }
 }
 
 QTEST_MAIN(WindowTest)

@@ -645,6 +645,41 @@ TEST_F(Discovery, TheStartFolderIsTheKeysOrTheLastLookUpsFirstInstall) {
   EXPECT_EQ(enter_start_folder(), prefix + "/drive_c/Games/Redguard/SAVEGAME/");
 }
 
+// The start reads the cache only as far as its installs; what it takes
+// from the file as the cache's own writer leaves it, in another order, and
+// from files that are not what it expects.
+TEST_F(Discovery, TheStartReadsTheCachedInstallsAlone) {
+  saves("mine/SAVEGAME");
+  const std::string mine = root + "/mine/SAVEGAME/";
+  const std::string install = "{\"savegame_folder\": \"" + mine + "\", \"source\": \"a folder\", \"store\": \"\"}";
+  const std::string registry =
+      "{\"file\": \"/p/system.reg\", \"identity\": {\"device\": 1, \"inode\": 2, \"size\": 3, "
+      "\"modified_ns\": 4}, \"status\": \"no_key\", \"value_size\": 0, \"installed_path\": \"\", "
+      "\"gog_paths\": [\"x\"]}";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string folder;
+  } cases[] = {
+      {"installs first", "{\"installs\": [" + install + "], \"registries\": [" + registry + "], \"version\": 1}",
+       mine},
+      {"installs last", "{\"registries\": [" + registry + "], \"version\": 1, \"installs\": [" + install + "]}",
+       mine},
+      {"damaged after the installs", "{\"installs\": [" + install + "], \"registries\": [{\"fi", mine},
+      {"damaged within them", "{\"installs\": [{\"savegame_folder\": \"" + mine, ""},
+      {"a folder that is a number", "{\"installs\": [{\"savegame_folder\": 7}]}", ""},
+      {"an install without its folder", "{\"installs\": [{\"source\": \"a folder\"}]}", ""},
+      {"no installs", "{\"installs\": [], \"version\": 1}", ""},
+      {"not an object", "[1, 2]", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    file("home/.cache/kestrel/installs.json", row.text);
+    fs::current_path(root + "/start");
+    EXPECT_EQ(enter_start_folder(), row.folder);
+  }
+}
+
 // A window is told of each install as it is found, and can end the
 // look-up early, which then ends as one out of time.
 TEST_F(Discovery, EachInstallIsToldAsFoundAndALookUpCanBeCalledOff) {

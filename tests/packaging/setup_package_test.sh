@@ -417,7 +417,7 @@ relative-upper|is relative|sed 's|^installpath = .*|installpath = installed|' se
 no-ini|has no setup.ini|rm setup.ini
 too-many|more than 100 file lines|for i in $(seq 101); do echo "file = readme.txt"; done >>setup.ini
 missing|file = missing.txt: |echo 'file = missing.txt' >>setup.ini
-folder|data is a folder|echo 'file = data' >>setup.ini
+missing-folder|file = maps\: |echo 'file = maps\' >>setup.ini
 absolute|whose name the setup refuses|echo "file = $work/outside.txt" >>setup.ini
 climbing|whose name the setup refuses|echo 'file = data\..\..\outside.txt' >>setup.ini
 drive|whose name the setup refuses|echo 'file = C:\chart.txt' >>setup.ini
@@ -439,6 +439,26 @@ ln -s data/stars.txt "$work/linked/stars.txt"
 "$setup_pack" --programs "$programs" --output "$work/linked-out" "$work/linked" >"$work/pack.log" 2>&1 ||
   fail "a link inside the folder is refused: $(cat "$work/pack.log")"
 rm -rf "$work/linked" "$work/linked-out"
+# A file line that names a folder: packed, its whole tree installed, and
+# the uninstall leaves the home as it was.
+cp -R "$work/star-chart" "$work/tree"
+mkdir -p "$work/tree/data/deep/empty"
+echo "Deneb" >"$work/tree/data/deep/more.txt"
+sed -i 's|^file = data.*|file = data\\|' "$work/tree/setup.ini"
+"$setup_pack" --programs "$programs" --output "$work/tree-out" "$work/tree" >"$work/pack.log" 2>&1 ||
+  fail "a folder line is refused: $(cat "$work/pack.log")"
+home_before=$(cd "$home" && find . | LC_ALL=C sort)
+run=$work/tree-out/tree.run
+run_package --unattended --no-shortcut || fail "the package with a folder line: $(cat "$work/run.err")"
+for file in data/stars.txt data/deep/more.txt; do
+  cmp -s "$home/Apps/Star Chart/$file" "$work/tree/$file" || fail "the folder line did not install $file"
+done
+[ -d "$home/Apps/Star Chart/data/deep/empty" ] || fail "the folder line did not install the empty folder"
+as_user "$home/Apps/Star Chart/uninstal.sh" --yes </dev/null >"$work/uninstall.log" 2>&1 ||
+  fail "uninstal.sh --yes after a folder line: $(cat "$work/uninstall.log")"
+[ "$(cd "$home" && find . | LC_ALL=C sort)" = "$home_before" ] ||
+  fail "the uninstall of a folder line left the home changed: $(cd "$home" && find . | LC_ALL=C sort)"
+rm -rf "$work/tree" "$work/tree-out"
 cp -R "$work/star-chart" "$work/upper"
 mv "$work/upper/setup.ini" "$work/upper/SETUP.INI"
 "$setup_pack" --programs "$programs" --output "$work/upper-out" "$work/upper" >"$work/pack.log" 2>&1 ||

@@ -511,6 +511,21 @@ void unreadable_second_file(CliWizardTest& t) {
   fs::create_symlink(t.temp.file("nowhere"), t.source + "/chart.txt");
 }
 
+// The files as a folder line whose tree Ctrl-C stops once part of it is
+// made (at its file 4 of 5).
+void as_one_folder_line(CliWizardTest& t) {
+  t.configure({"file = readme.txt", "file = data\\"});
+  t.source_file("data/deep/chart.txt", "* . *");
+}
+
+// A folder line whose tree holds, after its first file, one that cannot be
+// read.
+void unreadable_file_in_a_tree(CliWizardTest& t) {
+  t.configure({"file = data"});
+  t.source_file("data/a.txt", "first");
+  fs::create_symlink(t.temp.file("nowhere"), t.source + "/data/b.txt");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RolledBack,
     testing::Values(
@@ -518,6 +533,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "File 2 of 3", SETUP_CLI_CANCELLED},
         rollback_case{"UnattendedFatalErrorPartWay", {"--unattended"}, "", unreadable_second_file,
                       nullptr, SETUP_CLI_FAILED},
+        rollback_case{"UnattendedCancelInAFolderLine", {"--unattended"}, "", as_one_folder_line,
+                      "File 4 of 5", SETUP_CLI_CANCELLED},
+        rollback_case{"UnattendedFatalErrorInAFolderLine", {"--unattended"}, "",
+                      unreadable_file_in_a_tree, nullptr, SETUP_CLI_FAILED},
         rollback_case{"CancelAfterTheFirstFileAndEnter", {}, "\n\ny\n\n", nullptr,
                       "File 2 of 3", SETUP_CLI_CANCELLED},
         rollback_case{"FatalErrorPartWayAndYes", {}, "\n\ny\n", unreadable_second_file, nullptr,

@@ -759,12 +759,15 @@ void EditorTest::all_items_table_edits_and_follows_the_form() {
   auto& main_frame = static_cast<CMainFrame&>(frame());
   QAction* toggle = frame().action(ID_VIEW_ALL_ITEMS);
   QVERIFY(!main_frame.all_items_dock()->isVisible());
+  // An item shown in the form before the table is first shown is its row.
+  choose(7);
   frame().route(ID_VIEW_ALL_ITEMS);
   QTRY_VERIFY(main_frame.all_items_dock()->isVisible());
   QVERIFY(toggle->isCheckable() && toggle->isChecked());
   QTableView* table = main_frame.all_items()->table();
   QAbstractItemModel* model = table->model();
   QCOMPARE(model->rowCount(), 86);
+  QCOMPARE(table->currentIndex().row(), 7);
   // Edit gold's Max in the table, as the delegate writes it.
   const QModelIndex gold_max = model->index(2, item_table_model::FIRST_FIELD_COLUMN + 1);
   QVERIFY(model->setData(gold_max, QStringLiteral("-12"), Qt::EditRole));

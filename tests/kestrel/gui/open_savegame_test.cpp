@@ -67,6 +67,7 @@ class OpenSavegameTest : public QObject {
   void without_an_install_it_says_why();
   void the_editor_starts_in_the_first_install_and_opens_the_chosen_one();
   void the_editor_without_an_install_says_what_it_looked_at();
+  void a_held_look_up_waits_for_its_begin();
   void back_up_all_savegames_backs_up_each_slot_that_changed();
 
  private:
@@ -286,6 +287,26 @@ void OpenSavegameTest::the_editor_without_an_install_says_what_it_looked_at() {
   QCOMPARE(why[1], QStringLiteral("Lutris: 1 file read, naming 1 prefix or game folder, none with the game's key "
                                   "or a SAVEGAME folder holding a savegame"));
   QVERIFY2(why[2].contains(QStringLiteral("Add Folder...")), qPrintable(why[2]));
+}
+
+// The editor holds its look-up back until its window is drawn: held, it
+// counts as running and finds nothing; begun, it finds every install.
+void OpenSavegameTest::a_held_look_up_waits_for_its_begin() {
+  make_installs();
+  CInstallSearch search;
+  int found = 0;
+  connect(&search, &CInstallSearch::install_found, this, [&found] { ++found; });
+  search.start_held(discovery_options{});
+  QTest::qWait(100);
+  QVERIFY(search.running());
+  QCOMPARE(found, 0);
+  search.begin();
+  QVERIFY(QTest::qWaitFor([&] { return !search.running(); }));
+  QCOMPARE(search.result().installs.size(), std::size_t{2});
+  QCOMPARE(found, 2);
+  // Begun once only: a second begin starts nothing.
+  search.begin();
+  QVERIFY(!search.running());
 }
 
 // File > Back Up All Savegames: every slot of every install found, then
