@@ -19,22 +19,10 @@ for program in "$build/kestrel/win32/kestrel.exe" "$build/bench/windows_bare_win
   [[ -f "$program" ]] || { echo "windows_startup_bench: $program is not built" >&2; exit 2; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/windows-startup-bench.XXXXXX")
-manager=
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [[ -n "$manager" ]] && kill "$manager" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-openbox >/dev/null 2>&1 &
-manager=$!
-"$here/../../scripts/wine-prefix" "$work/prefix" >/dev/null 2>&1
-export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-mkdir -p "$HOME"
+source "$here/../../scripts/wine-window-session.sh"
+wine_window_session windows-startup-bench
 cp "$here/../../examples/redguard.sav" "$work/redguard.sav"
-savegame="Z:${work//\//\\}\\redguard.sav"
+savegame=$(windows_path "$work/redguard.sav")
 # The server stays up between the starts, as on a desktop where Wine runs.
 wineserver -p
 

@@ -15,22 +15,9 @@ if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-e2e.XXXXXX")
-manager=
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [[ -n "$manager" ]] && kill "$manager" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-cp -a "$template" "$WINEPREFIX"
-mkdir -p "$HOME"
-openbox >/dev/null 2>&1 &
-manager=$!
+source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+wine_window_session kestrel-e2e "$template"
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 cp "$savegame" "$work/edit.sav"
 cp "$savegame" "$work/expected.sav"
 wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 1 total=42 >/dev/null

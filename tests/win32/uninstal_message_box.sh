@@ -12,15 +12,11 @@ if [[ -z "${UNINSTAL_E2E_DISPLAY:-}" ]]; then
   exec xvfb-run -a env UNINSTAL_E2E_DISPLAY=1 "$0" "$@"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/uninstal-e2e.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-cp -a "$template" "$WINEPREFIX"
-mkdir -p "$HOME" "$work/windows" "$work/apps/Star Chart"
+source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+wine_window_session uninstal-e2e "$template"
+mkdir -p "$work/windows" "$work/apps/Star Chart"
 echo "stars" > "$work/apps/Star Chart/chart.txt"
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 export SETUP_WINDOWS_DIR=$(windows_path "$work/windows")
 folder=$(windows_path "$work/apps/Star Chart")
 printf '; Setup log file for Star Chart.  Required for the uninstall.\r\nAppTitle=Star Chart\r\nEMail=none\r\nMkDir=%s\\\r\nMkFile=%s\\chart.txt\r\n' \

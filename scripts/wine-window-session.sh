@@ -1,0 +1,28 @@
+# Sourced by the scripts that show Windows programs' windows under Wine
+# (tests, pictures, benchmarks), already on an X server of their own:
+#   wine_window_session NAME [PREFIX]
+# makes a temporary folder ($work, removed on exit), a Wine prefix there
+# (a copy of PREFIX, or a fresh one), a temporary HOME, no Linux menu
+# entries, and starts openbox as the window manager ($manager); on exit the
+# Wine server and openbox are stopped. windows_path PATH gives PATH as
+# Wine's drive Z: names it.
+wine_window_session() {
+  local name=$1 template=${2:-}
+  local scripts
+  scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")
+  manager=
+  trap 'wineserver -k >/dev/null 2>&1 || true; [[ -n "$manager" ]] && kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
+  export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  if [[ -n "$template" ]]; then
+    cp -a "$template" "$WINEPREFIX"
+  else
+    "$scripts/wine-prefix" "$WINEPREFIX" >/dev/null 2>&1
+  fi
+  mkdir -p "$HOME"
+  openbox >/dev/null 2>&1 &
+  manager=$!
+}
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
