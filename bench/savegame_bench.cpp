@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/child_run.h"
+#include "bench/game_layout.h"
 #include "bench/paired_ratio.h"
 #include "kestrel/rgsavegame.h"
 #include "tests/support/savegame_fixtures.h"
@@ -39,16 +40,6 @@ constexpr size_case LARGE = {"large", 15, 1.20, true};
 constexpr double LIST_GOAL = 1.20;
 constexpr int LIST_PAIRS = 41;
 constexpr long PEAK_GOAL_KB = 16 * 1024;
-
-// About 1 MB laid out like the game's files: "SVGM", opaque records of
-// various sizes, the item record, "END ".
-SavegameBytes records_of_about_1mb() {
-  SavegameBytes file;
-  file.record("SVGM", patterned_payload(64));
-  for (unsigned i = 0; i < 96; ++i)
-    file.record("R" + std::to_string(100 + i), patterned_payload(6000 + 100 * i, i));
-  return file.items(example_items());
-}
 
 bool write_file(const std::string& path, const std::string& bytes) {
   std::FILE* out = std::fopen(path.c_str(), "wb");

@@ -212,7 +212,7 @@ void remove_old_backups(const std::string& folder, const std::string& made, int 
 
 }  // namespace
 
-backup_result back_up_savegame(const std::string& savegame_path, int keep, int daily_days) {
+backup_result back_up_savegame(const std::string& savegame_path, int keep, int daily_days, backup_way way) {
   backup_result result;
   if (keep <= 0) return result;
   result.folder = backup_folder(savegame_path);
@@ -228,8 +228,10 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep, int d
   }
   const std::string name = new_backup_name(result.folder);
   const std::string path = (fs::path(result.folder) / name).string();
+  const std::string source = absolute_path(savegame_path);
+  result.linked = way == backup_way::link_old_file && link_file_synced(source.c_str(), path.c_str());
   errno = 0;
-  if (!copy_file_synced(absolute_path(savegame_path).c_str(), path.c_str())) {
+  if (!result.linked && !copy_file_synced(source.c_str(), path.c_str())) {
     result.system_error = errno != 0 ? errno : EIO;
     return result;
   }

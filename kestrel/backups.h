@@ -42,6 +42,7 @@ std::vector<savegame_backup> list_backups(const std::string& savegame_path);
 
 struct backup_result {
   bool made = false;
+  bool linked = false;  // the backup is the savegame's file itself, by a second name
   std::string path;    // the new backup
   std::string folder;  // where it was to go
   int system_error = 0;
@@ -53,8 +54,16 @@ struct backup_result {
 // last daily_days days. keep 0 makes none and succeeds (made false, no
 // error). Fails with the system's reason when the folder or the copy cannot
 // be made.
+//
+// With backup_way::link_old_file the backup is the savegame's file itself
+// under a second name where the backups' folder is on its file system (a
+// backup that costs no copy, for a save that is about to put a new file in
+// the savegame's place); elsewhere, and for a file with other names, it is
+// copied.
+enum class backup_way { copy, link_old_file };
 backup_result back_up_savegame(const std::string& savegame_path, int keep,
-                               int daily_days = DEFAULT_DAILY_BACKUP_DAYS);
+                               int daily_days = DEFAULT_DAILY_BACKUP_DAYS,
+                               backup_way way = backup_way::copy);
 
 // True when the savegame's newest backup holds the same bytes as the file
 // at savegame_path now: another backup would add nothing.

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "kestrel/rgerrors.h"
 #include "lib/generr.h"
+#include "platform/file_identity.h"
 #include "platform/file_size.h"
+#include "platform/in_place_file.h"
 #include "platform/filemode.h"
 
 namespace {
@@ -37,9 +41,39 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
   // A file that may not be written fails the save before anything is
   // touched; its reason is the one to tell, not the backup's.
   if (replaces && options.backups_kept > 0 && may_write_file(path.c_str())) {
-    outcome.backup = back_up_savegame(path, options.backups_kept, options.daily_backup_days);
+    outcome.backup =
+        back_up_savegame(path, options.backups_kept, options.daily_backup_days, backup_way::link_old_file);
     if (!outcome.backup.made && !options.without_backup) {
       outcome.status = save_status::backup_failed;
+      return outcome;
+    }
+  }
+  if (outcome.backup.linked) {
+    // The backup is the file under the name: a save that puts a new file in
+    // its place leaves the old one to the backup alone, and no write in
+    // place may follow, which would change the backup with the savegame.
+    if (savegame.save(path.c_str())) {
+      outcome.status = save_status::saved;
+      return outcome;
+    }
+    const int cause = savegame.system_error();
+    // Failed before the name changed hands: the backup is still the live
+    // file, so it goes; where no new file fits beside the savegame, a copy
+    // takes its place, for the write in place to be undone by.
+    std::error_code unused;
+    if (identity_of_path(outcome.backup.path.c_str()) == identity_of_path(path.c_str()))
+      std::filesystem::remove(outcome.backup.path, unused);
+    if (!no_room_beside(cause)) {
+      outcome.status = save_status::failed;
+      outcome.backup = backup_result();
+      return outcome;
+    }
+    outcome.backup = back_up_savegame(path, options.backups_kept, options.daily_backup_days);
+    if (!outcome.backup.made) {
+      // Nothing was written; the save's failure (error_code, the system's
+      // reason) is the one to tell.
+      outcome.status = save_status::failed;
+      outcome.backup = backup_result();
       return outcome;
     }
   }

@@ -282,6 +282,36 @@ bool link_file_in_place(const char* source, const char* destination, on_taken_na
   return false;
 }
 
+bool link_file_synced(const char* source, const char* destination) {
+  const int fd = posix_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool linked = posix_calls.fstat(fd, &info) == 0;
+  if (linked && (!S_ISREG(info.st_mode) || info.st_nlink != 1)) {
+    errno = EMLINK;
+    linked = false;
+  }
+  // Its content may not be on disk yet (the game need not sync its saves):
+  // synced before the link, while the inode is unchanged, a file already
+  // written back costs nothing.
+  linked = linked && posix_calls.fsync(fd) == 0;
+  linked = linked && posix_calls.linkat(AT_FDCWD, source, AT_FDCWD, destination, AT_SYMLINK_FOLLOW) == 0;
+  // The name may have been given to another file between the open and the
+  // link: only the file looked at may be the backup.
+  struct stat named {};
+  if (linked && (posix_calls.stat(destination, &named) != 0 || named.st_dev != info.st_dev ||
+                 named.st_ino != info.st_ino)) {
+    posix_calls.unlink(destination);
+    errno = ESTALE;
+    linked = false;
+  }
+  const int cause = errno;
+  posix_calls.close(fd);
+  if (linked) sync_folder_of(destination);
+  errno = cause;
+  return linked;
+}
+
 bool write_file_replacing(const char* destination, const std::string& text,
                           const before_naming& naming) {
   if (destination == nullptr) return false;

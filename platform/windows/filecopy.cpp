@@ -117,6 +117,12 @@ bool link_file_in_place(const char*, const char*, on_taken_name, const before_na
   return false;
 }
 
+bool link_file_synced(const char*, const char*) {
+  // Not offered here yet: a caller copies instead (copy_file_synced).
+  errno = ENOTSUP;
+  return false;
+}
+
 bool write_file_replacing(const char* destination, const std::string& text,
                           const before_naming& naming) {
   if (destination == nullptr) return false;

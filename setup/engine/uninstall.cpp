@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "lib/fileutil.h"
-#include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/file_identity.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_log.h"
 #include "setup/engine/uninstall_entry.h"
+#include "setup/engine/uninstall_script.h"
 
 namespace {
 
@@ -316,10 +316,10 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
   // Each other install of the application stays until its own log is used.
   std::string others;
   const std::string program =
-      report.uninstaller.empty() ? std::string(UNINSTALLER) : shell_quoted(report.uninstaller);
+      report.uninstaller.empty() ? std::string(UNINSTALLER) : command_word(report.uninstaller);
   for (const std::string& other : report.other_installs)
     others += "Another install of " + log.title + " has its own setup log: " + other +
-              ". To remove it too: " + program + " --yes " + shell_quoted(other) + "\n";
+              ". To remove it too: " + program + " --yes " + command_word(other) + "\n";
   if (uninstall_exit_status(report) == UNINSTALL_DONE) {
     // The application is entirely gone only when no other install remains.
     const std::string removed =
@@ -332,7 +332,7 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
             " was kept, so that you can run the uninstall again once these are dealt with";
     text += report.uninstaller.empty()
                 ? ".\n"
-                : ":\n  " + shell_quoted(report.uninstaller) + " " + shell_quoted(report.kept_log) +
+                : ":\n  " + command_word(report.uninstaller) + " " + command_word(report.kept_log) +
                       "\n";
   }
   text += others;

@@ -17,6 +17,10 @@ std::string with_backslashes(std::string path) {
 
 }  // namespace
 
+std::string command_word(const std::string& text, script_form form) {
+  return form == script_form::windows_batch ? "\"" + text + "\"" : shell_quoted(text);
+}
+
 std::string batch_quoted(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) quoted += c == '%' ? std::string("%%") : std::string(1, c);

@@ -30,6 +30,11 @@ constexpr const char* uninstall_script_name(script_form form = NATIVE_SCRIPT_FOR
 std::string uninstall_script(const std::string& title, const std::string& uninstaller,
                              const std::string& log_name, script_form form = NATIVE_SCRIPT_FORM);
 
+// text as one word of a command the user types into this system's command
+// interpreter: quoted for the shell on Linux, in double quotes for cmd on
+// Windows (which no Windows file name holds).
+std::string command_word(const std::string& text, script_form form = NATIVE_SCRIPT_FORM);
+
 // text as one word for cmd in a batch file: in double quotes (which no
 // Windows file name holds), with each % doubled, since a batch file expands
 // %...% even there.

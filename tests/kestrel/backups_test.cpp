@@ -15,6 +15,7 @@
 #include "kestrel/backups.h"
 #include "kestrel/savegame_edit.h"
 #include "lib/generr.h"
+#include "platform/file_identity.h"
 #include "tests/support/savegame_fixtures.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -251,6 +252,8 @@ TEST_P(FullDiskInPlace, ASaveOfTheSameSizeIsWrittenInPlace) {
   ASSERT_EQ(outcome.status, save_status::saved) << save_failure_text(savegame, outcome);
   EXPECT_TRUE(savegame.wrote_in_place());
   EXPECT_EQ(read_whole_file(outcome.backup.path), before);
+  // Written in place, the savegame is the old file: its backup is a copy.
+  EXPECT_NE(identity_of_path(outcome.backup.path.c_str()), identity_of_path(path.c_str()));
   CRGSaveGame reloaded;
   ASSERT_TRUE(reloaded.load(path.c_str()));
   EXPECT_EQ(reloaded.get_item(2)->total, 99);
@@ -351,4 +354,34 @@ TEST_F(Backups, OneADayStaysForTheDaysKept) {
   expected.insert(fs::path(outcome.backup.path).filename().string());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(names.size(), 21u);
+}
+
+// Where the backups' folder shares the savegame's file system, the save's
+// backup is the old file itself: the new file takes the name, and the old
+// one lives on as the backup alone. A savegame with another name (a hard
+// link the player made) is copied instead, so that no write through that
+// name can change the backup.
+TEST_F(Backups, TheBackupIsTheOldFileItselfAndSharesNoFileWithTheSavegame) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, with_total(1));
+  struct stat old_file {};
+  ASSERT_EQ(stat(path.c_str(), &old_file), 0);
+  const save_outcome outcome = set_total(path, 2);
+  ASSERT_EQ(outcome.status, save_status::saved);
+  ASSERT_TRUE(outcome.backup.linked);
+  struct stat backup {}, live {};
+  ASSERT_EQ(stat(outcome.backup.path.c_str(), &backup), 0);
+  ASSERT_EQ(stat(path.c_str(), &live), 0);
+  EXPECT_EQ(backup.st_ino, old_file.st_ino);
+  EXPECT_EQ(backup.st_nlink, 1u);
+  EXPECT_NE(live.st_ino, backup.st_ino);
+  EXPECT_EQ(read_whole_file(outcome.backup.path), with_total(1));
+  EXPECT_EQ(read_whole_file(path), with_total(2));
+
+  ASSERT_EQ(link(path.c_str(), folder.file("other name.sav").c_str()), 0);
+  const save_outcome copied = set_total(path, 3);
+  ASSERT_EQ(copied.status, save_status::saved);
+  EXPECT_FALSE(copied.backup.linked);
+  EXPECT_EQ(read_whole_file(copied.backup.path), with_total(2));
+  EXPECT_NE(identity_of_path(copied.backup.path.c_str()), identity_of_path(folder.file("other name.sav").c_str()));
 }

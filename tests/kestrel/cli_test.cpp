@@ -440,14 +440,16 @@ TEST(CliProgram, FullDiskAndClosedPipeGiveTheirStatuses) {
   EXPECT_EQ(savegame.get_item(4)->count, INT32_MAX);
 }
 
-// The limit stops the backup first; without one (--no-backup) it stops the
-// save's new copy. Either way nothing of the file changes.
+// The limit stops the save's new copy; the backup, the old file itself by
+// a second name, costs no write, and goes again with the failed save, since
+// it would share its file with the savegame. Either way nothing of the file
+// changes.
 TEST(CliProgram, SetPastTheFileSizeLimitFailsAndLeavesTheFileWhole) {
   struct {
     std::vector<std::string> flags;
     std::string message;
   } const cases[] = {
-      {{}, "Cannot make a backup in "},
+      {{}, "Could not write to file! (File too large)\n"},
       {{"--no-backup"}, "Could not write to file! (File too large)\n"},
   };
   for (const auto& c : cases) {
@@ -464,11 +466,8 @@ TEST(CliProgram, SetPastTheFileSizeLimitFailsAndLeavesTheFileWhole) {
     });
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.err.rfind("kestrel-cli: " + name + ": " + c.message, 0), 0u) << result.err;
-    if (c.flags.empty()) {
-      EXPECT_NE(result.err.find("(File too large); nothing was written. --no-backup saves without one."),
-                std::string::npos) << result.err;
-    }
     EXPECT_EQ(read_whole_file(name), example_savegame());
+    EXPECT_TRUE(list_backups(name).empty());
     // --no-backup does not even make the backups' folder.
     EXPECT_EQ(folder.names(), (c.flags.empty() ? std::set<std::string>{"data", "game.sav"}
                                                : std::set<std::string>{"game.sav"}));

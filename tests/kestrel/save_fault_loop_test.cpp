@@ -7,9 +7,12 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 
+#include "kestrel/backups.h"
 #include "kestrel/rgsavegame.h"
 #include "kestrel/savegame_edit.h"
+#include "platform/file_identity.h"
 #include "platform/filecopy.h"
 #include "tests/support/savegame_fixtures.h"
 #include "tests/support/scoped_env.h"
@@ -86,30 +89,38 @@ TEST_P(SaveFaultLoop, SavegameIsOldOrNewWithNothingBesideAndTheResultSaysWhich) 
   EXPECT_EQ(missed, 0);
 }
 
-// A disk that stays full, or a call that keeps failing, from each call on:
-// the save with its backup (as set, import, restore and the editor's Save
-// make it), with and without the backup, leaves the savegame old or new,
-// whole, and says which.
-class LastingFaultLoop : public testing::TestWithParam<bool> {
+// One call failing, or a disk that stays full (a call that keeps failing)
+// from each call on: the save with its backup (as set, import, restore and
+// the editor's Save make it), with and without the backup, leaves the
+// savegame old or new, whole, and says which. The backup is the old file
+// itself where it can be: after every outcome (saved, failed before the
+// new file took the name) no backup listed shares its file with the
+// savegame, so that no later write in place changes one.
+class BackupFaultLoop : public testing::TestWithParam<std::tuple<bool, fault_mode>> {
  protected:
   void TearDown() override { restore_posix_calls(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Backups, LastingFaultLoop, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "WithBackup" : "WithoutBackup";
+INSTANTIATE_TEST_SUITE_P(Backups, BackupFaultLoop,
+                         testing::Combine(testing::Bool(), testing::Values(fault_mode::once, fault_mode::lasting)),
+                         [](const testing::TestParamInfo<std::tuple<bool, fault_mode>>& info) {
+                           return std::string(std::get<0>(info.param) ? "WithBackup" : "WithoutBackup") +
+                                  (std::get<1>(info.param) == fault_mode::once ? "OneFault" : "Lasting");
                          });
 
-TEST_P(LastingFaultLoop, SavegameIsOldOrNewAndWhole) {
+TEST_P(BackupFaultLoop, SavegameIsOldOrNewAndWholeAndNoBackupSharesItsFile) {
+  const bool with_backup = std::get<0>(GetParam());
+  const fault_mode mode = std::get<1>(GetParam());
   const std::string old_bytes = savegame_with(OLD_ITEMS);
   const std::string new_bytes = savegame_with(new_items());
   save_options options;
-  if (!GetParam()) {
+  if (!with_backup) {
     options.backups_kept = 0;
     options.without_backup = true;
   }
   const int tried = for_every_fault_point(
-      std::string("save with a backup, lasting faults, ") + (GetParam() ? "with" : "without") + " a backup",
+      std::string("save with a backup, ") + (mode == fault_mode::lasting ? "lasting faults, " : "one fault, ") +
+          (with_backup ? "with" : "without") + " a backup",
       [&](const fault_point* point) {
         SCOPED_TRACE(point != nullptr ? point->name() : "no fault");
         TempDir folder;
@@ -128,10 +139,16 @@ TEST_P(LastingFaultLoop, SavegameIsOldOrNewAndWhole) {
         EXPECT_TRUE(now == old_bytes || now == new_bytes) << "a savegame of " << now.size()
                                                           << " bytes, neither old nor new";
         EXPECT_EQ(now == new_bytes, saved) << (saved ? "reported saved" : "reported failed");
+        const file_identity live = identity_of_path(target.c_str());
+        for (const savegame_backup& backup : list_backups(target)) {
+          EXPECT_NE(identity_of_path(backup.path.c_str()), live) << backup.path << " is the savegame's file";
+          EXPECT_EQ(read_whole_file(backup.path), old_bytes);
+        }
         if (point == nullptr) {
           EXPECT_TRUE(saved);
+          EXPECT_EQ(list_backups(target).size(), with_backup ? 1u : 0u);
         }
       },
-      fault_mode::lasting);
+      mode);
   EXPECT_GT(tried, 0);
 }

@@ -57,4 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"D:\\A&B\\uninstal.exe\" %* -- \"Chart & Co.log\"\r\n"}),
     case_name{});
 
+// What the uninstaller tells the user to type again, in each interpreter's
+// quoting.
+TEST(CommandWord, IsQuotedForTheSystemsInterpreter) {
+  EXPECT_EQ(command_word("/u/it's log", script_form::posix_shell), "'/u/it'\\''s log'");
+  EXPECT_EQ(command_word("C:\\U\\Star Chart.log", script_form::windows_batch),
+            "\"C:\\U\\Star Chart.log\"");
+}
+
 }  // namespace

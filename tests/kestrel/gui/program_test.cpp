@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 #include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,11 +121,17 @@ TEST(KestrelProgram, SavePastTheFileSizeLimitFailsWithTheWriteErrorAndKeepsTheFi
   });
 
   EXPECT_EQ(status, 0) << "-1: the editor was ended by a signal";
+  // The backup, the old file by a second name, needs no write; it goes
+  // again with the failed save.
   EXPECT_EQ(read_whole_file(report_file),
-            "question: Save without a backup? (File too large)\n"
             "message: " + save_error_text(savegame, "Could not write to file! (File too large)") + "\npipe: EPIPE\n");
   EXPECT_EQ(read_whole_file(savegame), old_content);
   EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
+  const std::filesystem::path backups = home.file("XDG_DATA_HOME") + "/kestrel/backups";
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator entry(backups, error), end; !error && entry != end;
+       entry.increment(error))
+    EXPECT_FALSE(entry->is_regular_file()) << "a backup left: " << entry->path();
   // The icons that the start installs cannot be written whole under the
   // limit: none may stand cut short under its name, for the desktop to
   // show broken from then on.
