@@ -41,6 +41,10 @@ class append_only_file {
   void close();
 
  private:
+  // Each system's part of create: makes path, which must not exist, for
+  // appending, into file_. False, with errno telling why.
+  bool create_new(const char* path);
+
   native_file file_;
   long long size_ = 0;  // bytes appended whole
 };

@@ -37,3 +37,12 @@ std::FILE* file_replacement::take_flushed_stream(bool& written) {
   if (!written && errno == 0) errno = EIO;
   return stream;
 }
+
+void file_replacement::discard() {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+    file_ = native_file();
+  }
+  remove_temporary();
+}

@@ -46,6 +46,10 @@ class in_place_file {
   const file_identity& committed() const { return committed_; }
 
  private:
+  // Each system's part of commit: cuts the flushed file at its position
+  // and flushes it to disk. False, with errno telling why.
+  bool end_and_sync();
+
   std::FILE* stream_ = nullptr;
   native_file file_;  // the stream's file
   file_identity committed_;

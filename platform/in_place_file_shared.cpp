@@ -16,6 +16,24 @@ bool in_place_file::append(const file_tail& tail) {
   return tail.copy_to(file_);
 }
 
+bool in_place_file::commit() {
+  if (stream_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  bool written = std::fflush(stream) == 0 && end_and_sync();
+  int cause = errno;
+  if (written) committed_ = identity_of_handle(file_);
+  if (std::fclose(stream) != 0 && written) {
+    written = false;
+    cause = errno;
+  }
+  errno = cause;
+  return written;
+}
+
 void in_place_file::close() {
   if (stream_ == nullptr) return;
   const int cause = errno;

@@ -22,6 +22,23 @@ bool take_common_option(const std::string& argument, common_options& options);
 // The wizard programs' arguments (setup, setup-cli): the common options,
 // --config FILE, the configuration to read, --text, and --unattended (or
 // --yes) with the answers that only an unattended run takes.
+// The lines of --help that both wizard programs give for the options they
+// share, as literals so that each program's help text stays one literal.
+#define WIZARD_CONFIG_OPTION_HELP \
+  "  --config FILE      the configuration to read; without it setup.ini (in any\n" \
+  "                     case) is looked for in the current folder, then in the\n" \
+  "                     program's own folder. The files to install are found in\n" \
+  "                     the folder where setup.ini was found (the current folder\n" \
+  "                     with --config).\n"
+#define WIZARD_FOLDER_OPTIONS_HELP \
+  "  --dir FOLDER       the install folder (a leading ~ is the home folder)\n" \
+  "  --shortcut-folder FOLDER   the shortcut's folder below the Programs folder\n" \
+  "  --no-shortcut      make no shortcut\n"
+#define WIZARD_QUIET_OPTION_HELP "  --quiet            show no pages: only the errors and the closing text\n"
+#define WIZARD_OVERWRITE_OPTION_HELP \
+  "  --overwrite skip|overwrite   what is done with another version of a file\n" \
+  "                     (skip unless given)\n"
+
 // The configuration a wizard reads when no --config names another.
 constexpr char DEFAULT_CONFIG[] = "setup.ini";
 

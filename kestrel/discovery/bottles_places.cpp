@@ -28,12 +28,7 @@ std::string bottle_folder(const std::string& entry, launcher_places& found) {
   if (name.empty()) return entry;
   const std::string file = entry + "/" + name;
   YAML::Node document;
-  std::string problem;
-  ++found.files_read;
-  if (!read_yaml_file(file, document, problem)) {
-    found.passed_over.push_back({file, problem});
-    return "";
-  }
+  if (!read_launcher_yaml(file, document, found)) return "";
   const std::string path = launcher_path(yaml_text(document, {"Path"}));
   if (path.empty()) found.passed_over.push_back({file, "names no bottle's folder (Path)"});
   return path;
@@ -48,12 +43,7 @@ void add_bottle(const std::string& entry, launcher_places& found) {
   if (name.empty()) return;
   const std::string file = bottle + "/" + name;
   YAML::Node document;
-  std::string problem;
-  ++found.files_read;
-  if (!read_yaml_file(file, document, problem)) {
-    found.passed_over.push_back({file, problem});
-    return;
-  }
+  if (!read_launcher_yaml(file, document, found)) return;
   try {
     const YAML::Node programs = document.IsMap() ? document["External_Programs"] : YAML::Node();
     if (!programs.IsMap()) return;

@@ -105,12 +105,7 @@ std::string game_path(const std::string& written, const std::string& game_folder
 
 void add_game(const std::string& file, const std::string& game_folder, launcher_places& found) {
   YAML::Node document;
-  std::string problem;
-  ++found.files_read;
-  if (!read_yaml_file(file, document, problem)) {
-    found.passed_over.push_back({file, problem});
-    return;
-  }
+  if (!read_launcher_yaml(file, document, found)) return;
   if (!document.IsMap()) {
     found.passed_over.push_back({file, "is no Lutris game: it holds no sections"});
     return;

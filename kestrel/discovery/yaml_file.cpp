@@ -14,6 +14,14 @@ bool read_yaml_file(const std::string& path, YAML::Node& document, std::string& 
   return true;
 }
 
+bool read_launcher_yaml(const std::string& path, YAML::Node& document, launcher_places& found) {
+  std::string problem;
+  ++found.files_read;
+  if (read_yaml_file(path, document, problem)) return true;
+  found.passed_over.push_back({path, problem});
+  return false;
+}
+
 std::string yaml_text(const YAML::Node& node, const std::vector<const char*>& keys) {
   try {
     // reset() moves to the other node; "=" would write over this one's

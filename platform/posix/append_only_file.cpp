@@ -8,19 +8,11 @@
 #include "platform/posix/posix_calls.h"
 #include "platform/unnamed_file.h"
 
-append_only_file::~append_only_file() { close(); }
-
-bool append_only_file::create(const char* path) {
-  close();
-  if (path == nullptr) {
-    errno = EINVAL;
-    return false;
-  }
+bool append_only_file::create_new(const char* path) {
   // O_EXCL alone already refuses a link at path; O_NOFOLLOW says so twice.
   // O_APPEND puts every write at the end, also after a piece was cut off.
   file_ = handle_of(posix_calls.open(
       path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0666));
-  size_ = 0;
   return file_.valid();
 }
 

@@ -170,15 +170,6 @@ bool file_replacement::name_unnamed_file(native_file file) {
   return linked_ || !temporary_.empty();
 }
 
-void file_replacement::discard() {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-    stream_ = nullptr;
-    file_ = native_file();
-  }
-  remove_temporary();
-}
-
 void file_replacement::remove_temporary() {
   if (temporary_.empty()) return;
   posix_calls.unlink(temporary_.c_str());

@@ -1,4 +1,4 @@
-#include "platform/filecopy.h"
+#include "platform/file_copy.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -222,6 +222,8 @@ bool give_bits(const new_content& copy, unsigned wanted, const char* destination
   return posix_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
 }
 
+}  // namespace
+
 bool copy_file(const char* source, const char* destination, bool synced,
                const copy_progress& progress, on_taken_name taken, const before_naming& naming) {
   if (source == nullptr || destination == nullptr) {
@@ -250,14 +252,6 @@ bool copy_file(const char* source, const char* destination, bool synced,
   if (copied && synced) sync_folder_of(destination);
   errno = cause;
   return copied;
-}
-
-}  // namespace
-
-bool copy_file_keeping_mode(const char* source, const char* destination,
-                            const copy_progress& progress, on_taken_name taken,
-                            const before_naming& naming) {
-  return copy_file(source, destination, false, progress, taken, naming);
 }
 
 bool link_file_in_place(const char* source, const char* destination, on_taken_name taken,
@@ -316,11 +310,6 @@ bool link_file_synced(const char* source, const char* destination) {
   if (linked) sync_folder_of(destination);
   errno = cause;
   return linked;
-}
-
-bool copy_file_synced(const char* source, const char* destination) {
-  return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
-                   before_naming());
 }
 
 bool write_file_replacing(const char* destination, const std::string& text,

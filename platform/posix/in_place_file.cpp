@@ -32,30 +32,12 @@ std::FILE* in_place_file::open(const char* target) {
   return stream_;
 }
 
-bool in_place_file::commit() {
-  if (stream_ == nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  bool written = std::fflush(stream) == 0;
+bool in_place_file::end_and_sync() {
+  // The old content may have been longer than the new; every byte went
+  // through the descriptor from its start, so its offset is the new end.
   const int fd = descriptor_of(file_);
-  if (written) {
-    // The old content may have been longer than the new; every byte went
-    // through the descriptor from its start, so its offset is the new end.
-    const off_t end = lseek(fd, 0, SEEK_CUR);
-    written = end >= 0 && posix_calls.ftruncate(fd, end) == 0 &&
-              posix_calls.fsync(fd) == 0;
-  }
-  int cause = errno;
-  if (written) committed_ = identity_of_handle(file_);
-  if (std::fclose(stream) != 0 && written) {
-    written = false;
-    cause = errno;
-  }
-  errno = cause;
-  return written;
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  return end >= 0 && posix_calls.ftruncate(fd, end) == 0 && posix_calls.fsync(fd) == 0;
 }
 
 bool no_room_beside(int cause) {

@@ -7,18 +7,10 @@
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_calls.h"
 
-append_only_file::~append_only_file() { close(); }
-
-bool append_only_file::create(const char* path) {
-  close();
-  if (path == nullptr) {
-    errno = EINVAL;
-    return false;
-  }
+bool append_only_file::create_new(const char* path) {
   // CREATE_NEW refuses any entry at path, a link too, without following it.
   HANDLE file = windows_calls.create_file(to_wide_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  size_ = 0;
   if (file == INVALID_HANDLE_VALUE) {
     set_errno_from_last_error();
     return false;

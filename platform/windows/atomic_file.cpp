@@ -109,15 +109,6 @@ bool file_replacement::commit() {
   return true;
 }
 
-void file_replacement::discard() {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-    stream_ = nullptr;
-    file_ = native_file();
-  }
-  remove_temporary();
-}
-
 void file_replacement::remove_temporary() {
   if (temporary_.empty()) return;
   windows_calls.delete_file(to_wide_path(temporary_).c_str());

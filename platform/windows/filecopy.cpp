@@ -1,4 +1,4 @@
-#include "platform/filecopy.h"
+#include "platform/file_copy.h"
 
 #include <cerrno>
 #include <windows.h>
@@ -48,6 +48,8 @@ std::string temporary_beside(const std::string& destination) {
   windows_calls.close_handle(handle_of(file));
   return temporary;
 }
+
+}  // namespace
 
 bool copy_file(const char* source, const char* destination, bool synced,
                const copy_progress& progress, on_taken_name taken,
@@ -108,14 +110,6 @@ bool copy_file(const char* source, const char* destination, bool synced,
   return copied;
 }
 
-}  // namespace
-
-bool copy_file_keeping_mode(const char* source, const char* destination,
-                            const copy_progress& progress, on_taken_name taken,
-                            const before_naming& naming) {
-  return copy_file(source, destination, false, progress, taken, naming);
-}
-
 // Only the Linux setup package unpacks into a temporary folder whose files
 // could be linked; here the install copies them.
 bool link_file_in_place(const char*, const char*, on_taken_name, const before_naming&) {
@@ -127,11 +121,6 @@ bool link_file_synced(const char*, const char*) {
   // Not offered here yet: a caller copies instead (copy_file_synced).
   errno = ENOTSUP;
   return false;
-}
-
-bool copy_file_synced(const char* source, const char* destination) {
-  return copy_file(source, destination, true, copy_progress(), on_taken_name::replace,
-                   before_naming());
 }
 
 bool write_file_replacing(const char* destination, const std::string& text,

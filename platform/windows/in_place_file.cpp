@@ -34,29 +34,13 @@ std::FILE* in_place_file::open(const char* target) {
   return stream_;
 }
 
-bool in_place_file::commit() {
-  if (stream_ == nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  bool written = std::fflush(stream) == 0;
-  HANDLE file = handle_of(file_);
+bool in_place_file::end_and_sync() {
   // Every byte went through the handle from its start, so its position is
   // the new end: the old content may have been longer.
-  if (written && (!windows_calls.set_end_of_file(file) || !windows_calls.flush_file_buffers(file))) {
-    set_errno_from_last_error();
-    written = false;
-  }
-  int cause = errno;
-  if (written) committed_ = identity_of_handle(file_);
-  if (std::fclose(stream) != 0 && written) {
-    written = false;
-    cause = errno;
-  }
-  errno = cause;
-  return written;
+  HANDLE file = handle_of(file_);
+  if (windows_calls.set_end_of_file(file) && windows_calls.flush_file_buffers(file)) return true;
+  set_errno_from_last_error();
+  return false;
 }
 
 bool no_room_beside(int cause) { return cause == EACCES || cause == EPERM || cause == ENOSPC; }

@@ -34,19 +34,12 @@ constexpr char HELP[] =
     "Welcome, the install folder, the files, a shortcut in the Programs folder and\n"
     "Complete.\n"
     "\n"
-    "  --config FILE      the configuration to read; without it setup.ini (in any\n"
-    "                     case) is looked for in the current folder, then in the\n"
-    "                     program's own folder. The files to install are found in\n"
-    "                     the folder where setup.ini was found (the current folder\n"
-    "                     with --config).\n"
+    WIZARD_CONFIG_OPTION_HELP
     "  --unattended       ask nothing: each page takes its default or the answer\n"
     "                     given here; --yes is the same\n"
-    "  --dir FOLDER       the install folder (a leading ~ is the home folder)\n"
-    "  --shortcut-folder FOLDER   the shortcut's folder below the Programs folder\n"
-    "  --no-shortcut      make no shortcut\n"
-    "  --quiet            show no pages: only the errors and the closing text\n"
-    "  --overwrite skip|overwrite   what is done with another version of a file\n"
-    "                     (skip unless given)\n"
+    WIZARD_FOLDER_OPTIONS_HELP
+    WIZARD_QUIET_OPTION_HELP
+    WIZARD_OVERWRITE_OPTION_HELP
     "  --check-package FOLDER   only checks that the package folder installs, as\n"
     "                     setup-pack does before it packs it: prints the\n"
     "                     configuration read, and each problem found\n"

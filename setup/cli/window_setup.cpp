@@ -4,6 +4,7 @@
 
 #include "platform/terminal.h"
 #include "setup/cli/cli_wizard.h"
+#include "setup/command_line.h"
 #include "setup/engine/setup_type.h"
 #include "setup/wizard/wizard_text.h"
 
@@ -21,22 +22,15 @@ constexpr char HELP[] =
     "page by page: Welcome, the install folder, the files, a shortcut in the\n"
     "Programs folder and Complete.\n"
     "\n"
-    "  --config FILE      the configuration to read; without it setup.ini (in any\n"
-    "                     case) is looked for in the current folder, then in the\n"
-    "                     program's own folder. The files to install are found in\n"
-    "                     the folder where setup.ini was found (the current folder\n"
-    "                     with --config).\n"
+    WIZARD_CONFIG_OPTION_HELP
     "  --text             the pages in the terminal, as setup-cli shows them\n"
     "  --unattended       no window and no question: each page takes its default\n"
     "                     or the answer given here; texts and progress go to\n"
     "                     standard output, errors to standard error; --yes is the\n"
     "                     same\n"
-    "  --dir FOLDER       the install folder (a leading ~ is the home folder)\n"
-    "  --shortcut-folder FOLDER   the shortcut's folder below the Programs folder\n"
-    "  --no-shortcut      make no shortcut\n"
-    "  --overwrite skip|overwrite   what is done with another version of a file\n"
-    "                     (skip unless given)\n"
-    "  --quiet            show no pages: only the errors and the closing text\n"
+    WIZARD_FOLDER_OPTIONS_HELP
+    WIZARD_OVERWRITE_OPTION_HELP
+    WIZARD_QUIET_OPTION_HELP
     "  --help             this text\n"
     "  --version          the program's version and its version block\n"
     "\n"

@@ -25,12 +25,6 @@ QString shown(const std::string& text) { return QString::fromLocal8Bit(text.c_st
 
 std::string typed(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
-// The first button goes forward; Cancel (and Skip on the shortcut page)
-// cancels.
-page_end page_answer(int button) {
-  return button == IDC_FORWARD ? page_end::forward : page_end::cancel;
-}
-
 }  // namespace
 
 SetupWizard::SetupWizard(SETUP_TYPE& setup) : setup_(setup) {}

@@ -115,3 +115,7 @@ const dialog_template& page_template(int id) {
 std::string credit_text() {
   return std::string("Setup Program by ") + LIBRARY_AUTHOR + ", " + AUTHOR_ADDRESS;
 }
+
+page_end page_answer(int button) {
+  return button == IDC_FORWARD ? page_end::forward : page_end::cancel;
+}

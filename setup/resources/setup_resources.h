@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/resources/dialog_table.h"
+#include "setup/wizard/wizard.h"
 
 enum setup_resource_id : int {
   IDS_WINDOW_TITLE = 103,  // "setup", the background window's title
@@ -69,3 +70,7 @@ const fw::dialog_template& page_template(int id);
 
 // The credit line at the bottom of the background window.
 std::string credit_text();
+
+// How the button that ended a page ends it: the first button goes forward;
+// Cancel (and Skip on the shortcut page) cancels.
+page_end page_answer(int button);

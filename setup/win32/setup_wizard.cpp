@@ -17,14 +17,6 @@
 using win32::box_kind;
 using win32::PageDialog;
 
-namespace {
-
-// The first button goes forward; Cancel (and Skip on the shortcut page)
-// cancels.
-page_end page_answer(int button) { return button == IDC_FORWARD ? page_end::forward : page_end::cancel; }
-
-}  // namespace
-
 Win32SetupWizard::Win32SetupWizard(SETUP_TYPE& setup) : setup_(setup) {}
 
 Win32SetupWizard::~Win32SetupWizard() = default;
