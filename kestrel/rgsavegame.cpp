@@ -72,19 +72,30 @@ void CRGSaveGame::clear() {
   on_disk_path_.clear();
 }
 
-bool CRGSaveGame::load(const char* path) {
-  system_error_ = 0;
+namespace {
+
+// A null path, or one that names a named pipe, a device or a socket: a read
+// would wait for a writer or never end, a write in place would take the
+// bytes elsewhere. Told after a look that cannot block; error_code says
+// which.
+bool unusable_savegame_path(const char* path) {
   if (path == nullptr) {
     error_code = ERR_NULL_POINTER;
-    return false;
+    return true;
   }
-  // A named pipe without a writer, a device or a socket would hold the
-  // read up, or never end it: refused after a look that cannot block.
   const file_presence presence = probe_file(path);
   if (presence.exists && presence.size < 0) {
     error_code = ERR_NOT_REGULAR_FILE;
-    return false;
+    return true;
   }
+  return false;
+}
+
+}  // namespace
+
+bool CRGSaveGame::load(const char* path) {
+  system_error_ = 0;
+  if (unusable_savegame_path(path)) return false;
   errno = 0;
   std::FILE* stream = openfile(path, "rb", false);
   if (stream == nullptr) {
@@ -149,17 +160,7 @@ bool CRGSaveGame::save(const char* path, const char* old_copy) {
   system_error_ = 0;
   wrote_in_place_ = false;
   put_back_ = false;
-  if (path == nullptr) {
-    error_code = ERR_NULL_POINTER;
-    return false;
-  }
-  // Written over in place, a pipe or a device would take the bytes
-  // elsewhere, or hold the save up until a reader comes.
-  const file_presence presence = probe_file(path);
-  if (presence.exists && presence.size < 0) {
-    error_code = ERR_NOT_REGULAR_FILE;
-    return false;
-  }
+  if (unusable_savegame_path(path)) return false;
   // The file loaded is to be replaced only while it is still the one
   // under its name: a save the game renamed into place meanwhile stays.
   const bool replaces_loaded = on_disk_.known && on_disk_path_ == path;

@@ -69,6 +69,9 @@ class file_replacement {
   void remove_temporary();
   // Gives the new file (at temporary_) the target's name.
   bool take_target_name();
+  // The end of a commit: the new file stays (true), or, when not written,
+  // goes with errno cause (false).
+  bool end_commit(bool written, int cause);
 
   std::FILE* stream_ = nullptr;
   native_file file_;        // the file behind stream_

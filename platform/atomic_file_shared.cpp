@@ -46,3 +46,14 @@ void file_replacement::discard() {
   }
   remove_temporary();
 }
+
+bool file_replacement::end_commit(bool written, int cause) {
+  if (!written) {
+    remove_temporary();
+    committed_ = {};
+    errno = cause;
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}

@@ -46,6 +46,10 @@ class in_place_file {
   const file_identity& committed() const { return committed_; }
 
  private:
+  // Closes a stream still open; false, with errno EINVAL, for a null
+  // target.
+  bool begin_open(const char* target);
+
   // Each system's part of commit: cuts the flushed file at its position
   // and flushes it to disk. False, with errno telling why.
   bool end_and_sync();

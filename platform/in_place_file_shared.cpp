@@ -41,3 +41,15 @@ void in_place_file::close() {
   stream_ = nullptr;
   errno = cause;
 }
+
+bool in_place_file::begin_open(const char* target) {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (target == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  return true;
+}

@@ -126,13 +126,7 @@ bool file_replacement::commit() {
     written = false;
     cause = errno;
   }
-  if (!written) {
-    remove_temporary();
-    committed_ = {};
-    errno = cause;
-    return false;
-  }
-  temporary_.clear();
+  if (!end_commit(written, cause)) return false;
   sync_folder(containing_folder(target_));
   return true;
 }

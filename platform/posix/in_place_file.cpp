@@ -10,14 +10,7 @@
 #include "platform/system_stream.h"
 
 std::FILE* in_place_file::open(const char* target) {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-    stream_ = nullptr;
-  }
-  if (target == nullptr) {
-    errno = EINVAL;
-    return nullptr;
-  }
+  if (!begin_open(target)) return nullptr;
   int fd = posix_calls.open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return nullptr;
   struct stat info {};

@@ -97,16 +97,9 @@ bool file_replacement::commit() {
     written = false;
     cause = errno;
   }
-  if (!written) {
-    remove_temporary();
-    committed_ = {};
-    errno = cause;
-    return false;
-  }
-  temporary_.clear();
   // The rename gave the file a new name, not a new version: its identity
   // as taken before the rename still holds.
-  return true;
+  return end_commit(written, cause);
 }
 
 void file_replacement::remove_temporary() {

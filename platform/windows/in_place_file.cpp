@@ -9,14 +9,7 @@
 #include "platform/windows/windows_calls.h"
 
 std::FILE* in_place_file::open(const char* target) {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-    stream_ = nullptr;
-  }
-  if (target == nullptr) {
-    errno = EINVAL;
-    return nullptr;
-  }
+  if (!begin_open(target)) return nullptr;
   HANDLE file = windows_calls.create_file(to_wide_path(target).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
