@@ -161,14 +161,7 @@ overwrite_answer SetupWizard::ask_overwrite(const char* destination) {
   page.end_with(IDC_SKIP_FILE);
   page.end_with(IDC_OVERWRITE);
   page.end_with(IDC_ABORT);
-  switch (page.exec()) {
-    case IDC_OVERWRITE:
-      return overwrite_answer::overwrite;
-    case IDC_ABORT:
-      return overwrite_answer::abort;
-    default:
-      return overwrite_answer::skip;
-  }
+  return overwrite_answer_of(page.exec());
 }
 
 page_end SetupWizard::shortcut_page(std::string& folder, const std::string& programs) {

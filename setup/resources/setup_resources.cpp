@@ -119,3 +119,14 @@ std::string credit_text() {
 page_end page_answer(int button) {
   return button == IDC_FORWARD ? page_end::forward : page_end::cancel;
 }
+
+overwrite_answer overwrite_answer_of(int button) {
+  switch (button) {
+    case IDC_OVERWRITE:
+      return overwrite_answer::overwrite;
+    case IDC_ABORT:
+      return overwrite_answer::abort;
+    default:
+      return overwrite_answer::skip;
+  }
+}

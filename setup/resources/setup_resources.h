@@ -74,3 +74,6 @@ std::string credit_text();
 // How the button that ended a page ends it: the first button goes forward;
 // Cancel (and Skip on the shortcut page) cancels.
 page_end page_answer(int button);
+
+// What the overwrite question's button (or its closing, as Skip) answers.
+overwrite_answer overwrite_answer_of(int button);

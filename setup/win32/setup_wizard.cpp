@@ -140,14 +140,7 @@ overwrite_answer Win32SetupWizard::ask_overwrite(const char* destination) {
   page.end_with(IDC_OVERWRITE);
   page.end_with(IDC_ABORT);
   page.close_as(IDC_SKIP_FILE);
-  switch (page.wait()) {
-    case IDC_OVERWRITE:
-      return overwrite_answer::overwrite;
-    case IDC_ABORT:
-      return overwrite_answer::abort;
-    default:
-      return overwrite_answer::skip;
-  }
+  return overwrite_answer_of(page.wait());
 }
 
 page_end Win32SetupWizard::shortcut_page(std::string& folder, const std::string& programs) {
