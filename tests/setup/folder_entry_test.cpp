@@ -99,9 +99,11 @@ TEST_F(FolderEntryTest, TheRoomIsLookedUpOncePerFileSystem) {
   source_file("more/a/one.txt", "1");
   source_file("more/b/two.txt", "2");
   const std::string trace = temp.file("trace");
+  // LeakSanitizer cannot run under ptrace: in a sanitizer build it would
+  // end the traced setup with a failure of its own.
   const program_run result =
-      run_program("strace", "-f -e trace=statfs -o " + shell_word(trace) + " " +
-                                shell_word(SETUP_CLI_PROGRAM) + " --unattended --no-shortcut");
+      run_program("strace", "-f -e trace=statfs -E ASAN_OPTIONS=detect_leaks=0 -o " + shell_word(trace) +
+                                " " + shell_word(SETUP_CLI_PROGRAM) + " --unattended --no-shortcut");
   ASSERT_EQ(result.exit_status, 0) << result.err;
   ASSERT_TRUE(fs::exists(install + "more/b/two.txt"));
   lines looks;
