@@ -244,7 +244,18 @@ bool install_run::create_path(const char* path) {
   // uninstall passes over, never a folder that no log names. A folder that
   // cannot be logged is not made, and the path stops there.
   const std::string text = path;
-  for (std::size_t end = 1; end <= text.size(); ++end) {
+  // The folders from the nearest one on the way that is there: those above
+  // it are there too and need no look, so that a fresh install looks at
+  // two folders, not at each one from the root.
+  std::size_t first = text.size();
+  for (std::size_t end = text.size(); end > 1;) {
+    while (end > 1 && is_path_separator(text[end - 1])) --end;
+    if (folder_known(text.substr(0, end))) break;
+    while (end > 0 && !is_path_separator(text[end - 1])) --end;
+    // None is there up to the first: the path is made from its start.
+    first = end <= 1 ? 1 : end - 1;
+  }
+  for (std::size_t end = first; end <= text.size(); ++end) {
     const bool component_ends = end == text.size() || is_path_separator(text[end]);
     if (!component_ends || is_path_separator(text[end - 1])) continue;
     const std::string folder = text.substr(0, end);

@@ -66,7 +66,8 @@ bool setup_log::open_setup_log(std::string& log_name) {
   std::string relative = std::string(SETUP_LOG_FOLDER) + PATH_SEPARATOR;
   std::string folder = windows_dir + relative;
   bool created_folder = false;
-  if (!dir_exists(folder.c_str())) {
+  // The test of dir_exists (the folder can be entered) without entering it.
+  if (!is_enterable_directory(folder.c_str())) {
     created_folder = make_directory(folder.c_str()) == 0;
     if (!created_folder) {
       folder = windows_dir;
