@@ -24,6 +24,7 @@ shift 4
 programs=("$@")
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$root/tests/support/wine_uninstall.sh"
 unset SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR SETUP_UNINSTALLER
 unix_of() { winepath -u "$(wine cmd /c "echo $1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
 drive_c=$WINEPREFIX/drive_c
@@ -123,19 +124,13 @@ install_and_remove() {
   [[ $items == 86 ]] || fail "$installer: kestrel-cli.exe listed $items items, not 86: $(tr -d '\r' <"$work/list.out" | head -n 3)"
 
   # uninstal.bat removes it all.
-  # Wine's cmd holds a running batch file open to its end, so the folder that
-  # holds uninstal.bat stays after this run, with the log; the uninstaller's
-  # line that the summary gives removes it, as a second run on Windows would.
-  wine cmd /c "$(winepath -w "$installed/uninstal.bat")" --yes >"$work/uninstall.out" 2>&1
+  run_uninstal_bat "$installed" "$work/uninstall.out"
   for file in $toolset_files uninstal.bat; do
     [[ ! -e $installed/$file ]] || fail "$installer: uninstal.bat left $file"
   done
   [[ ! -e $menu/Kestrel\ Toolset ]] || fail "$installer: the shortcut's folder stayed"
   wine reg query "$entry" >/dev/null 2>&1 && fail "$installer: the entry in the list of programs stayed"
-  if [[ -e $installed ]]; then
-    wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Kestrel Toolset.log' \
-      >>"$work/uninstall.out" 2>&1
-  fi
+  finish_uninstall "$installed" 'Kestrel Toolset' "$work/uninstall.out"
   [[ ! -e $installed ]] || fail "$installer: the install folder stayed: $(tr -d '\r' <"$work/uninstall.out")"
   [[ ! -e $local_data/UnInstal/Kestrel\ Toolset.log ]] || fail "$installer: the setup log stayed"
 }
