@@ -18,6 +18,7 @@
 #include "platform/filemode.h"
 #include "platform/free_space.h"
 #include "platform/unnamed_file.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/package_folders.h"
 #include "setup/engine/setup_errors.h"
 
@@ -126,11 +127,11 @@ void install_run::add_tree(const std::string& source, const std::string& name,
                            std::int32_t path_type) {
   std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
   std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(source, error);
+  for (auto it = std::filesystem::directory_iterator(path_from_utf8(source), error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     // A link to a folder is not followed: the tree stays the package's own.
     const bool folder = it->is_directory(error) && !it->is_symlink(error);
-    found.emplace_back(it->path().filename().string(), folder);
+    found.emplace_back(utf8_of(it->path().filename()), folder);
   }
   std::sort(found.begin(), found.end());
   for (const auto& [child, folder] : found) {
