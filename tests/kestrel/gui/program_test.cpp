@@ -111,6 +111,16 @@ void report_path_edit_and_save() {
 
 void edit_at_qt_start() { QTimer::singleShot(0, report_path_edit_and_save); }
 
+// The editor's program on the offscreen platform with file on its command
+// line, as main starts it; its exit status.
+int run_editor_offscreen(const std::string& file) {
+  std::vector<std::string> words = {"kestrel", "-platform", "offscreen", file};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return kestrel_main(static_cast<int>(words.size()), argv.data());
+}
+
 // A whole PNG file ends with its IEND chunk: no data, the name, the CRC.
 bool ends_with_png_end(const std::string& content) {
   static const std::string END("\0\0\0\0IEND\xae\x42\x60\x82", 12);
@@ -137,11 +147,7 @@ TEST(KestrelProgram, SavePastTheFileSizeLimitFailsWithTheWriteErrorAndKeepsTheFi
     rlimit limit{LIMIT, LIMIT};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 125;
     qAddPreRoutine(at_qt_start);
-    std::vector<std::string> words = {"kestrel", "-platform", "offscreen", savegame};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return kestrel_main(static_cast<int>(words.size()), argv.data());
+    return run_editor_offscreen(savegame);
   });
 
   EXPECT_EQ(status, 0) << "-1: the editor was ended by a signal";
@@ -181,11 +187,7 @@ TEST(KestrelProgram, OpensAndSavesAFileNameThatIsNotUtf8) {
     // A file it cannot open shows a box that nobody answers here.
     alarm(30);
     qAddPreRoutine(edit_at_qt_start);
-    std::vector<std::string> words = {"kestrel", "-platform", "offscreen", name};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return kestrel_main(static_cast<int>(words.size()), argv.data());
+    return run_editor_offscreen(name);
   });
 
   EXPECT_EQ(status, 0);
