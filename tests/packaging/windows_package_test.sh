@@ -20,7 +20,7 @@ set -u
 root=$1
 shift
 arguments=("$@")
-checker=$2 version=$3
+checker=$2 version=$3 setup_ini=$4
 shift 4
 programs=("$@")
 failures=0
@@ -80,7 +80,7 @@ $(diff <(echo "$expected") <(echo "$listed"))"
   unzip -q "$work/out/$zip" -d "$work/unpacked" || fail "$zip does not unpack"
   for file in $files; do
     case $file in
-      setup.ini) want=${arguments[3]} ;;
+      setup.ini) want=$setup_ini ;;
       *.exe) want=$work/expected/$file ;;
       README.md) want=$root/README.md ;;
       *) want=$root/$file ;;
