@@ -53,7 +53,10 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
     // The backup is the file under the name: a save that puts a new file in
     // its place leaves the old one to the backup alone, and no write in
     // place may follow, which would change the backup with the savegame.
-    if (savegame.save(path.c_str())) {
+    // The backup's name is made durable just before the new file takes the
+    // savegame's.
+    if (savegame.save(path.c_str(), nullptr, outcome.backup.folder.c_str())) {
+      remove_backups_beyond(outcome.backup, options.backups_kept, options.daily_backup_days);
       outcome.status = save_status::saved;
       return outcome;
     }
