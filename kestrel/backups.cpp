@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/dirs.h"
+#include "platform/file_system_sync.h"
 #include "platform/filecopy.h"
 #include "platform/runtime_errors.h"
 #include "platform/special_dirs.h"
@@ -185,25 +186,25 @@ std::string new_backup_name(const std::string& folder, std::vector<std::string>&
 // none of those covers.
 void remove_old_backups(const std::string& folder, const std::string& made, const std::vector<std::string>& others,
                         int keep, int daily_days) {
+  std::size_t others_kept = 0;
+  std::vector<std::string> kept, candidates;
+  for (const std::string& name : others) {
+    if (name == made || is_first_name(name)) continue;
+    (++others_kept < static_cast<std::size_t>(keep) ? kept : candidates).push_back(name);
+  }
+  // Most saves push out nothing: the local days (which read the time zone)
+  // are worked out only for a folder that has backups to weigh.
+  if (candidates.empty()) return;
   const long long today = local_day_of(std::time(nullptr));
-  std::set<long long> days_covered;
   auto day_of = [](const std::string& name) {
     std::time_t time = 0;
     int millisecond = 0;
     time_of_name(name, time, millisecond);
     return local_day_of(time);
   };
+  std::set<long long> days_covered;
   days_covered.insert(day_of(made));
-  std::size_t others_kept = 0;
-  std::vector<std::string> candidates;
-  for (const std::string& name : others) {
-    if (name == made || is_first_name(name)) continue;
-    if (++others_kept < static_cast<std::size_t>(keep)) {
-      days_covered.insert(day_of(name));
-      continue;
-    }
-    candidates.push_back(name);
-  }
+  for (const std::string& name : kept) days_covered.insert(day_of(name));
   std::error_code error;
   for (const std::string& name : candidates) {
     const long long day = day_of(name);
@@ -225,11 +226,15 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep, int d
     return result;
   }
   std::error_code error;
-  fs::create_directories(path_from_utf8(result.folder), error);
+  const bool made_folder = fs::create_directories(path_from_utf8(result.folder), error);
   if (error) {
     result.system_error = error.value();
     return result;
   }
+  // The folders just made (for a savegame's first backup) must outlast a
+  // crash as much as the backup in them: once per savegame, its whole file
+  // system is synced, which makes every name on the way durable.
+  if (made_folder) sync_file_systems({result.folder});
   // One listing serves the new backup's name and the pruning after it.
   result.others = backup_names(result.folder);
   const std::string name = new_backup_name(result.folder, result.others);

@@ -46,10 +46,11 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
   // touched; its reason is the one to tell, not the backup's. Only a
   // refusal says so: a question that fails is no answer, and the backup is
   // made.
-  errno = 0;
-  const bool refused =
-      !may_write_file(path.c_str()) && (errno == 0 || errno == EACCES || errno == EPERM || errno == EROFS);
-  if (replaces && options.backups_kept > 0 && !refused) {
+  const auto refused = [&] {
+    errno = 0;
+    return !may_write_file(path.c_str()) && (errno == 0 || errno == EACCES || errno == EPERM || errno == EROFS);
+  };
+  if (replaces && options.backups_kept > 0 && !refused()) {
     outcome.backup =
         back_up_savegame(path, options.backups_kept, options.daily_backup_days, backup_way::link_old_file);
     if (!outcome.backup.made && !options.without_backup) {

@@ -25,7 +25,7 @@ namespace {
 constexpr long XFS_KIND = 0x58465342;    // commits in order
 constexpr long TMPFS_KIND = 0x01021994;  // stands for one not known to commit in order
 
-enum class event_kind { sync, link, rename };
+enum class event_kind { sync, sync_all, link, rename };
 
 struct event {
   event_kind kind;
@@ -58,6 +58,10 @@ int watched_fsync(int fd) {
 int watched_fdatasync(int fd) {
   watching->events.push_back({event_kind::sync, inode_of_descriptor(fd), {}});
   return original_posix_calls().fdatasync(fd);
+}
+int watched_syncfs(int fd) {
+  watching->events.push_back({event_kind::sync_all, 0, {}});
+  return original_posix_calls().syncfs(fd);
 }
 int watched_linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
   const int done = original_posix_calls().linkat(from_folder, from, to_folder, to, flags);
@@ -133,6 +137,7 @@ TEST_P(SyncOrder, BackupAndOldContentAreSafeBeforeTheNameChangesHandsAndTheRenam
   posix_call_table table = original_posix_calls();
   table.fsync = watched_fsync;
   table.fdatasync = watched_fdatasync;
+  table.syncfs = watched_syncfs;
   table.linkat = watched_linkat;
   table.rename = watched_rename;
   table.exchange = watched_exchange;
@@ -173,6 +178,11 @@ TEST_P(SyncOrder, BackupAndOldContentAreSafeBeforeTheNameChangesHandsAndTheRenam
   const bool written_back = c.in_order && c.unwritten_pages == 0;
   const bool old_content_safe =
       synced_between(0, rename, old_content) || (written_back && synced_between(0, rename, any));
+  // The first backup's folders were made by this save: their names too.
+  bool folders_safe = false;
+  for (std::size_t i = 0; i < rename; ++i) folders_safe = folders_safe || seen.events[i].kind == event_kind::sync_all;
+  folders_safe = folders_safe || (c.in_order && synced_between(0, rename, any));
+  EXPECT_TRUE(folders_safe) << "a crash just after the rename could lose the backups' folder";
   EXPECT_TRUE(backup_name_safe) << "a crash just after the rename could lose the backup's name";
   EXPECT_TRUE(old_content_safe) << "a crash just after the rename could lose the old content";
   EXPECT_TRUE(synced_between(rename + 1, seen.events.size(),
