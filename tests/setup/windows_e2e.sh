@@ -20,6 +20,7 @@ package=$1 setup_cli=$2 uninstal=$3
 export LC_ALL=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/../support/wine_uninstall.sh"
 unset SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR SETUP_UNINSTALLER
 unix_of() { winepath -u "$(wine cmd /c "echo $1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
 
@@ -61,20 +62,13 @@ grep -q 'UninstallString.*uninstal.exe" -- ".*Star Chart.log"' <<<"$listed" ||
   fail "no UninstallString with the log in $entry: $listed"
 grep -q 'HelpLink.*mailto:starchart@example.org' <<<"$listed" || fail "no HelpLink in $entry: $listed"
 
-# Wine's cmd holds a running batch file open to its end (Windows' cmd reads
-# it line by line), so the install folder that holds uninstal.bat stays in
-# this first run, with the log kept; the uninstaller's line that the summary
-# gives then removes it, as a second run on Windows would.
-wine cmd /c 'C:\Apps\Star Chart\uninstal.bat' --yes >"$drive_c/uninstall.out" 2>&1
+run_uninstal_bat "$installed" "$drive_c/uninstall.out"
 for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
   [[ ! -e $installed/$file ]] || fail "uninstal.bat left $file"
 done
 [[ ! -e $menu/Star\ Chart ]] || fail "the shortcut's folder stayed"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the entry in the list of programs stayed"
-if [[ -e $installed ]]; then
-  wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' \
-    >>"$drive_c/uninstall.out" 2>&1
-fi
+finish_uninstall "$installed" 'Star Chart' "$drive_c/uninstall.out"
 [[ ! -e $drive_c/Apps ]] || fail "the install folder stayed: $(tr -d '\r' <"$drive_c/uninstall.out")"
 [[ ! -e $local_data/UnInstal/Star\ Chart.log ]] || fail "the setup log stayed"
 # Windows removes no file of a running program: the uninstaller's own copy
