@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <system_error>
 #include <utility>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/dirsearch.h"
 #include "platform/file_identity.h"
 #include "platform/file_size.h"
 #include "platform/filemode.h"
@@ -83,6 +82,10 @@ const SETUPFILE_TYPE* install_run::get_cur_file() const {
 
 bool install_run::is_installing() const { return cur_file_ != -1; }
 
+bool install_run::source_unreadable() const {
+  return get_cur_file() != nullptr && entries_[static_cast<std::size_t>(cur_file_)].unlisted != 0;
+}
+
 int install_run::get_percent_done() const {
   if (cur_file_ == -1 || entry_count() <= 0) return 0;
   return (cur_file_ + 1) * 100 / entry_count();
@@ -124,14 +127,16 @@ void install_run::expand_entries() {
 
 void install_run::add_tree(const std::string& source, const std::string& name,
                            std::int32_t path_type) {
-  std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
-  std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(source, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    // A link to a folder is not followed: the tree stays the package's own.
-    const bool folder = it->is_directory(error) && !it->is_symlink(error);
-    found.emplace_back(it->path().filename().string(), folder);
+  // The folder's own entry is the last one added: a folder that cannot be
+  // listed fails the install there, never installs as an empty one.
+  std::vector<folder_entry> listed;
+  if (!list_folder(source, listed)) {
+    entries_.back().unlisted = errno != 0 ? errno : EIO;
+    return;
   }
+  std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
+  // A link to a folder is not followed: the tree stays the package's own.
+  for (const folder_entry& entry : listed) found.emplace_back(entry.name, entry.folder);
   std::sort(found.begin(), found.end());
   for (const auto& [child, folder] : found) {
     install_entry entry;
@@ -335,8 +340,15 @@ bool install_run::start_install() {
 bool install_run::install_file() {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) return true;
-  // A folder of a folder line's tree is made (and logged) as it comes.
-  if (entries_[static_cast<std::size_t>(cur_file_)].folder) {
+  // A folder of a folder line's tree is made (and logged) as it comes,
+  // unless its tree could not be listed.
+  const install_entry& entry = entries_[static_cast<std::size_t>(cur_file_)];
+  if (entry.unlisted != 0) {
+    error_code = SETUP_ERR_COPY;
+    errno = entry.unlisted;
+    return false;
+  }
+  if (entry.folder) {
     if (!create_path(dest_path().c_str())) return false;
     next_file();
     return true;
