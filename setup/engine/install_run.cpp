@@ -176,10 +176,18 @@ bool install_run::check_free_space(std::string& reason) {
     auto known = folders.find(folder);
     if (known != folders.end()) return known->second;
     destination_folder found;
-    errno = 0;
-    found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
     const std::size_t end = folder.find_last_not_of(PATH_SEPARATOR);
     const std::size_t slash = end == std::string::npos ? end : folder.rfind(PATH_SEPARATOR, end);
+    // Below a folder found missing, none is there either.
+    const auto above = slash == std::string::npos || slash == 0
+                           ? folders.end()
+                           : folders.find(folder.substr(0, slash + 1));
+    if (above != folders.end() && above->second.absent) {
+      found = above->second;
+      return folders.emplace(folder, found).first->second;
+    }
+    errno = 0;
+    found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
     if (found.absent && slash != std::string::npos && slash > 0)
       found.room = folder_of(folder.substr(0, slash + 1)).room;
     else
@@ -252,19 +260,22 @@ bool install_run::create_path(const char* path) {
   // The folders from the nearest one on the way that is there: those above
   // it are there too and need no look, so that a fresh install looks at
   // two folders, not at each one from the root.
-  std::size_t first = text.size();
+  // Those below it were looked at on the way and found missing.
+  std::size_t first = text.size(), known_end = 0;
   for (std::size_t end = text.size(); end > 1;) {
     while (end > 1 && is_path_separator(text[end - 1])) --end;
-    if (folder_known(text.substr(0, end))) break;
+    if (folder_known(text.substr(0, end))) {
+      known_end = end;
+      break;
+    }
     while (end > 0 && !is_path_separator(text[end - 1])) --end;
     // None is there up to the first: the path is made from its start.
     first = end <= 1 ? 1 : end - 1;
   }
   for (std::size_t end = first; end <= text.size(); ++end) {
     const bool component_ends = end == text.size() || is_path_separator(text[end]);
-    if (!component_ends || is_path_separator(text[end - 1])) continue;
+    if (!component_ends || is_path_separator(text[end - 1]) || end <= known_end) continue;
     const std::string folder = text.substr(0, end);
-    if (folder_known(folder)) continue;
     // Something else in the way is never logged as the install's.
     errno = 0;
     const bool free_name = !name_taken(folder.c_str()) && errno == ENOENT;
