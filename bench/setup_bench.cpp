@@ -6,7 +6,8 @@
 //   and one log line written per file;
 // - the same install made durable (one syncfs per file system, then the
 //   log) against the safe floor followed by one syncfs;
-// - one file of 4 KB against the safe floor;
+// - one file of 4 KB against the safe floor, and an install of no file
+//   against the same floor (what an install costs before its first file);
 // - 2,000 files of 4 KB in 200 folders, named by one folder line, against
 //   cp -r of the same tree;
 // - 200 files of 5 MB against std::filesystem::copy;
@@ -30,6 +31,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -122,6 +124,24 @@ bool setup_cli_install(const tree_case& tree) {
 }
 
 ratio_spread measured[std::size(TREES)];
+
+// The tree of one file, whose floor the install's fixed work is held against.
+constexpr std::size_t ONE_FILE = 2;
+static_assert(std::string_view(TREES[ONE_FILE].name) == "one");
+
+// What an install does whatever its files: the configuration read, the
+// earlier install and the room looked for, the log opened with its opening
+// lines, the install folder made and logged. Held against the safe floor
+// of one file, it shows how much of that floor the install's own fixed work
+// takes before its first file.
+ratio_spread fixed_work;
+
+void fixed_work_vs_one_file_floor(benchmark::State& state) {
+  const tree_case& one = TREES[ONE_FILE];
+  paired_jobs jobs{[&] { return engine_install(folders, EMPTY_TREE); }, [&] { return safe_floor(one); },
+                   [&] { return folders.clear_destinations(EMPTY_TREE) && folders.clear_destinations(one); }};
+  run_pairs(state, jobs, fixed_work);
+}
 
 void install_vs_copy(benchmark::State& state, int index) {
   const tree_case& tree = TREES[index];
@@ -231,6 +251,10 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(TREES[i].pairs);
   }
+  benchmark::RegisterBenchmark("fixed_work_vs_one_file_floor", fixed_work_vs_one_file_floor)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(TREES[ONE_FILE].pairs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::current_path(folders.root.parent_path());
@@ -258,6 +282,10 @@ int main(int argc, char** argv) {
     }
     print_ratio(what, measured[i], tree.goal);
     failed = failed || measured[i].failed;
+    if (&tree == &TREES[ONE_FILE] && fixed_work.pairs > 0)
+      print_ratio("  an install of no file (its configuration, the looks for an earlier install and "
+                  "the room, the log's opening lines, the install folder) / the same floor",
+                  fixed_work, NO_GOAL);
     if (measured[i].pairs == 0 || tree.floor == floor_kind::reflink_copy) continue;
     calls_per_file calls = count_calls(tree);
     if (calls.install < 0 || calls.copy < 0) {
