@@ -113,10 +113,13 @@ void install_run::expand_entries() {
     std::string name = native_file_name(file.filename);
     const std::string source = config_.package_file(name);
     // A folder of the package stands for its whole tree ("file = data").
-    if (!is_directory(source.c_str())) {
+    entry.source = probe_file(source.c_str());
+    entry.source_probed = true;
+    if (!entry.source.folder) {
       entries_.push_back(entry);
       continue;
     }
+    entry.source_probed = false;
     while (name.size() > 1 && name.back() == PATH_SEPARATOR) name.pop_back();
     entry.filename = name;
     entry.folder = true;
@@ -199,7 +202,9 @@ bool install_run::check_free_space(std::string& reason) {
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     if (entries_[index].folder) continue;
     const file_presence from =
-        probe_file(config_.package_file(native_file_name(entries_[index].filename)).c_str());
+        entries_[index].source_probed
+            ? entries_[index].source
+            : probe_file(config_.package_file(native_file_name(entries_[index].filename)).c_str());
     if (!from.exists || from.size <= 0) continue;
     const std::string destination = destination_of(folders_, config_, &entries_[index]);
     if (destination.empty()) continue;
@@ -264,7 +269,11 @@ bool install_run::create_path(const char* path) {
   std::size_t first = text.size(), known_end = 0;
   for (std::size_t end = text.size(); end > 1;) {
     while (end > 1 && is_path_separator(text[end - 1])) --end;
-    if (folder_known(text.substr(0, end))) {
+    // In a folder this run made, a new name is looked at once, by the test
+    // that it is free.
+    const std::string folder = text.substr(0, end);
+    if (known_folders_.count(folder) != 0 ||
+        (made_folders_.count(containing_folder(folder) + PATH_SEPARATOR) == 0 && folder_known(folder))) {
       known_end = end;
       break;
     }
@@ -276,10 +285,14 @@ bool install_run::create_path(const char* path) {
     const bool component_ends = end == text.size() || is_path_separator(text[end]);
     if (!component_ends || is_path_separator(text[end - 1]) || end <= known_end) continue;
     const std::string folder = text.substr(0, end);
-    // Something else in the way is never logged as the install's.
+    // Something else in the way is never logged as the install's; a folder
+    // that another made there since is used as it is.
     errno = 0;
     const bool free_name = !name_taken(folder.c_str()) && errno == ENOENT;
-    if (!free_name && errno == 0) errno = EEXIST;
+    if (!free_name && errno == 0) {
+      if (folder_known(folder)) continue;
+      errno = EEXIST;
+    }
     if (!free_name || !log_.log_made(LOG_KEY_FOLDER, folder.c_str()) ||
         (make_directory(folder.c_str()) != 0 && !folder_known(folder))) {
       if (!log_.failed()) error_code = SETUP_ERR_MAKE_DIR;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_folders.h"
@@ -19,6 +20,10 @@ struct install_entry : SETUPFILE_TYPE {
   bool folder = false;
   // For a folder whose tree could not be listed, the errno of why; 0 else.
   int unlisted = 0;
+  // The look at the source of a file line, taken when the list was made,
+  // so that the check of the room need not look again.
+  bool source_probed = false;
+  file_presence source;
 };
 
 class install_run {
