@@ -24,6 +24,8 @@ constexpr windows_call_table system_functions() {
   table.delete_file = ::DeleteFileW;
   table.remove_directory = ::RemoveDirectoryW;
   table.query_registry_value = ::RegQueryValueExW;
+  table.find_first_file = ::FindFirstFileExW;
+  table.find_next_file = ::FindNextFileW;
   return table;
 }
 
