@@ -10,7 +10,9 @@
 #include <string>
 
 #include "kestrel/document/kestrel_doc.h"
+#include "kestrel/document/window_fit.h"
 
+class AllItemsView;
 class ItemForm;
 
 class MainFrame {
@@ -23,7 +25,8 @@ class MainFrame {
   HWND window() const { return window_; }
   CKestrelDoc& document() { return document_; }
 
-  // Shows the window at a size that fits the form and the screen.
+  // Shows the window at a size that fits the form (and All Items) and the
+  // screen.
   void show(int how);
   // Handles a message of the program's loop: the accelerators and the
   // form's keyboard. True when it was handled.
@@ -40,6 +43,10 @@ class MainFrame {
   void show_indicators();
   void update_caption();
   void open_file();
+  void toggle_all_items();
+  // The window's size, place and frame for what it shows; centred when
+  // first shown.
+  void fit_to_screen(bool centre);
 
   CKestrelDoc document_;
   HWND window_ = nullptr;
@@ -47,4 +54,8 @@ class MainFrame {
   HWND status_ = nullptr;
   HACCEL accelerators_ = nullptr;
   std::unique_ptr<ItemForm> form_;
+  // Made when first shown.
+  std::unique_ptr<AllItemsView> all_items_;
+  // The least the user may make the window.
+  window_size least_;
 };
