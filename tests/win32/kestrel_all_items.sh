@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# kestrel_all_items.sh WINE_PREFIX KESTREL_EXE KESTREL_CLI_EXE SAVEGAME:
+# kestrel.exe's View > All Items under Wine, on an X server of its own with
+# a window manager, driven with xdotool as a user would: the table shown
+# (Alt+V, A), filtered to "gold", the row chosen from the keyboard and its
+# Total edited in place (F2); then the Max cell double-clicked, given a
+# number beyond 32 bits and undone (Ctrl+Z takes back that cell alone);
+# Ctrl+S. The file it saves must be byte for byte the one kestrel-cli.exe
+# makes with the same change. Each step waits on a state (the window's
+# size, its caption, the file), never on a fixed time.
+set -euo pipefail
+template=$1
+kestrel=$2
+cli=$3
+savegame=$4
+
+if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
+fi
+
+source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+wine_window_session kestrel-all-items "$template"
+
+cp "$savegame" "$work/table.sav"
+cp "$savegame" "$work/expected.sav"
+wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 2 total=-12 >/dev/null
+
+# Waits at most 30 s for a condition (a shell test) to hold.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 300); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  echo "kestrel_all_items: timed out waiting for $what" >&2
+  exit 1
+}
+
+wine "$kestrel" "$(windows_path "$work/table.sav")" &
+window=$(timeout 30 xdotool search --sync --onlyvisible --name 'table\.sav - kestrel$' | head -n 1)
+xdotool windowactivate --sync "$window"
+form_only=$(xdotool getwindowgeometry "$window" | grep Geometry)
+xdotool key --delay 50 alt+v a
+wait_for "the window to grow around All Items" sh -c "[ \"\$(xdotool getwindowgeometry $window | grep Geometry)\" != '$form_only' ]"
+
+# Where the controls stand on this screen (in pixels of Wine's fonts,
+# below the menu and the toolbar): Wine takes only real input events, never
+# ones sent to a window.
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${@:3}" 1; }
+# The filter box, given "gold", leaves "2 - gold" and "9 - gold Key"; two
+# Tabs reach the list, Down chooses its first row, F2 edits its Total.
+click 650 59
+xdotool key --delay 50 g o l d Tab Tab Down F2
+xdotool key --delay 30 ctrl+a minus 1 2 Return
+wait_for "the modified caption" sh -c "xdotool getwindowname $window | grep -q '\\*'"
+# The Max cell of that first row double-clicked: a number beyond 32 bits
+# (kept as 2147483647), entered, then undone.
+click 790 103 --repeat 2 --delay 80
+xdotool key --delay 30 ctrl+a 9 9 9 9 9 9 9 9 9 9 9 Return ctrl+z ctrl+s
+wait_for "the save" sh -c "! cmp -s '$savegame' '$work/table.sav'"
+wait_for "the saved caption" sh -c "xdotool getwindowname $window | grep -q '^[^*]*table\\.sav - kestrel\$'"
+if ! cmp "$work/expected.sav" "$work/table.sav"; then
+  echo "kestrel.exe saved other bytes than kestrel-cli.exe's set 2 total=-12" >&2
+  wine "$cli" diff "$(windows_path "$work/expected.sav")" "$(windows_path "$work/table.sav")" >&2 || true
+  exit 1
+fi
+echo "kestrel.exe: a Total edited in All Items and a Max edited and undone saved the same bytes as kestrel-cli.exe"
