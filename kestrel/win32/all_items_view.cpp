@@ -46,7 +46,7 @@ AllItemsView::AllItemsView(HWND frame, CKestrelDoc& document, HFONT font) : docu
   static const ATOM registered = [] {
     WNDCLASSEXW pane_class{};
     pane_class.cbSize = sizeof pane_class;
-    pane_class.lpfnWndProc = procedure;
+    pane_class.lpfnWndProc = object_window::procedure;
     pane_class.hInstance = GetModuleHandleW(nullptr);
     pane_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     pane_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -55,7 +55,7 @@ AllItemsView::AllItemsView(HWND frame, CKestrelDoc& document, HFONT font) : docu
   }();
   if (registered == 0) return;
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, PANE_CLASS, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
-                            nullptr, GetModuleHandleW(nullptr), this);
+                            nullptr, GetModuleHandleW(nullptr), static_cast<win32::object_window*>(this));
   if (window_ == nullptr) return;
   create_controls(font);
   document_.add_view(this);
@@ -371,20 +371,4 @@ LRESULT CALLBACK AllItemsView::editor_procedure(HWND edit, UINT message, WPARAM 
       break;
   }
   return DefSubclassProc(edit, message, w, l);
-}
-
-LRESULT CALLBACK AllItemsView::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<AllItemsView*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  auto* self = reinterpret_cast<AllItemsView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, w, l);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-    return DefWindowProcW(window, message, w, l);
-  }
-  return self->handle(message, w, l);
 }

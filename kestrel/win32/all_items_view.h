@@ -16,8 +16,9 @@
 #include "kestrel/document/item_table.h"
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/document/window_fit.h"
+#include "win32/object_window.h"
 
-class AllItemsView : public fw::DocumentView, public item_display {
+class AllItemsView : public fw::DocumentView, public item_display, public win32::object_window {
  public:
   // A hidden child of frame, drawn in font (the form's).
   AllItemsView(HWND frame, CKestrelDoc& document, HFONT font);
@@ -48,9 +49,8 @@ class AllItemsView : public fw::DocumentView, public item_display {
   void item_changed(int index, bool show) override;
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK editor_procedure(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self);
-  LRESULT handle(UINT message, WPARAM w, LPARAM l);
+  LRESULT handle(UINT message, WPARAM w, LPARAM l) override;
   LRESULT on_notify(NMHDR* header);
   void create_controls(HFONT font);
   void lay_out();
@@ -63,7 +63,6 @@ class AllItemsView : public fw::DocumentView, public item_display {
   void end_edit(bool keep);
 
   CKestrelDoc& document_;
-  HWND window_ = nullptr;
   HWND filter_label_ = nullptr;
   HWND filter_ = nullptr;
   HWND not_zero_ = nullptr;

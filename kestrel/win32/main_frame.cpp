@@ -70,7 +70,7 @@ MainFrame::MainFrame() {
   static const ATOM registered = [] {
     WNDCLASSEXW frame_class{};
     frame_class.cbSize = sizeof frame_class;
-    frame_class.lpfnWndProc = procedure;
+    frame_class.lpfnWndProc = object_window::procedure;
     frame_class.hInstance = GetModuleHandleW(nullptr);
     frame_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     frame_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -83,7 +83,7 @@ MainFrame::MainFrame() {
   accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   window_ = CreateWindowExW(WS_EX_ACCEPTFILES, FRAME_CLASS, to_wide(application_title()).c_str(),
                             FIXED_FRAME, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                            CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), static_cast<win32::object_window*>(this));
   if (window_ == nullptr) return;
   create_bars();
   form_ = std::make_unique<ItemForm>(window_, document_);
@@ -375,20 +375,4 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       break;
   }
   return DefWindowProcW(window_, message, w, l);
-}
-
-LRESULT CALLBACK MainFrame::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainFrame*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  auto* self = reinterpret_cast<MainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, w, l);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-    return DefWindowProcW(window, message, w, l);
-  }
-  return self->handle(message, w, l);
 }

@@ -11,11 +11,12 @@
 
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/document/window_fit.h"
+#include "win32/object_window.h"
 
 class AllItemsView;
 class ItemForm;
 
-class MainFrame {
+class MainFrame : public win32::object_window {
  public:
   MainFrame();
   ~MainFrame();
@@ -33,8 +34,7 @@ class MainFrame {
   bool translate(MSG& message);
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-  LRESULT handle(UINT message, WPARAM w, LPARAM l);
+  LRESULT handle(UINT message, WPARAM w, LPARAM l) override;
   void create_bars();
   void lay_out();
   void on_command(int id);
@@ -49,7 +49,6 @@ class MainFrame {
   void fit_to_screen(bool centre);
 
   CKestrelDoc document_;
-  HWND window_ = nullptr;
   HWND toolbar_ = nullptr;
   HWND status_ = nullptr;
   HACCEL accelerators_ = nullptr;

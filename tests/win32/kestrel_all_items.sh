@@ -25,17 +25,6 @@ cp "$savegame" "$work/table.sav"
 cp "$savegame" "$work/expected.sav"
 wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 2 total=-12 >/dev/null
 
-# Waits at most 30 s for a condition (a shell test) to hold.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  echo "kestrel_all_items: timed out waiting for $what" >&2
-  exit 1
-}
-
 wine "$kestrel" "$(windows_path "$work/table.sav")" &
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'table\.sav - kestrel$' | head -n 1)
 xdotool windowactivate --sync "$window"

@@ -22,17 +22,6 @@ cp "$savegame" "$work/edit.sav"
 cp "$savegame" "$work/expected.sav"
 wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 1 total=42 >/dev/null
 
-# Waits at most 30 s for a condition (a shell test) to hold.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  echo "kestrel_edit_and_save: timed out waiting for $what" >&2
-  exit 1
-}
-
 wine "$kestrel" "$(windows_path "$work/edit.sav")" &
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kestrel$' | head -n 1)
 xdotool windowactivate --sync "$window"
