@@ -16,8 +16,10 @@ constexpr wchar_t PANE_CLASS[] = L"KestrelAllItems";
 constexpr int FILTER_BOX = 1001;
 constexpr int NOT_ZERO_BOX = 1002;
 constexpr int ITEM_LIST = 1003;
-// Posted to the pane when a cell's editor is done: w is 1 to keep its number.
+// Posted to the pane when a cell's editor is done, w saying how, l naming
+// the editor (one already gone is not ended twice).
 constexpr UINT END_EDIT_MESSAGE = WM_APP + 1;
+enum edit_end : WPARAM { DROP_NUMBER, KEEP_NUMBER, KEEP_AND_NEXT, KEEP_AND_PREVIOUS };
 constexpr UINT_PTR EDITOR_SUBCLASS = 2;
 // The room around and between the controls, in pixels.
 constexpr int MARGIN = 4;
@@ -264,6 +266,8 @@ void AllItemsView::end_edit(bool keep) {
   HWND editor = editor_;
   editor_ = nullptr;
   const std::string text = to_utf8(window_text(editor));
+  // Gone from here on: the focus it loses now ends nothing.
+  RemoveWindowSubclass(editor, editor_procedure, EDITOR_SUBCLASS);
   if (GetFocus() == editor) SetFocus(list_);
   DestroyWindow(editor);
   const item_field* field = item_column_field(edit_column_);
@@ -337,9 +341,17 @@ LRESULT AllItemsView::handle(UINT message, WPARAM w, LPARAM l) {
       if ((LOWORD(w) == FILTER_BOX && HIWORD(w) == EN_CHANGE) || (LOWORD(w) == NOT_ZERO_BOX && HIWORD(w) == BN_CLICKED))
         refill();
       return 0;
-    case END_EDIT_MESSAGE:
-      end_edit(w != 0);
+    case END_EDIT_MESSAGE: {
+      if (editor_ == nullptr || reinterpret_cast<HWND>(l) != editor_) return 0;
+      const int item = edit_item_;
+      const int column = edit_column_ + (w == KEEP_AND_NEXT ? 1 : w == KEEP_AND_PREVIOUS ? -1 : 0);
+      end_edit(w != DROP_NUMBER);
+      // Tab goes on to the next number of the same item, where it still shows.
+      const auto row = std::find(rows_.begin(), rows_.end(), item);
+      if ((w == KEEP_AND_NEXT || w == KEEP_AND_PREVIOUS) && row != rows_.end())
+        begin_edit(static_cast<int>(row - rows_.begin()), column);
       return 0;
+    }
     default:
       return DefWindowProcW(window_, message, w, l);
   }
@@ -353,16 +365,21 @@ LRESULT CALLBACK AllItemsView::editor_procedure(HWND edit, UINT message, WPARAM 
       return DLGC_WANTALLKEYS | DefSubclassProc(edit, message, w, l);
     case WM_KEYDOWN:
       // The editor goes once this message is done with it.
-      if (w == VK_RETURN || w == VK_ESCAPE) {
-        PostMessageW(view->window_, END_EDIT_MESSAGE, w == VK_RETURN, 0);
+      if (w == VK_RETURN || w == VK_ESCAPE || w == VK_TAB) {
+        const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        const edit_end end = w == VK_ESCAPE ? DROP_NUMBER
+                             : w == VK_RETURN ? KEEP_NUMBER
+                             : back          ? KEEP_AND_PREVIOUS
+                                             : KEEP_AND_NEXT;
+        PostMessageW(view->window_, END_EDIT_MESSAGE, end, reinterpret_cast<LPARAM>(edit));
         return 0;
       }
       break;
     case WM_CHAR:
-      if (w == L'\r' || w == 0x1b) return 0;
+      if (w == L'\r' || w == 0x1b || w == L'\t') return 0;
       break;
     case WM_KILLFOCUS:
-      PostMessageW(view->window_, END_EDIT_MESSAGE, 1, 0);
+      PostMessageW(view->window_, END_EDIT_MESSAGE, KEEP_NUMBER, reinterpret_cast<LPARAM>(edit));
       break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(edit, editor_procedure, EDITOR_SUBCLASS);

@@ -1,9 +1,11 @@
 // View > All Items on Windows: every item of the savegame in a list view
 // beside the form, with a filter box and "Not zero" above it. A column
 // sorts when its heading is clicked; a number cell is edited in place
-// (double-click it, or F2 for the chosen row's Total) under the boxes'
-// rules, each edit one step of the document's undo history. Which rows show
-// and in which order is the item table's; the row chosen goes to the form.
+// under the boxes' rules, each edit one step of the document's undo
+// history: double-click it, or F2 for the chosen row's Total; Tab and
+// Shift+Tab go on to the row's other numbers, Enter keeps, Escape drops.
+// Which rows show and in which order is the item table's; the row chosen
+// goes to the form.
 #pragma once
 
 #include <windows.h>
