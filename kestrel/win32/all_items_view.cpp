@@ -119,29 +119,33 @@ void AllItemsView::create_controls(HFONT font) {
   show_sort_arrow();
 }
 
-window_size AllItemsView::wanted_size() const {
+int AllItemsView::row_height() const {
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  if (!rows_.empty() && SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)))
+    return row.bottom - row.top;
+  return line_height_ + 4;
+}
+
+int AllItemsView::height_without_rows() const {
   RECT header{};
   GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0)), &header);
   const int header_height = std::max<int>(header.bottom - header.top, line_height_ + 8);
-  RECT row{LVIR_BOUNDS, 0, 0, 0};
-  const int row_height = !rows_.empty() && SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row))
-                             ? static_cast<int>(row.bottom - row.top)
-                             : line_height_ + 4;
-  const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
+  // The filter's line between margins, then the list's heading and frame.
+  return 3 * MARGIN + line_height_ + 8 + header_height + 2 * GetSystemMetrics(SM_CYEDGE);
+}
+
+window_size AllItemsView::wanted_size() const {
   int width = 0;
   for (int column_width : column_widths_) width += column_width;
-  // The filter's line, then the list with its heading and a dozen rows.
-  const int top = 3 * MARGIN + line_height_ + 8 + header_height + frame;
-  return {2 * MARGIN + width + GetSystemMetrics(SM_CXVSCROLL) + frame, top + WANTED_ROWS * row_height};
+  return {2 * MARGIN + width + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE),
+          height_without_rows() + WANTED_ROWS * row_height()};
 }
 
 window_size AllItemsView::least_size() const {
-  const window_size wanted = wanted_size();
-  const int row_height = (wanted.height - (3 * MARGIN + line_height_ + 8)) / (WANTED_ROWS + 1);
   // The index and half the label at least, and a few rows.
   return {2 * MARGIN + column_widths_[ITEM_INDEX_COLUMN] + column_widths_[ITEM_LABEL_COLUMN] / 2 +
               GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE),
-          wanted.height - (WANTED_ROWS - LEAST_ROWS) * row_height};
+          height_without_rows() + LEAST_ROWS * row_height()};
 }
 
 void AllItemsView::lay_out() {

@@ -57,6 +57,9 @@ class AllItemsView : public fw::DocumentView, public item_display, public win32:
   void create_controls(HFONT font);
   void lay_out();
   void fit_columns();
+  int row_height() const;
+  // The pane's height but for the list's rows.
+  int height_without_rows() const;
   // The rows again from the document, the filter and the sort.
   void refill();
   void show_sort_arrow();

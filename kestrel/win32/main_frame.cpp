@@ -174,6 +174,8 @@ void MainFrame::show(int how) {
 
 void MainFrame::fit_to_screen(bool centre) {
   const bool table_shown = all_items_ != nullptr && shown(all_items_->window());
+  // The form alone is never maximized.
+  if (!table_shown && IsZoomed(window_)) ShowWindow(window_, SW_RESTORE);
   // The frame first, so that its borders are measured as they will be; the
   // size grip only where the window can be resized.
   const DWORD style = (static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)) & ~SIZING_FRAME) |

@@ -7,10 +7,10 @@
 # Tab to its Count, typed over, Enter; then the table filtered to "gold",
 # the first row chosen from the keyboard, its Total edited in place (F2) to
 # a number beyond 32 bits and undone (Ctrl+Z takes back that cell alone);
-# Ctrl+S.
-# The file it saves must be byte for byte the one kestrel-cli.exe makes
-# with the same change. Each step waits on a state (the window's size, its
-# caption, the file), never on a fixed time.
+# Ctrl+S; All Items hidden again. The file it saves must be byte for byte
+# the one kestrel-cli.exe makes with the same change; the window stays
+# within the screen and comes back to the form's size. Each step waits on
+# a state (the window's size, its caption, the file), never on a fixed time.
 set -euo pipefail
 template=$1
 kestrel=$2
@@ -34,6 +34,13 @@ xdotool windowactivate --sync "$window"
 form_only=$(xdotool getwindowgeometry "$window" | grep Geometry)
 xdotool key --delay 50 alt+v a
 wait_for "the window to grow around All Items" sh -c "[ \"\$(xdotool getwindowgeometry $window | grep Geometry)\" != '$form_only' ]"
+# The table asks for more width than this screen has: the window keeps
+# within it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if ((X < 0 || Y < 0 || X + WIDTH > 1024 || Y + HEIGHT > 768)); then
+  echo "kestrel.exe with All Items stands at $X,$Y, $WIDTH x $HEIGHT: beyond the 1024 x 768 screen" >&2
+  exit 1
+fi
 
 # Where the controls stand on this screen (in pixels of Wine's fonts,
 # below the menu and the toolbar): Wine takes only real input events, never
@@ -60,4 +67,7 @@ if ! cmp "$work/expected.sav" "$work/table.sav"; then
   wine "$cli" diff "$(windows_path "$work/expected.sav")" "$(windows_path "$work/table.sav")" >&2 || true
   exit 1
 fi
+# Hidden again, the window is the form's size once more.
+xdotool key --delay 50 alt+v a
+wait_for "the form's size again" sh -c "[ \"\$(xdotool getwindowgeometry $window | grep Geometry)\" = '$form_only' ]"
 echo "kestrel.exe: All Items sorted, two cells edited in place, a third edited and undone: the same bytes as kestrel-cli.exe"
