@@ -7,6 +7,8 @@
 # Wine server and openbox are stopped. windows_path PATH gives PATH as
 # Wine's drive Z: names it. wait_for WHAT COMMAND... waits at most 30 s for
 # COMMAND to succeed, else says what it waited for and ends the script.
+# own_display "$0" "$@" starts the script again on an X server of its own
+# (1024 x 768), unless it runs on one already.
 wine_window_session() {
   local name=$1 template=${2:-}
   session_name=$name
@@ -38,4 +40,10 @@ wait_for() {
   done
   echo "$session_name: timed out waiting for $what" >&2
   exit 1
+}
+
+own_display() {
+  if [[ -z "${WINE_WINDOW_DISPLAY:-}" ]]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" env WINE_WINDOW_DISPLAY=1 "$@"
+  fi
 }
