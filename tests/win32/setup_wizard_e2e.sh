@@ -9,6 +9,9 @@
 #     group and the entry in the list of programs are there, status 0;
 #   - uninstal.bat run by Wine's cmd, with uninstal.exe's message box
 #     answered Yes, removes them again;
+#   - Cancel pressed while a large file (sparse, 500 MB) is copied is asked
+#     about during that copy, and the rollback question answered Yes leaves
+#     nothing of the file and the folders as they were, status 3;
 #   - --unattended installs without a window and says so on the console;
 #   - with no setup.ini to be found, the "Setup Error" box, OK, status 1.
 set -euo pipefail
@@ -138,6 +141,59 @@ fi
 after=$(user_tree)
 [[ $after == "$before" ]] ||
   fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
+
+# ---- Cancel during a large file's copy ----------------------------------------------
+big_package=$drive_c/BigPackage
+big=$drive_c/Apps/Big\ Chart
+cp -r "$package" "$big_package"
+cp "$setup" "$uninstal" "$big_package/"
+truncate -s 500M "$big_package/big.dat"
+sed -i 's|^file = readme.txt|file = big.dat\nfile = readme.txt|; s|^installpath.*|installpath = C:\\Apps\\Big Chart|' \
+  "$big_package/setup.ini"
+log_folder() { (find "$local_data/UnInstal" -name '*.log' 2>/dev/null || true) | LC_ALL=C sort; }
+before=$(user_tree; log_folder)
+# The copy's temporary file beside big.dat: it stands there only while the
+# copy runs.
+partial() { compgen -G "$big/.big.dat.*" | head -n 1; }
+(cd "$big_package" && exec wine setup.exe) >"$work/cancel.out" 2>&1 &
+wizard=$!
+cancel_during_copy() {
+  press 'Setup - Welcome' Return || return 1
+  press 'Setup - Select Directory' Return || return 1
+  window 'Setup - Installing' >/dev/null || return 1
+  for _ in $(seq 1 300); do
+    [[ -n $(partial) ]] && break
+    sleep 0.1
+  done
+  [[ -n $(partial) ]] || { echo "the copy of big.dat never began" >&2; return 1; }
+  press 'Setup - Installing' Escape || return 1
+  window 'Cancel Setup' >/dev/null || return 1
+  # The question came while the copy ran: its file is there and not whole.
+  local copy
+  copy=$(partial)
+  [[ -n $copy && ! -e $big/big.dat ]] || { echo "Cancel was not answered during the copy of big.dat" >&2; return 1; }
+  (( $(stat -c %s "$copy") < 500 * 1024 * 1024 )) || { echo "the copy was whole when Cancel was answered" >&2; return 1; }
+  press 'Cancel Setup' Return || return 1
+  gone 'Cancel Setup' || return 1
+  # The rollback question, then the closing text, both captioned Setup.
+  local question
+  question=$(window Setup) || return 1
+  xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus --sync "$question"
+  xdotool key Return
+  for _ in $(seq 1 300); do
+    xdotool getwindowname "$question" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  press Setup Return
+}
+cancel_during_copy || fail "the cancelled copy: $(tr -d '\r' <"$work/cancel.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 3 ]] || fail "setup.exe cancelled during a copy ended with $status, not 3"
+[[ ! -e $big/big.dat && -z $(partial) ]] || fail "something of big.dat stayed after the rollback"
+after=$(user_tree; log_folder)
+[[ $after == "$before" ]] ||
+  fail "the rollback left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
 
 # ---- --unattended ---------------------------------------------------------------------
 status=0
