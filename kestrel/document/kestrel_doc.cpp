@@ -15,6 +15,7 @@ const char CANCEL_ANSWER[] = "Cancel";
 const char KEEP_EDITS_ANSWER[] = "&Keep Edits";
 const char SAVE_ANSWER[] = "&Save";
 const char SAVE_AS_ANSWER[] = "Save &As...";
+const char RESTORE_BACKUP_ANSWER[] = "&Restore Backup...";
 
 namespace {
 
@@ -49,6 +50,15 @@ std::string changed_while_away_text(const std::string& path) {
 std::string file_gone_text(const std::string& path) {
   return "The file '" + path + "' no longer exists; it may have been moved or deleted.\n\n"
          "Save it anew at that path, save it elsewhere, or cancel?";
+}
+
+std::string restore_offer_text(const std::string& load_error) {
+  return load_error +
+         "\n\nIt has backups: restore one of them in its place? Saving then writes it over the file.";
+}
+
+std::string no_backups_text(const std::string& path) {
+  return "There are no backups of '" + path + "' yet; each save makes one.";
 }
 
 std::string save_without_backup_text(const std::string& problem) {
@@ -156,8 +166,24 @@ bool CKestrelDoc::open_document(const std::string& path) {
     history_at_file();
     return true;
   }
-  fw::message_box(load_error_text(path, savegame));
-  return false;
+  return offer_backup_for(path);
+}
+
+bool CKestrelDoc::offer_backup_for(const std::string& path) {
+  // Another program's edit or a pipe at the path is no damaged file that a
+  // backup could stand in for.
+  const bool damaged = error_code != ERR_SAVEGAME_BUSY && error_code != ERR_NOT_REGULAR_FILE;
+  const std::string failure = load_error_text(path, savegame);
+  const std::vector<savegame_backup> backups =
+      damaged && choose_backup ? list_backups(path) : std::vector<savegame_backup>{};
+  if (backups.empty()) {
+    fw::message_box(failure);
+    return false;
+  }
+  if (fw::ask_choice(restore_offer_text(failure), {RESTORE_BACKUP_ANSWER, CANCEL_ANSWER}, 0) != 0) return false;
+  const int chosen = choose_backup(path, backups);
+  if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
+  return restore_backup(backups[static_cast<std::size_t>(chosen)].path, path);
 }
 
 bool CKestrelDoc::changed_since_seen(const std::string& path) const {
@@ -282,14 +308,27 @@ fw::save_place CKestrelDoc::place_to_save() {
   return fw::save_place::here;
 }
 
-bool CKestrelDoc::restore_backup(const std::string& backup_path) {
+bool CKestrelDoc::restore_from_backups() {
+  if (path().empty() || !choose_backup) return false;
+  const std::vector<savegame_backup> backups = list_backups(path());
+  if (backups.empty()) {
+    fw::message_box(no_backups_text(path()), fw::box_icon::information);
+    return false;
+  }
+  const int chosen = choose_backup(path(), backups);
+  if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
+  return restore_backup(backups[static_cast<std::size_t>(chosen)].path, path());
+}
+
+bool CKestrelDoc::restore_backup(const std::string& backup_path, const std::string& savegame_path) {
   // A load that fails leaves the table as it was.
   if (!savegame.load(backup_path.c_str())) {
     fw::message_box(load_error_text(backup_path, savegame));
     return false;
   }
   // Saved over the file as it is now, which the user chose to replace.
-  savegame.take_on_disk_state(path().c_str());
+  savegame.take_on_disk_state(savegame_path.c_str());
+  seen_on_activation_ = {};
   // Content from elsewhere: no state of the history is the file on disk.
   history_.clear(false);
   refresh_views();

@@ -94,6 +94,10 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                            auto document = std::make_unique<CKestrelDoc>();
                            document->backups_kept = backups_kept_;
                            document->daily_backup_days = daily_backup_days_;
+                           document->choose_backup = [this](const std::string& path,
+                                                            const std::vector<savegame_backup>& backups) {
+                             return choose_backup(path, backups);
+                           };
                            document->on_note = [this](const std::string& text) {
                              if (frame() != nullptr) show_status_note(frame(), QString::fromStdString(text));
                            };
@@ -202,17 +206,7 @@ void CKestrelApp::connect_all_items() {
 }
 
 void CKestrelApp::on_restore_backup() {
-  CKestrelDoc* shown = kestrel_document();
-  if (shown == nullptr || shown->path().empty()) return;
-  const std::vector<savegame_backup> backups = list_backups(shown->path());
-  if (backups.empty()) {
-    fw::message_box("There are no backups of '" + shown->path() + "' yet; each save makes one.",
-                    fw::box_icon::information);
-    return;
-  }
-  const int chosen = choose_backup(shown->path(), backups);
-  if (chosen >= 0 && chosen < static_cast<int>(backups.size()))
-    shown->restore_backup(backups[static_cast<std::size_t>(chosen)].path);
+  if (CKestrelDoc* shown = kestrel_document()) shown->restore_from_backups();
 }
 
 void CKestrelApp::on_back_up_all() {

@@ -510,6 +510,85 @@ TEST_F(DocumentTest, BackupThatCannotBeMadeAsks) {
   }
 }
 
+// A savegame that no longer loads (damaged or gone) but has a backup: the
+// open offers the backup in its place; the one chosen is the content,
+// modified, and Save writes it over the file, keeping the damaged one in a
+// backup. Declining either question leaves the file and the open failed.
+struct broken_open_case {
+  const char* name;
+  bool backed_up;      // a save made a backup before the damage
+  bool removed;        // the file is gone, not damaged
+  int offer_answer;    // 0 restores, 1 declines
+  int dialog_answer;   // the backup chosen, -1 cancels
+  bool opened;
+};
+
+const broken_open_case BROKEN_OPEN_CASES[] = {
+    {"DamagedRestored", true, false, 0, 0, true},
+    {"OfferDeclined", true, false, 1, 0, false},
+    {"DialogCancelled", true, false, 0, -1, false},
+    {"GoneRestored", true, true, 0, 0, true},
+    {"NoBackupIsAMessage", false, false, 0, 0, false},
+};
+
+void PrintTo(const broken_open_case& c, std::ostream* out) { *out << c.name; }
+
+class BrokenOpen : public DocumentTest, public testing::WithParamInterface<broken_open_case> {};
+
+TEST_P(BrokenOpen, OffersABackupInItsPlace) {
+  const broken_open_case& c = GetParam();
+  const std::string path = open_example();
+  if (c.backed_up) {
+    edit(2, TOTAL, 12);
+    ASSERT_TRUE(document.file_save());
+  }
+  const std::string damaged = "SVGM but no more";
+  if (c.removed) {
+    std::filesystem::remove(path);
+  } else {
+    write_whole_file(path, damaged);
+  }
+  std::vector<savegame_backup> offered;
+  document.choose_backup = [&](const std::string& asked, const std::vector<savegame_backup>& backups) {
+    EXPECT_EQ(asked, path);
+    offered = backups;
+    return c.dialog_answer;
+  };
+  choice_answers = {c.offer_answer};
+  messages.clear();
+  EXPECT_EQ(document.file_open(path) == fw::open_result::opened, c.opened);
+  if (!c.backed_up) {
+    EXPECT_TRUE(choice_questions.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Error loading file '" + path + "'!", 0), 0u) << messages[0];
+    return;
+  }
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(choice_questions.size(), 1u);
+  EXPECT_EQ(choice_questions[0].rfind("Error loading file '" + path + "'!", 0), 0u) << choice_questions[0];
+  EXPECT_EQ(choices_offered[0], (std::vector<std::string>{"&Restore Backup...", "Cancel"}));
+  EXPECT_EQ(offered.size(), c.offer_answer == 0 ? 1u : 0u);
+  EXPECT_EQ(std::filesystem::exists(path), !c.removed);
+  if (!c.opened) {
+    EXPECT_EQ(read_whole_file(path), damaged);
+    return;
+  }
+  EXPECT_EQ(document.path(), path);
+  EXPECT_TRUE(document.is_modified());
+  EXPECT_EQ(document.savegame.get_item(2)->total, 250);
+  ASSERT_TRUE(document.file_save());
+  EXPECT_EQ(choice_questions.size(), 1u) << "the restored content is saved without a question";
+  EXPECT_EQ(read_whole_file(path), example_savegame());
+  EXPECT_FALSE(document.is_modified());
+  const std::vector<savegame_backup> kept = list_backups(path);
+  ASSERT_FALSE(kept.empty());
+  if (!c.removed) {
+    EXPECT_EQ(read_whole_file(kept[0].path), damaged);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, BrokenOpen, testing::ValuesIn(BROKEN_OPEN_CASES), case_name());
+
 // Each edit is one step, across items; Undo and Redo show the item they
 // change; the modified mark follows the clean point that load and save set.
 TEST_F(DocumentTest, UndoAndRedoAcrossItemsAndTheCleanState) {
