@@ -12,6 +12,10 @@
 #   - Cancel pressed while a large file (sparse, 500 MB) is copied is asked
 #     about during that copy, and the rollback question answered Yes leaves
 #     nothing of the file and the folders as they were, status 3;
+#   - other versions of two files in the install folder: the overwrite
+#     question, answered Skip for the first and Overwrite (Tab, Space) for
+#     the second; a package without uninstal.exe: the warning box that the
+#     install cannot be uninstalled;
 #   - --unattended installs without a window and says so on the console;
 #   - with no setup.ini to be found, the "Setup Error" box, OK, status 1.
 set -euo pipefail
@@ -26,6 +30,7 @@ if [[ -z "${SETUP_E2E_DISPLAY:-}" ]]; then
 fi
 
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+source "$(dirname "$0")/../support/wine_uninstall.sh"
 wine_window_session setup-e2e "$template"
 unset SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR SETUP_UNINSTALLER
 
@@ -131,13 +136,8 @@ for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
 done
 [[ ! -e $menu/Star\ Chart ]] || fail "the uninstall left the shortcut's folder"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the uninstall left the entry in the list of programs"
-# Wine's cmd holds the running batch file open to its end, so its folder and
-# the log stay from this first run (see windows_e2e.sh); the uninstaller's
-# second run, as the summary gives it, removes them.
-if [[ -e $installed ]]; then
-  wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' \
-    >>"$work/uninstall.out" 2>&1 || true
-fi
+# Wine's cmd keeps the install folder and the log in this first run.
+finish_uninstall "$installed" "Star Chart" "$work/uninstall.out" || true
 after=$(user_tree)
 [[ $after == "$before" ]] ||
   fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
@@ -195,6 +195,43 @@ after=$(user_tree; log_folder)
 [[ $after == "$before" ]] ||
   fail "the rollback left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
 
+# ---- The overwrite question and a warning ----------------------------------------
+over_package=$drive_c/OverPackage
+over=$drive_c/Apps/Over\ Chart
+cp -r "$package" "$over_package"
+cp "$setup" "$over_package/"
+sed -i 's|^apptitle.*|apptitle = Over Chart|; s|^installpath.*|installpath = C:\\Apps\\Over Chart|' \
+  "$over_package/setup.ini"
+mkdir -p "$over"
+echo "an older readme" >"$over/readme.txt"
+echo "an older chart" >"$over/chart.txt"
+(cd "$over_package" && exec wine setup.exe) >"$work/over.out" 2>&1 &
+wizard=$!
+answer_overwrites() {
+  press 'Setup - Welcome' Return || return 1
+  press 'Setup - Select Directory' Return || return 1
+  # readme.txt comes first: Skip has the keyboard.
+  local question
+  question=$(window 'Setup - Warning') || return 1
+  press 'Setup - Warning' space || return 1
+  for _ in $(seq 1 300); do
+    xdotool getwindowname "$question" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  press 'Setup - Warning' Tab space || return 1
+  press 'Setup Warning' Return || return 1
+  press 'Setup - Create Shortcut' Return || return 1
+  press 'Setup - Complete' Return
+}
+answer_overwrites || fail "the overwrite questions: $(tr -d '\r' <"$work/over.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 0 ]] || fail "setup.exe with the overwrite questions ended with $status, not 0"
+[[ $(cat "$over/readme.txt" 2>&1) == "an older readme" ]] || fail "Skip did not keep the other readme.txt"
+cmp -s "$package/chart.txt" "$over/chart.txt" || fail "Overwrite did not install chart.txt"
+[[ ! -e $over/uninstal.bat ]] || fail "an uninstal.bat names an uninstaller that is not there"
+rm -rf "$over" "$menu/Over Chart" "$local_data/UnInstal/Over Chart.log"
+
 # ---- --unattended ---------------------------------------------------------------------
 status=0
 (cd "$drive_c/Package" && wine setup.exe --unattended --dir 'C:\Apps\Star Chart' </dev/null) \
@@ -204,7 +241,7 @@ grep -q '^\[Setup - Complete\]' "$work/unattended.out" || fail "--unattended sho
 for file in readme.txt chart.txt data/stars.txt; do
   cmp -s "$package/$file" "$installed/$file" || fail "--unattended: $file is not installed"
 done
-wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' >/dev/null 2>&1 || true
+finish_uninstall "$installed" "Star Chart" "$work/unattended.out" || true
 
 # ---- No setup.ini: the error box ----------------------------------------------------
 mkdir -p "$drive_c/Elsewhere"
