@@ -194,6 +194,8 @@ void AllItemsView::refill() {
   filter.not_zero = SendMessageW(not_zero_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   rows_ = item_rows(document_.savegame, filter, sort_column_, ascending_);
   SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), LVSICF_NOSCROLL);
+  // Fewer rows may need no scroll bar, more rows one: the columns follow.
+  fit_columns();
   InvalidateRect(list_, nullptr, FALSE);
   select_item(shown_item_);
 }
