@@ -25,12 +25,12 @@
 #include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
 #include "platform/file_lock.h"
-#include "platform/special_dirs.h"
 #ifdef _WIN32
 #include "platform/windows/windows_calls.h"
 #else
 #include "platform/posix/posix_calls.h"
 #endif
+#include "tests/support/blocked_backups.h"
 #include "tests/support/case_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/savegame_fixtures.h"
@@ -529,48 +529,6 @@ TEST_P(ChangedFileOnActivation, ReloadsOrAsksOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangedFileOnActivation, testing::ValuesIn(ACTIVATION_CASES), case_name());
-
-// A file where the backups' folder would go, while it lives. On Linux the
-// data folder is moved onto a file of the test's folder; Windows' data
-// folder is a known folder that no variable moves, so there a file takes
-// the place of its "kestrel" folder, which is put aside meanwhile.
-class BlockedBackups {
- public:
-  explicit BlockedBackups(const TempDir& folder) {
-#ifdef _WIN32
-    (void)folder;
-    blocked_ = user_data_directory() + "\\kestrel";
-    std::error_code error;
-    if (std::filesystem::exists(blocked_)) std::filesystem::rename(blocked_, blocked_ + ".aside", error);
-    aside_ = !error && std::filesystem::exists(blocked_ + ".aside");
-    write_whole_file(blocked_, "x");
-#else
-    blocked_ = folder.file("not-a-folder");
-    write_whole_file(blocked_, "x");
-    data_home_.emplace("XDG_DATA_HOME", blocked_.c_str());
-#endif
-  }
-  ~BlockedBackups() {
-#ifdef _WIN32
-    std::error_code error;
-    std::filesystem::remove(blocked_, error);
-    if (aside_) std::filesystem::rename(blocked_ + ".aside", blocked_, error);
-#endif
-  }
-  BlockedBackups(const BlockedBackups&) = delete;
-  BlockedBackups& operator=(const BlockedBackups&) = delete;
-
-  // The start of the backups' folder, as the question names it.
-  const std::string& path() const { return blocked_; }
-
- private:
-  std::string blocked_;
-#ifdef _WIN32
-  bool aside_ = false;
-#else
-  std::optional<ScopedEnv> data_home_;
-#endif
-};
 
 // The data folder cannot take a backup: the document asks whether to save
 // without one.
