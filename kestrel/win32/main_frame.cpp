@@ -90,7 +90,6 @@ MainFrame::MainFrame() {
   document_.on_caption_changed = [this] { update_caption(); };
   document_.on_commands_changed = [this] { update_caption(); };
   document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
-  document_.file_new();
   SetTimer(window_, INDICATOR_TIMER, INDICATOR_PERIOD_MS, nullptr);
 }
 
