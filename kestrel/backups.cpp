@@ -283,3 +283,7 @@ std::string backup_time_text(const savegame_backup& backup) {
   std::snprintf(millis, sizeof millis, ".%03d", backup.millisecond % 1000);
   return std::string(text) + millis;
 }
+
+std::string backup_listed_time(const savegame_backup& backup) {
+  return backup_time_text(backup) + (backup.first ? std::string("  (") + FIRST_BACKUP_NOTE + ")" : std::string());
+}

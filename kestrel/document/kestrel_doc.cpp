@@ -51,6 +51,10 @@ std::string file_gone_text(const std::string& path) {
          "Save it anew at that path, save it elsewhere, or cancel?";
 }
 
+std::string no_backups_text(const std::string& path) {
+  return "There are no backups of '" + path + "' yet; each save makes one.";
+}
+
 std::string save_without_backup_text(const std::string& problem) {
   return problem + ".\n\nSave without a backup?";
 }
@@ -294,4 +298,16 @@ bool CKestrelDoc::restore_backup(const std::string& backup_path) {
   history_.clear(false);
   refresh_views();
   return true;
+}
+
+bool CKestrelDoc::restore_chosen_backup(const std::function<int(const std::vector<savegame_backup>& backups)>& choose) {
+  if (path().empty()) return false;
+  const std::vector<savegame_backup> backups = list_backups(path());
+  if (backups.empty()) {
+    fw::message_box(no_backups_text(path()), fw::box_icon::information);
+    return false;
+  }
+  const int chosen = choose(backups);
+  if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
+  return restore_backup(backups[static_cast<std::size_t>(chosen)].path);
 }

@@ -73,6 +73,10 @@ class CKestrelDoc : public fw::Document {
   // over the document's file: marked modified. False when it does not load
   // (the user has been told).
   bool restore_backup(const std::string& backup_path);
+  // File > Restore Backup: the backups of the document's file, of which
+  // choose gives the position of the one to restore (-1: none); the user
+  // is told when there are none yet. False when none was restored.
+  bool restore_chosen_backup(const std::function<int(const std::vector<savegame_backup>& backups)>& choose);
 
   // Sets field of item index to value as one step of the undo history; the
   // next change of the same field of the same item joins it until the step
@@ -129,6 +133,7 @@ std::string changed_on_disk_text(const std::string& path);
 std::string changed_while_away_text(const std::string& path);
 std::string save_without_backup_text(const std::string& problem);
 std::string file_gone_text(const std::string& path);
+std::string no_backups_text(const std::string& path);
 // The answers of the two changed-on-disk questions.
 extern const char MERGE_ANSWER[];
 extern const char RELOAD_ANSWER[];

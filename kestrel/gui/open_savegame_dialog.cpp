@@ -165,28 +165,9 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
   }
   list_->expandAll();
 
-  QString heading;
-  if (looking)
-    heading = QStringLiteral("Looking for installs...");
-  else if (found.installs.empty()) {
-    // What was looked at, a line each; the last says how to add a folder.
-    const std::vector<std::string> why = nothing_found_report(found);
-    heading = QStringLiteral("No install of Redguard was found: %1.").arg(text_of(why.front()));
-    for (std::size_t line = 1; line < why.size(); ++line) {
-      QString text = shown_source(why[line]);
-      text[0] = text[0].toUpper();
-      heading += QLatin1Char('\n') + text + QLatin1Char('.');
-    }
-  }
-  else if (savegames.empty())
-    heading = QStringLiteral("The installs of Redguard found hold no savegames.");
-  else
-    heading = QStringLiteral("The savegames of every install of Redguard found on this computer:");
-  if (!found.passed_over.empty() && !found.installs.empty())
-    heading += QStringLiteral(" %1 launcher file(s) could not be read (kestrel-cli where --verbose names them).")
-                   .arg(found.passed_over.size());
-  if (found.out_of_time && !found.installs.empty())
-    heading += QStringLiteral(" The search took too long; some installs may be missing.");
+  const QString heading = text_of(savegame_list_heading(found, looking, !savegames.empty(), [](const std::string& line) {
+    return shown_source(line).toStdString();
+  }));
   heading_->setText(heading);
 
   // Room between the columns, and a list wide enough for each install's

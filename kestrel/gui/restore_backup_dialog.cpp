@@ -7,31 +7,28 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-const char RESTORE_BACKUP_CAPTION[] = "Restore Backup";
-const char RESTORE_BUTTON[] = "&Restore";
+#include "kestrel/resources/editor_resources.h"
 
 CRestoreBackupDialog::CRestoreBackupDialog(const std::string& savegame_path,
                                            const std::vector<savegame_backup>& backups, QWidget* parent)
     : QDialog(parent), list_(new QTreeWidget(this)) {
   setWindowTitle(QString::fromLatin1(RESTORE_BACKUP_CAPTION));
   auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel(QStringLiteral("Backups of '%1', newest first. The one chosen is loaded in place of the "
-                                          "items shown; Save then writes it over the file.")
-                               .arg(QString::fromStdString(savegame_path)),
-                           this);
+  auto* intro = new QLabel(QString::fromStdString(restore_backup_intro(savegame_path)), this);
   intro->setTextFormat(Qt::PlainText);
   intro->setWordWrap(true);
   layout->addWidget(intro);
 
   list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Saved"), QStringLiteral("Size")});
+  QStringList headings;
+  for (const char* heading : restore_backup_columns()) headings << QString::fromLatin1(heading);
+  list_->setHeaderLabels(headings);
   list_->setRootIsDecorated(false);
   list_->setAllColumnsShowFocus(true);
   for (const savegame_backup& backup : backups) {
     auto* row = new QTreeWidgetItem(list_);
     row->setText(0, QString::number(backup.number));
-    row->setText(1, QString::fromStdString(backup_time_text(backup) +
-                                           (backup.first ? std::string("  (") + FIRST_BACKUP_NOTE + ")" : "")));
+    row->setText(1, QString::fromStdString(backup_listed_time(backup)));
     row->setText(2, backup.size < 0 ? QStringLiteral("?") : QStringLiteral("%1 bytes").arg(backup.size));
     row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

@@ -27,7 +27,3 @@ class CRestoreBackupDialog : public QDialog {
  private:
   QTreeWidget* list_;
 };
-
-// The dialog's caption and its button that restores.
-extern const char RESTORE_BACKUP_CAPTION[];
-extern const char RESTORE_BUTTON[];

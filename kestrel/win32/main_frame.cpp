@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "framework/document/commands.h"
+#include "framework/document/messages.h"
 #include "kestrel/resources/editor_resources.h"
+#include "kestrel/discovery/backup_all.h"
 #include "kestrel/win32/about_box.h"
+#include "kestrel/win32/install_search.h"
 #include "kestrel/win32/item_form.h"
+#include "kestrel/win32/open_savegame_dialog.h"
+#include "kestrel/win32/restore_backup_dialog.h"
 #include "platform/windows/wide_text.h"
 
 using namespace fw;
@@ -18,6 +23,9 @@ namespace {
 constexpr wchar_t FRAME_CLASS[] = L"KestrelFrame";
 constexpr UINT_PTR INDICATOR_TIMER = 1;
 constexpr UINT INDICATOR_PERIOD_MS = 250;
+// The look-up's news for the window's thread.
+constexpr UINT INSTALL_SEARCH_NEWS = WM_APP + 1;
+constexpr std::size_t RECENT_FILES = 4;
 constexpr int TOOLBAR_BUTTON_WIDTH = 16;
 constexpr int TOOLBAR_BUTTON_HEIGHT = 15;
 // The toolbar bitmap's background, drawn transparent.
@@ -57,7 +65,7 @@ std::optional<std::string> choose_file(HWND owner, bool save, const std::string&
 
 }  // namespace
 
-MainFrame::MainFrame() {
+MainFrame::MainFrame() : recent_(RECENT_FILES) {
   static const ATOM registered = [] {
     WNDCLASSEXW frame_class{};
     frame_class.cbSize = sizeof frame_class;
@@ -81,11 +89,16 @@ MainFrame::MainFrame() {
   document_.on_caption_changed = [this] { update_caption(); };
   document_.on_commands_changed = [this] { update_caption(); };
   document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
+  document_.on_path_recorded = [this](const std::string& path) { recent_.add(path); };
+  recent_.load();
+  search_ = std::make_unique<InstallSearch>(window_, INSTALL_SEARCH_NEWS);
+  search_->on_finished = [this] { on_installs_found(); };
   document_.file_new();
   SetTimer(window_, INDICATOR_TIMER, INDICATOR_PERIOD_MS, nullptr);
 }
 
 MainFrame::~MainFrame() {
+  search_.reset();
   form_.reset();
   if (window_ != nullptr) DestroyWindow(window_);
 }
@@ -165,6 +178,35 @@ void MainFrame::show(int how) {
                area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER);
   ShowWindow(window_, how);
   UpdateWindow(window_);
+  start_install_search();
+}
+
+void MainFrame::start_install_search() {
+  // The window is drawn now: the look-up's reading no longer slows it.
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Looking for installs..."));
+  search_->start(discovery_options{});
+}
+
+void MainFrame::on_installs_found() {
+  const game_discovery& found = search_->result();
+  const std::wstring text = found.installs.empty() ? to_wide(nothing_found_summary(found)) : prompt_of(IDS_IDLE_MESSAGE);
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void MainFrame::open_savegame() {
+  const std::string chosen = choose_savegame(window_, *search_);
+  if (!chosen.empty()) document_.file_open(chosen);
+}
+
+void MainFrame::restore_backup() {
+  document_.restore_chosen_backup(
+      [this](const std::vector<savegame_backup>& backups) { return choose_backup(window_, document_.path(), backups); });
+}
+
+void MainFrame::back_up_all() {
+  const back_up_all_report report =
+      back_up_all_for_user(search_->installs(), document_.backups_kept, document_.daily_backup_days);
+  fw::message_box(report.text, report.all_done ? fw::box_icon::information : fw::box_icon::warning);
 }
 
 bool MainFrame::translate(MSG& message) {
@@ -200,6 +242,8 @@ void MainFrame::update_menu(HMENU menu) {
   enable(ID_EDIT_REDO, document_.history().can_redo());
   enable(ID_FILE_SAVE, document_.savegame.num_records != 0);
   enable(ID_FILE_SAVE_AS, document_.savegame.num_records != 0);
+  enable(ID_FILE_RESTORE_BACKUP, !document_.path().empty());
+  recent_.fill(menu);
   CheckMenuItem(menu, ID_VIEW_TOOLBAR, MF_BYCOMMAND | (IsWindowVisible(toolbar_) ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(status_) ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -222,6 +266,15 @@ void MainFrame::on_command(int id) {
     case ID_FILE_SAVE_AS:
       document_.file_save_as();
       break;
+    case ID_FILE_OPEN_SAVEGAME:
+      open_savegame();
+      break;
+    case ID_FILE_RESTORE_BACKUP:
+      restore_backup();
+      break;
+    case ID_FILE_BACK_UP_ALL:
+      back_up_all();
+      break;
     case ID_APP_EXIT:
       PostMessageW(window_, WM_CLOSE, 0, 0);
       break;
@@ -243,6 +296,9 @@ void MainFrame::on_command(int id) {
       lay_out();
       break;
     default:
+      if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
+        recent_.open(static_cast<std::size_t>(id - ID_FILE_MRU_FIRST),
+                     [this](const std::string& path) { return document_.file_open(path); });
       break;
   }
 }
@@ -261,6 +317,9 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_MENUSELECT:
       // A closed menu leaves the idle text.
       show_prompt(HIWORD(w) == 0xffff && l == 0 ? 0 : LOWORD(w));
+      return 0;
+    case INSTALL_SEARCH_NEWS:
+      search_->take_news();
       return 0;
     case WM_TIMER:
       if (w == INDICATOR_TIMER) show_indicators();

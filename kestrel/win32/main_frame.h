@@ -10,7 +10,9 @@
 #include <string>
 
 #include "kestrel/document/kestrel_doc.h"
+#include "kestrel/win32/recent_file_menu.h"
 
+class InstallSearch;
 class ItemForm;
 
 class MainFrame {
@@ -40,6 +42,13 @@ class MainFrame {
   void show_indicators();
   void update_caption();
   void open_file();
+  // The look-up for every install, begun once the window is drawn;
+  // "Looking for installs..." in the status bar until it ends.
+  void start_install_search();
+  void on_installs_found();
+  void open_savegame();
+  void restore_backup();
+  void back_up_all();
 
   CKestrelDoc document_;
   HWND window_ = nullptr;
@@ -47,4 +56,6 @@ class MainFrame {
   HWND status_ = nullptr;
   HACCEL accelerators_ = nullptr;
   std::unique_ptr<ItemForm> form_;
+  std::unique_ptr<InstallSearch> search_;
+  RecentFileMenu recent_;
 };

@@ -35,6 +35,8 @@ std::wstring class_of(fw::control_kind kind) {
       return L"ComboBox";
     case fw::control_kind::progress_bar:
       return PROGRESS_CLASSW;
+    case fw::control_kind::list_view:
+      return WC_LISTVIEWW;
   }
   return L"";
 }
