@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "platform/windows/wide_text.h"
 
 namespace win32 {
@@ -41,7 +43,19 @@ int add_list_row(HWND list, const std::vector<std::string>& texts, LPARAM tag) {
 void fit_list_columns(HWND list) {
   HWND header = ListView_GetHeader(list);
   const int columns = header != nullptr ? Header_GetItemCount(header) : 0;
-  for (int column = 0; column < columns; ++column) ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
+  // The header's own margins beside its text, as the cells have theirs.
+  const int margin = 4 * GetSystemMetrics(SM_CXEDGE) + 8;
+  for (int column = 0; column < columns; ++column) {
+    ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE);
+    wchar_t heading[128] = L"";
+    LVCOLUMNW about{};
+    about.mask = LVCF_TEXT;
+    about.pszText = heading;
+    about.cchTextMax = static_cast<int>(std::size(heading));
+    SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&about));
+    const int wanted = ListView_GetStringWidth(list, heading) + margin;
+    if (ListView_GetColumnWidth(list, column) < wanted) ListView_SetColumnWidth(list, column, wanted);
+  }
 }
 
 int chosen_list_row(HWND list) { return ListView_GetNextItem(list, -1, LVNI_SELECTED); }
