@@ -331,8 +331,11 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       DragFinish(drop);
       return 0;
     }
-    case WM_ACTIVATE:
-      if (LOWORD(w) != WA_INACTIVE) document_.on_activated();
+    case WM_ACTIVATEAPP:
+      // Back from another program, which may have changed the file. Not
+      // while a box of the editor is open (the window is disabled then):
+      // a question of its own, a save's among them, is under way.
+      if (w != FALSE && IsWindowEnabled(window_)) document_.on_activated();
       break;
     case WM_SETFOCUS:
       // The keyboard goes to the form, where the typing is.

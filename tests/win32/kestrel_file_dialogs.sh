@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# kestrel_file_dialogs.sh WINE_PREFIX KESTREL_EXE KESTREL_CLI_EXE SAVEGAME:
+# kestrel.exe under Wine, on an X server of its own with a window manager,
+# driven with xdotool as a user would, each step waiting on a state (a
+# window, a file), never on a fixed time:
+#  - a backup restored through File > Restore Backup (the older of two) and
+#    saved: the file is byte for byte the one first opened;
+#  - the file changed on disk by a stand-in for the game (kestrel-cli.exe
+#    on another item) while the player edits, then Ctrl+S with the
+#    question's default answer: both changes in the file;
+#  - the file renamed away, then Ctrl+S with the default answer: written
+#    anew at its path with the player's edit.
+set -euo pipefail
+template=$1
+kestrel=$2
+cli=$3
+savegame=$4
+
+if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
+fi
+
+source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+wine_window_session kestrel-files "$template"
+
+# Waits at most 30 s for a condition (a shell test) to hold.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 300); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  echo "kestrel_file_dialogs: timed out waiting for $what" >&2
+  exit 1
+}
+
+# What kestrel-cli.exe makes of the savegame with these changes.
+expected() {
+  local name=$1; shift
+  cp "$savegame" "$work/$name"
+  for change in "$@"; do
+    # shellcheck disable=SC2086
+    wine "$cli" set --no-backup "$(windows_path "$work/$name")" $change >/dev/null
+  done
+}
+
+# Starts the editor on a fresh copy of the savegame at $work/edit.sav.
+start_editor() {
+  cp "$savegame" "$work/edit.sav"
+  wine "$kestrel" "$(windows_path "$work/edit.sav")" &
+  program=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kestrel$' | head -n 1)
+  xdotool windowactivate --sync "$window"
+}
+
+stop_editor() {
+  kill "$program" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  wait "$program" 2>/dev/null || true
+}
+
+# Clicks where the form's controls stand in the window (in pixels of
+# Wine's dialog font, below the menu and the toolbar). Wine takes only real
+# input events, never ones sent to a window.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Types text over the Total box of the item shown.
+type_total() {
+  click 102 104
+  xdotool key --delay 30 End shift+Home $(echo "$1" | sed 's/./& /g')
+}
+
+# Waits for the editor's box titled "Kestrel" and presses its default
+# button.
+answer_default() {
+  local box
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kestrel$' | head -n 1)
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  wait_for "the box to close" sh -c "! xdotool search --onlyvisible --name '^Kestrel\$' >/dev/null"
+}
+
+fail() {
+  echo "kestrel_file_dialogs: $1" >&2
+  wine "$cli" diff "$(windows_path "$2")" "$(windows_path "$work/edit.sav")" >&2 || true
+  exit 1
+}
+
+expected item1-42.sav "1 total=42"
+expected merged.sav "1 total=42" "5 total=7"
+
+# Restore: two saves (two backups: the file as opened, the first, and the
+# first save's), then the older one restored and saved.
+start_editor
+click 278 67
+type_total 42
+xdotool key ctrl+s
+wait_for "the first save" cmp -s "$work/item1-42.sav" "$work/edit.sav"
+type_total 43
+xdotool key ctrl+s
+wait_for "the second save" sh -c "! cmp -s '$work/item1-42.sav' '$work/edit.sav'"
+xdotool key --delay 60 alt+f b
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Restore Backup$' | head -n 1)
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key --delay 60 Down Return
+wait_for "the restored caption" sh -c "xdotool getwindowname $window | grep -q 'edit\\.sav\\*'"
+xdotool key ctrl+s
+wait_for "the restore's save" cmp -s "$savegame" "$work/edit.sav"
+stop_editor
+echo "kestrel.exe: the older of two backups restored through its dialog and saved is the file as first opened"
+
+# The game saves meanwhile: the player's item 1 and the game's item 5.
+start_editor
+click 278 67
+type_total 42
+wait_for "the edit" sh -c "xdotool getwindowname $window | grep -q 'edit\\.sav\\*'"
+wine "$cli" set --no-backup "$(windows_path "$work/edit.sav")" 5 total=7 >/dev/null
+cp "$work/edit.sav" "$work/game.sav"
+xdotool windowactivate --sync "$window" key ctrl+s
+answer_default
+wait_for "the save over the game's" sh -c "! cmp -s '$work/game.sav' '$work/edit.sav'"
+cmp "$work/merged.sav" "$work/edit.sav" || fail "the save over the game's change lost one of them" "$work/merged.sav"
+stop_editor
+echo "kestrel.exe: a save over the game's change with the default answer keeps both"
+
+# The file renamed away: Save with the default answer writes it anew.
+start_editor
+click 278 67
+type_total 42
+wait_for "the edit" sh -c "xdotool getwindowname $window | grep -q 'edit\\.sav\\*'"
+mv "$work/edit.sav" "$work/moved.sav"
+xdotool windowactivate --sync "$window" key ctrl+s
+answer_default
+wait_for "the save anew" test -e "$work/edit.sav"
+wait_for "the whole file" cmp -s "$work/item1-42.sav" "$work/edit.sav"
+stop_editor
+echo "kestrel.exe: a save of a file moved away with the default answer writes it anew with the edit"
