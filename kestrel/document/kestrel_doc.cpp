@@ -157,9 +157,11 @@ bool CKestrelDoc::open_document(const std::string& path) {
   savegame.unlock();
   if (loaded) {
     seen_on_activation_ = {};
+    unloadable_path_.clear();
     history_at_file();
     return true;
   }
+  unloadable_path_ = path;
   fw::message_box(load_error_text(path, savegame));
   return false;
 }
@@ -253,6 +255,7 @@ bool CKestrelDoc::save_document(const std::string& path) {
 
 void CKestrelDoc::clear_document() {
   savegame.clear();
+  unloadable_path_.clear();
   seen_on_activation_ = {};
   history_at_file();
   fw::Document::clear_document();
@@ -286,28 +289,47 @@ fw::save_place CKestrelDoc::place_to_save() {
   return fw::save_place::here;
 }
 
-bool CKestrelDoc::restore_backup(const std::string& backup_path) {
+bool CKestrelDoc::restore_backup(const std::string& backup_path) { return restore_into(path(), backup_path); }
+
+bool CKestrelDoc::restore_into(const std::string& target, const std::string& backup_path) {
+  if (!lock_waiting(target) && error_code == ERR_SAVEGAME_BUSY) {
+    fw::message_box(load_error_text(target, savegame));
+    return false;
+  }
   // A load that fails leaves the table as it was.
-  if (!savegame.load(backup_path.c_str())) {
+  const bool loaded = savegame.load(backup_path.c_str());
+  if (loaded) {
+    // Saved over the file as it is now, which the user chose to replace.
+    savegame.take_on_disk_state(target.c_str());
+  }
+  savegame.unlock();
+  if (!loaded) {
     fw::message_box(load_error_text(backup_path, savegame));
     return false;
   }
-  // Saved over the file as it is now, which the user chose to replace.
-  savegame.take_on_disk_state(path().c_str());
+  if (target != path()) set_path(target);
+  unloadable_path_.clear();
   // Content from elsewhere: no state of the history is the file on disk.
   history_.clear(false);
   refresh_views();
   return true;
 }
 
-bool CKestrelDoc::restore_chosen_backup(const std::function<int(const std::vector<savegame_backup>& backups)>& choose) {
-  if (path().empty()) return false;
-  const std::vector<savegame_backup> backups = list_backups(path());
+std::string CKestrelDoc::restore_target() const {
+  if (!unloadable_path_.empty() && !list_backups(unloadable_path_).empty()) return unloadable_path_;
+  return path();
+}
+
+bool CKestrelDoc::restore_chosen_backup(
+    const std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)>& choose) {
+  const std::string target = restore_target();
+  if (target.empty()) return false;
+  const std::vector<savegame_backup> backups = list_backups(target);
   if (backups.empty()) {
-    fw::message_box(no_backups_text(path()), fw::box_icon::information);
+    fw::message_box(no_backups_text(target), fw::box_icon::information);
     return false;
   }
-  const int chosen = choose(backups);
+  const int chosen = choose(target, backups);
   if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
-  return restore_backup(backups[static_cast<std::size_t>(chosen)].path);
+  return restore_into(target, backups[static_cast<std::size_t>(chosen)].path);
 }

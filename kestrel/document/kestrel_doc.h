@@ -73,10 +73,18 @@ class CKestrelDoc : public fw::Document {
   // over the document's file: marked modified. False when it does not load
   // (the user has been told).
   bool restore_backup(const std::string& backup_path);
-  // File > Restore Backup: the backups of the document's file, of which
-  // choose gives the position of the one to restore (-1: none); the user
-  // is told when there are none yet. False when none was restored.
-  bool restore_chosen_backup(const std::function<int(const std::vector<savegame_backup>& backups)>& choose);
+  // The savegame that File > Restore Backup puts a backup back into: the
+  // file last asked to open when it no longer loads and has backups (a
+  // save of the game that broke), else the document's file; empty: none.
+  std::string restore_target() const;
+  // File > Restore Backup: the backups of restore_target(), of which choose
+  // gives the position of the one to restore (-1: none); the user is told
+  // when there are none yet. The backup is loaded under the savegame's
+  // lock, so that no save of another program prunes it meanwhile, and the
+  // document becomes that file's, to be saved over it. False when none was
+  // restored.
+  bool restore_chosen_backup(
+      const std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)>& choose);
 
   // Sets field of item index to value as one step of the undo history; the
   // next change of the same field of the same item joins it until the step
@@ -120,6 +128,13 @@ class CKestrelDoc : public fw::Document {
   // The item entries as on disk at the last load or save: what the
   // player's edits are told apart from.
   item_snapshot items_on_disk_;
+  // Puts the backup at backup_path into the document as the content of
+  // the file at target, under target's lock.
+  bool restore_into(const std::string& target, const std::string& backup_path);
+
+  // The file whose open failed last, until another opens or the
+  // document is emptied.
+  std::string unloadable_path_;
   // The file's change that activation last asked about: asked once.
   file_identity seen_on_activation_;
 };

@@ -71,7 +71,7 @@ CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdStr
   on_command(ID_FILE_RESTORE_BACKUP, [this] { on_restore_backup(); });
   on_command(ID_FILE_BACK_UP_ALL, [this] { on_back_up_all(); });
   enable_command_when(ID_FILE_RESTORE_BACKUP,
-                      [this] { return document() != nullptr && !document()->path().empty(); });
+                      [this] { return kestrel_document() != nullptr && !kestrel_document()->restore_target().empty(); });
   choose_backup = [this](const std::string& path, const std::vector<savegame_backup>& backups) {
     CRestoreBackupDialog dialog(path, backups, frame());
     return dialog.exec() == QDialog::Accepted ? dialog.chosen_row() : -1;
@@ -204,8 +204,7 @@ void CKestrelApp::connect_all_items() {
 void CKestrelApp::on_restore_backup() {
   CKestrelDoc* shown = kestrel_document();
   if (shown == nullptr) return;
-  shown->restore_chosen_backup(
-      [this, shown](const std::vector<savegame_backup>& backups) { return choose_backup(shown->path(), backups); });
+  shown->restore_chosen_backup(choose_backup);
 }
 
 void CKestrelApp::on_back_up_all() {

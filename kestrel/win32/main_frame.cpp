@@ -199,8 +199,9 @@ void MainFrame::open_savegame() {
 }
 
 void MainFrame::restore_backup() {
-  document_.restore_chosen_backup(
-      [this](const std::vector<savegame_backup>& backups) { return choose_backup(window_, document_.path(), backups); });
+  document_.restore_chosen_backup([this](const std::string& path, const std::vector<savegame_backup>& backups) {
+    return choose_backup(window_, path, backups);
+  });
 }
 
 void MainFrame::back_up_all() {
@@ -242,7 +243,7 @@ void MainFrame::update_menu(HMENU menu) {
   enable(ID_EDIT_REDO, document_.history().can_redo());
   enable(ID_FILE_SAVE, document_.savegame.num_records != 0);
   enable(ID_FILE_SAVE_AS, document_.savegame.num_records != 0);
-  enable(ID_FILE_RESTORE_BACKUP, !document_.path().empty());
+  enable(ID_FILE_RESTORE_BACKUP, !document_.restore_target().empty());
   recent_.fill(menu);
   CheckMenuItem(menu, ID_VIEW_TOOLBAR, MF_BYCOMMAND | (IsWindowVisible(toolbar_) ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(status_) ? MF_CHECKED : MF_UNCHECKED));

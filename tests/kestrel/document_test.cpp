@@ -510,6 +510,100 @@ TEST_F(DocumentTest, BackupThatCannotBeMadeAsks) {
   }
 }
 
+// File > Restore Backup: the backups of the file last asked to open when
+// it no longer loads (the game broke it), else of the document's own; the
+// one chosen is loaded under the file's lock and is the document's
+// content, to be saved over that file.
+struct restore_case {
+  const char* name;
+  bool broken;     // the second file no longer loads when it is opened
+  bool held;       // another program holds that file's lock
+  bool restored;
+};
+
+const restore_case RESTORE_CASES[] = {
+    {"OverTheOpenFile", false, false, true},
+    {"OverAFileThatNoLongerLoads", true, false, true},
+    {"NotWhileAnotherProgramHoldsTheFile", true, true, false},
+};
+
+void PrintTo(const restore_case& c, std::ostream* out) { *out << c.name; }
+
+class RestoreBackup : public DocumentTest, public testing::WithParamInterface<restore_case> {};
+
+TEST_P(RestoreBackup, PutsTheChosenBackupIntoTheRightFile) {
+  const restore_case& c = GetParam();
+  ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
+  document.lock_limit = std::chrono::milliseconds(300);
+  const std::string first = open_example();
+  // The second file, saved twice: its backups are the example and total 11.
+  const std::string second = make_file("second.sav", example_savegame());
+  ASSERT_EQ(document.file_open(second), fw::open_result::opened);
+  for (const std::int32_t total : {11, 22}) {
+    edit(2, TOTAL, total);
+    ASSERT_TRUE(document.file_save());
+  }
+  ASSERT_EQ(document.file_open(first), fw::open_result::opened);
+  if (c.broken) {
+    write_whole_file(second, "not a savegame");
+    EXPECT_EQ(document.file_open(second), fw::open_result::failed);
+    messages.clear();
+  } else {
+    ASSERT_EQ(document.file_open(second), fw::open_result::opened);
+  }
+  EXPECT_EQ(document.restore_target(), second);
+  const std::string before = read_whole_file(second);
+  int held = -1;
+  if (c.held) {
+    held = ::open(second.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+  }
+  std::string offered_for;
+  const bool restored = document.restore_chosen_backup([&](const std::string& path, const std::vector<savegame_backup>& backups) {
+    offered_for = path;
+    EXPECT_EQ(backups.size(), 2u);
+    return 0;  // the newest: total 11
+  });
+  if (held >= 0) close(held);
+  EXPECT_EQ(offered_for, second);
+  EXPECT_EQ(restored, c.restored);
+  if (!c.restored) {
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Another program is using the savegame!"), std::string::npos) << messages[0];
+    EXPECT_EQ(document.path(), first);
+    // The first file stays shown, as it was loaded.
+    EXPECT_EQ(document.savegame.get_item(2)->total, 250);
+    EXPECT_FALSE(document.is_modified());
+    EXPECT_EQ(read_whole_file(second), before);
+    return;
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(document.path(), second);
+  EXPECT_TRUE(document.is_modified());
+  EXPECT_EQ(document.savegame.get_item(2)->total, 11);
+  ASSERT_TRUE(document.file_save());
+  EXPECT_TRUE(choice_questions.empty());
+  EXPECT_EQ(read_whole_file(second), with_total(2, 11));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RestoreBackup, testing::ValuesIn(RESTORE_CASES), case_name());
+
+// A file without backups yet is said to have none; nothing is offered.
+TEST_F(DocumentTest, RestoreWithoutBackupsSaysSo) {
+  ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
+  const std::string path = open_example();
+  bool offered = false;
+  EXPECT_FALSE(document.restore_chosen_backup([&](const std::string&, const std::vector<savegame_backup>&) {
+    offered = true;
+    return 0;
+  }));
+  EXPECT_FALSE(offered);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "There are no backups of '" + path + "' yet; each save makes one.");
+  EXPECT_EQ(icons[0], fw::box_icon::information);
+}
+
 // Each edit is one step, across items; Undo and Redo show the item they
 // change; the modified mark follows the clean point that load and save set.
 TEST_F(DocumentTest, UndoAndRedoAcrossItemsAndTheCleanState) {
