@@ -9,7 +9,11 @@
 #    on another item) while the player edits, then Ctrl+S with the
 #    question's default answer: both changes in the file;
 #  - the file renamed away, then Ctrl+S with the default answer: written
-#    anew at its path with the player's edit.
+#    anew at its path with the player's edit;
+#  - File > Open Savegame: the second slot of an install chosen, edited and
+#    saved, and that slot's file is the one changed;
+#  - a recent file that is a folder, from the editor's settings: said at
+#    once, and gone from the list in the settings.
 set -euo pipefail
 template=$1
 kestrel=$2
@@ -47,7 +51,7 @@ expected() {
 # Starts the editor on a fresh copy of the savegame at $work/edit.sav.
 start_editor() {
   cp "$savegame" "$work/edit.sav"
-  wine "$kestrel" "$(windows_path "$work/edit.sav")" &
+  KESTREL_SAVEGAME_DIR=$(windows_path "$work/game") wine "$kestrel" "$(windows_path "$work/edit.sav")" &
   program=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kestrel$' | head -n 1)
   xdotool windowactivate --sync "$window"
@@ -86,6 +90,10 @@ fail() {
 }
 
 expected item1-42.sav "1 total=42"
+# An install of two slots, where the look-up finds it.
+mkdir -p "$work/game/SAVEGAME.001" "$work/game/SAVEGAME.002"
+cp "$savegame" "$work/game/SAVEGAME.001/SAVEGAME.SAV"
+cp "$savegame" "$work/game/SAVEGAME.002/SAVEGAME.SAV"
 expected merged.sav "1 total=42" "5 total=7"
 
 # Restore: two saves (two backups: the file as opened, the first, and the
@@ -134,3 +142,34 @@ wait_for "the save anew" test -e "$work/edit.sav"
 wait_for "the whole file" cmp -s "$work/item1-42.sav" "$work/edit.sav"
 stop_editor
 echo "kestrel.exe: a save of a file moved away with the default answer writes it anew with the edit"
+
+# Open Savegame once the look-up has ended (it keeps what it found in its
+# cache file then): the second slot, edited and saved.
+start_editor
+wait_for "the look-up's end" sh -c "find '$WINEPREFIX/drive_c/users' -name installs.json | grep -q ."
+xdotool key --delay 60 alt+f v
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open Savegame$' | head -n 1)
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key --delay 60 Down Return
+wait_for "the slot opened" sh -c "xdotool getwindowname $window | grep -q '^SAVEGAME\.SAV - kestrel\$'"
+click 278 67
+type_total 42
+xdotool key ctrl+s
+wait_for "the slot's save" cmp -s "$work/item1-42.sav" "$work/game/SAVEGAME.002/SAVEGAME.SAV"
+cmp -s "$savegame" "$work/game/SAVEGAME.001/SAVEGAME.SAV" || fail "the first slot changed too" "$savegame"
+stop_editor
+echo "kestrel.exe: Open Savegame opened the slot chosen in its list"
+
+# A recent file that is a folder: the editor's own file goes first in the
+# list, the folder second; choosing the folder says why at once, and the
+# list in the settings keeps only the editor's file.
+mkdir -p "$work/afolder"
+recent='HKCU\Software\Tavon\Kestrel\Recent File List'
+wine reg add "$recent" /v File1 /d "$(windows_path "$work/afolder")" /f >/dev/null 2>&1
+start_editor
+xdotool key --delay 60 alt+f 2
+answer_default
+wait_for "the list written" sh -c "! wine reg query '$recent' /v File2 >/dev/null 2>&1"
+wine reg query "$recent" /v File1 2>/dev/null | grep -qi 'edit\.sav' || fail "the editor's file left the recent list" "$savegame"
+stop_editor
+echo "kestrel.exe: a recent folder is refused at once and leaves the list"
