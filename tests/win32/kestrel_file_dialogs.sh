@@ -25,18 +25,8 @@ if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
 fi
 
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+source "$(dirname "$0")/wait_for.sh"
 wine_window_session kestrel-files "$template"
-
-# Waits at most 30 s for a condition (a shell test) to hold.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  echo "kestrel_file_dialogs: timed out waiting for $what" >&2
-  exit 1
-}
 
 # What kestrel-cli.exe makes of the savegame with these changes.
 expected() {
@@ -73,6 +63,21 @@ type_total() {
   xdotool key --delay 30 End shift+Home $(echo "$1" | sed 's/./& /g')
 }
 
+# Item 1's Total made 42, as the caption's modified mark shows.
+edit_item1() {
+  click 278 67
+  type_total 42
+  wait_for "the edit" sh -c "xdotool getwindowname $window | grep -q '\\*'"
+}
+
+# Shows one of the editor's dialogs, by title, from the keys that open it.
+open_dialog() {
+  local title=$1; shift
+  xdotool key --delay 60 "$@"
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+}
+
 # Waits for the editor's box titled "Kestrel" and presses its default
 # button.
 answer_default() {
@@ -99,16 +104,13 @@ expected merged.sav "1 total=42" "5 total=7"
 # Restore: two saves (two backups: the file as opened, the first, and the
 # first save's), then the older one restored and saved.
 start_editor
-click 278 67
-type_total 42
+edit_item1
 xdotool key ctrl+s
 wait_for "the first save" cmp -s "$work/item1-42.sav" "$work/edit.sav"
 type_total 43
 xdotool key ctrl+s
 wait_for "the second save" sh -c "! cmp -s '$work/item1-42.sav' '$work/edit.sav'"
-xdotool key --delay 60 alt+f b
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Restore Backup$' | head -n 1)
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+open_dialog "Restore Backup" alt+f b
 xdotool key --delay 60 Down Return
 wait_for "the restored caption" sh -c "xdotool getwindowname $window | grep -q 'edit\\.sav\\*'"
 xdotool key ctrl+s
@@ -118,9 +120,7 @@ echo "kestrel.exe: the older of two backups restored through its dialog and save
 
 # The game saves meanwhile: the player's item 1 and the game's item 5.
 start_editor
-click 278 67
-type_total 42
-wait_for "the edit" sh -c "xdotool getwindowname $window | grep -q 'edit\\.sav\\*'"
+edit_item1
 wine "$cli" set --no-backup "$(windows_path "$work/edit.sav")" 5 total=7 >/dev/null
 cp "$work/edit.sav" "$work/game.sav"
 xdotool windowactivate --sync "$window" key ctrl+s
@@ -132,9 +132,7 @@ echo "kestrel.exe: a save over the game's change with the default answer keeps b
 
 # The file renamed away: Save with the default answer writes it anew.
 start_editor
-click 278 67
-type_total 42
-wait_for "the edit" sh -c "xdotool getwindowname $window | grep -q 'edit\\.sav\\*'"
+edit_item1
 mv "$work/edit.sav" "$work/moved.sav"
 xdotool windowactivate --sync "$window" key ctrl+s
 answer_default
@@ -147,13 +145,10 @@ echo "kestrel.exe: a save of a file moved away with the default answer writes it
 # cache file then): the second slot, edited and saved.
 start_editor
 wait_for "the look-up's end" sh -c "find '$WINEPREFIX/drive_c/users' -name installs.json | grep -q ."
-xdotool key --delay 60 alt+f v
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open Savegame$' | head -n 1)
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+open_dialog "Open Savegame" alt+f v
 xdotool key --delay 60 Down Return
 wait_for "the slot opened" sh -c "xdotool getwindowname $window | grep -q '^SAVEGAME\.SAV - kestrel\$'"
-click 278 67
-type_total 42
+edit_item1
 xdotool key ctrl+s
 wait_for "the slot's save" cmp -s "$work/item1-42.sav" "$work/game/SAVEGAME.002/SAVEGAME.SAV"
 cmp -s "$savegame" "$work/game/SAVEGAME.001/SAVEGAME.SAV" || fail "the first slot changed too" "$savegame"
