@@ -6,4 +6,5 @@
 #include "platform/filecopy.h"
 
 bool copy_file(const char* source, const char* destination, bool synced,
-               const copy_progress& progress, on_taken_name taken, const before_naming& naming);
+               const copy_progress& progress, on_taken_name taken, const before_naming& naming,
+               made_copy* made = nullptr);

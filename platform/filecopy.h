@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_identity.h"
+
 // The bytes a copy moves between two questions to its progress: large
 // enough that the calls per file stay few, small enough that a window asked
 // between them stays answering.
@@ -31,6 +33,16 @@ enum class on_taken_name { replace, fail };
 // names); false stops the copy, which then leaves nothing.
 using before_naming = std::function<bool()>;
 
+// What a copy tells of the file it made, from the one look it takes at it
+// once complete, before the file takes its name: its identity as installed
+// (unknown where the system's copy took no such look) and whether its
+// owner and bits show that this process can read it back (false when that
+// is not known).
+struct made_copy {
+  file_identity identity;
+  bool readable = false;
+};
+
 // Copies source to destination and gives the copy the source's permission
 // bits, so that an installed program stays executable. The copy shares the
 // source's extents where the file system can (copy-on-write), else the
@@ -40,11 +52,13 @@ using before_naming = std::function<bool()>;
 // could not be copied; errno ECANCELED when progress stopped it. Either way
 // nothing of the copy is left. With on_taken_name::fail a name taken
 // meanwhile is never replaced (where the file system has no unnamed files,
-// the name is looked at just before the copy is renamed to it).
+// the name is looked at just before the copy is renamed to it). made, when
+// given, receives what the copy tells of the file it made.
 bool copy_file_keeping_mode(const char* source, const char* destination,
                             const copy_progress& progress = copy_progress(),
                             on_taken_name taken = on_taken_name::replace,
-                            const before_naming& naming = before_naming());
+                            const before_naming& naming = before_naming(),
+                            made_copy* made = nullptr);
 
 // Puts source at destination as copy_file_keeping_mode would, without
 // copying: source gets destination as a second name (a hard link, beside the

@@ -3,8 +3,8 @@
 
 bool copy_file_keeping_mode(const char* source, const char* destination,
                             const copy_progress& progress, on_taken_name taken,
-                            const before_naming& naming) {
-  return copy_file(source, destination, false, progress, taken, naming);
+                            const before_naming& naming, made_copy* made) {
+  return copy_file(source, destination, false, progress, taken, naming, made);
 }
 
 bool copy_file_synced(const char* source, const char* destination) {

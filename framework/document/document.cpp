@@ -64,8 +64,9 @@ open_result Document::file_open(const std::string& path) {
   if (!save_modified()) return open_result::abandoned;
   if (!open_document(path)) return open_result::failed;
   set_path(path);
-  // The file as loaded holds no changes, whatever the document held before.
-  set_modified(false);
+  // The file as loaded holds no changes, whatever the document held before;
+  // a backup put in its place does.
+  set_modified(!holds_file_content());
   if (on_path_recorded) on_path_recorded(path);
   start_views();
   return open_result::opened;

@@ -52,6 +52,10 @@ class Document : public CommandTarget {
   virtual bool open_document(const std::string& path) = 0;
   virtual bool save_document(const std::string& path) = 0;
   virtual void clear_document();
+  // After a successful open_document: whether what it loaded is the file's
+  // own content. Content put in the file's place (a backup of a file that
+  // no longer loads) leaves the opened document modified, to be saved.
+  virtual bool holds_file_content() const { return true; }
 
   bool is_modified() const { return modified_; }
   void set_modified(bool modified);

@@ -15,6 +15,7 @@ const char CANCEL_ANSWER[] = "Cancel";
 const char KEEP_EDITS_ANSWER[] = "&Keep Edits";
 const char SAVE_ANSWER[] = "&Save";
 const char SAVE_AS_ANSWER[] = "Save &As...";
+const char RESTORE_BACKUP_ANSWER[] = "&Restore Backup...";
 
 namespace {
 
@@ -49,6 +50,11 @@ std::string changed_while_away_text(const std::string& path) {
 std::string file_gone_text(const std::string& path) {
   return "The file '" + path + "' no longer exists; it may have been moved or deleted.\n\n"
          "Save it anew at that path, save it elsewhere, or cancel?";
+}
+
+std::string restore_offer_text(const std::string& load_error) {
+  return load_error +
+         "\n\nIt has backups: restore one of them in its place? Saving then writes it over the file.";
 }
 
 std::string no_backups_text(const std::string& path) {
@@ -157,13 +163,27 @@ bool CKestrelDoc::open_document(const std::string& path) {
   savegame.unlock();
   if (loaded) {
     seen_on_activation_ = {};
-    unloadable_path_.clear();
     history_at_file();
     return true;
   }
-  unloadable_path_ = path;
-  fw::message_box(load_error_text(path, savegame));
-  return false;
+  return offer_backup_for(path);
+}
+
+bool CKestrelDoc::offer_backup_for(const std::string& path) {
+  // Another program's edit or a pipe at the path is no damaged file that a
+  // backup could stand in for.
+  const bool damaged = error_code != ERR_SAVEGAME_BUSY && error_code != ERR_NOT_REGULAR_FILE;
+  const std::string failure = load_error_text(path, savegame);
+  const std::vector<savegame_backup> backups =
+      damaged && choose_backup ? list_backups(path) : std::vector<savegame_backup>{};
+  if (backups.empty()) {
+    fw::message_box(failure);
+    return false;
+  }
+  if (fw::ask_choice(restore_offer_text(failure), {RESTORE_BACKUP_ANSWER, CANCEL_ANSWER}, 0) != 0) return false;
+  const int chosen = choose_backup(path, backups);
+  if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
+  return restore_backup(backups[static_cast<std::size_t>(chosen)].path, path);
 }
 
 bool CKestrelDoc::changed_since_seen(const std::string& path) const {
@@ -255,7 +275,6 @@ bool CKestrelDoc::save_document(const std::string& path) {
 
 void CKestrelDoc::clear_document() {
   savegame.clear();
-  unloadable_path_.clear();
   seen_on_activation_ = {};
   history_at_file();
   fw::Document::clear_document();
@@ -289,47 +308,38 @@ fw::save_place CKestrelDoc::place_to_save() {
   return fw::save_place::here;
 }
 
-bool CKestrelDoc::restore_backup(const std::string& backup_path) { return restore_into(path(), backup_path); }
+bool CKestrelDoc::restore_from_backups() {
+  if (path().empty() || !choose_backup) return false;
+  const std::vector<savegame_backup> backups = list_backups(path());
+  if (backups.empty()) {
+    fw::message_box(no_backups_text(path()), fw::box_icon::information);
+    return false;
+  }
+  const int chosen = choose_backup(path(), backups);
+  if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
+  return restore_backup(backups[static_cast<std::size_t>(chosen)].path, path());
+}
 
-bool CKestrelDoc::restore_into(const std::string& target, const std::string& backup_path) {
-  if (!lock_waiting(target) && error_code == ERR_SAVEGAME_BUSY) {
-    fw::message_box(load_error_text(target, savegame));
+bool CKestrelDoc::restore_backup(const std::string& backup_path, const std::string& savegame_path) {
+  // Under the savegame's lock, so that no save of another program prunes
+  // the backup or replaces the file between the load and the look at the
+  // file; a file that cannot be opened has no lock to take.
+  if (!lock_waiting(savegame_path) && error_code == ERR_SAVEGAME_BUSY) {
+    fw::message_box(load_error_text(savegame_path, savegame));
     return false;
   }
   // A load that fails leaves the table as it was.
   const bool loaded = savegame.load(backup_path.c_str());
-  if (loaded) {
-    // Saved over the file as it is now, which the user chose to replace.
-    savegame.take_on_disk_state(target.c_str());
-  }
+  // Saved over the file as it is now, which the user chose to replace.
+  if (loaded) savegame.take_on_disk_state(savegame_path.c_str());
   savegame.unlock();
   if (!loaded) {
     fw::message_box(load_error_text(backup_path, savegame));
     return false;
   }
-  if (target != path()) set_path(target);
-  unloadable_path_.clear();
+  seen_on_activation_ = {};
   // Content from elsewhere: no state of the history is the file on disk.
   history_.clear(false);
   refresh_views();
   return true;
-}
-
-std::string CKestrelDoc::restore_target() const {
-  if (!unloadable_path_.empty() && !list_backups(unloadable_path_).empty()) return unloadable_path_;
-  return path();
-}
-
-bool CKestrelDoc::restore_chosen_backup(
-    const std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)>& choose) {
-  const std::string target = restore_target();
-  if (target.empty()) return false;
-  const std::vector<savegame_backup> backups = list_backups(target);
-  if (backups.empty()) {
-    fw::message_box(no_backups_text(target), fw::box_icon::information);
-    return false;
-  }
-  const int chosen = choose(target, backups);
-  if (chosen < 0 || chosen >= static_cast<int>(backups.size())) return false;
-  return restore_into(target, backups[static_cast<std::size_t>(chosen)].path);
 }

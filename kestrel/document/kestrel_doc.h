@@ -69,22 +69,17 @@ class CKestrelDoc : public fw::Document {
   // True when the savegame has an item record: what the form edits.
   bool has_items() const { return savegame.get_item(0) != nullptr; }
 
-  // Loads the backup at backup_path as the document's content, to be saved
-  // over the document's file: marked modified. False when it does not load
-  // (the user has been told).
-  bool restore_backup(const std::string& backup_path);
-  // The savegame that File > Restore Backup puts a backup back into: the
-  // file last asked to open when it no longer loads and has backups (a
-  // save of the game that broke), else the document's file; empty: none.
-  std::string restore_target() const;
-  // File > Restore Backup: the backups of restore_target(), of which choose
-  // gives the position of the one to restore (-1: none); the user is told
-  // when there are none yet. The backup is loaded under the savegame's
-  // lock, so that no save of another program prunes it meanwhile, and the
-  // document becomes that file's, to be saved over it. False when none was
-  // restored.
-  bool restore_chosen_backup(
-      const std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)>& choose);
+  // Which of a savegame's backups to restore, as a position in backups;
+  // -1 when the user cancels. The front-end's Restore Backup dialog.
+  std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)> choose_backup;
+
+  // File > Restore Backup: the backup chosen (choose_backup) from those of
+  // the document's file becomes the document's content, marked modified,
+  // to be saved over the file. False when there is none (the user has been
+  // told), the user cancels, or the backup does not load.
+  bool restore_from_backups();
+  // A content put in the file's place by a restore is not the file's own.
+  bool holds_file_content() const override { return history_.is_clean(); }
 
   // Sets field of item index to value as one step of the undo history; the
   // next change of the same field of the same item joins it until the step
@@ -115,6 +110,13 @@ class CKestrelDoc : public fw::Document {
   // True when path is the document's file and it is not as the last load
   // or save left it.
   bool changed_since_seen(const std::string& path) const;
+  // A savegame at path that failed to load: when it has backups, the user
+  // may put one of them in its place instead of the message alone. True
+  // when a backup became the content, to be saved over path.
+  bool offer_backup_for(const std::string& path);
+  // Loads the backup at backup_path as the content to be saved over
+  // savegame_path. False when it does not load (the user has been told).
+  bool restore_backup(const std::string& backup_path, const std::string& savegame_path);
 
   friend class value_change;
   void value_changed(int index, bool show);
@@ -128,13 +130,6 @@ class CKestrelDoc : public fw::Document {
   // The item entries as on disk at the last load or save: what the
   // player's edits are told apart from.
   item_snapshot items_on_disk_;
-  // Puts the backup at backup_path into the document as the content of
-  // the file at target, under target's lock.
-  bool restore_into(const std::string& target, const std::string& backup_path);
-
-  // The file whose open failed last, until another opens or the
-  // document is emptied.
-  std::string unloadable_path_;
   // The file's change that activation last asked about: asked once.
   file_identity seen_on_activation_;
 };
@@ -148,6 +143,9 @@ std::string changed_on_disk_text(const std::string& path);
 std::string changed_while_away_text(const std::string& path);
 std::string save_without_backup_text(const std::string& problem);
 std::string file_gone_text(const std::string& path);
+// A savegame that did not load but has backups: the load's error and the
+// offer to put a backup in its place.
+std::string restore_offer_text(const std::string& load_error);
 std::string no_backups_text(const std::string& path);
 // The answers of the two changed-on-disk questions.
 extern const char MERGE_ANSWER[];
@@ -156,3 +154,4 @@ extern const char CANCEL_ANSWER[];
 extern const char KEEP_EDITS_ANSWER[];
 extern const char SAVE_ANSWER[];
 extern const char SAVE_AS_ANSWER[];
+extern const char RESTORE_BACKUP_ANSWER[];

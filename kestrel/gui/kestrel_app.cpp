@@ -71,7 +71,7 @@ CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdStr
   on_command(ID_FILE_RESTORE_BACKUP, [this] { on_restore_backup(); });
   on_command(ID_FILE_BACK_UP_ALL, [this] { on_back_up_all(); });
   enable_command_when(ID_FILE_RESTORE_BACKUP,
-                      [this] { return kestrel_document() != nullptr && !kestrel_document()->restore_target().empty(); });
+                      [this] { return document() != nullptr && !document()->path().empty(); });
   choose_backup = [this](const std::string& path, const std::vector<savegame_backup>& backups) {
     CRestoreBackupDialog dialog(path, backups, frame());
     return dialog.exec() == QDialog::Accepted ? dialog.chosen_row() : -1;
@@ -94,6 +94,10 @@ bool CKestrelApp::init_instance(const QStringList& arguments) {
                            auto document = std::make_unique<CKestrelDoc>();
                            document->backups_kept = backups_kept_;
                            document->daily_backup_days = daily_backup_days_;
+                           document->choose_backup = [this](const std::string& path,
+                                                            const std::vector<savegame_backup>& backups) {
+                             return choose_backup(path, backups);
+                           };
                            document->on_note = [this](const std::string& text) {
                              if (frame() != nullptr) show_status_note(frame(), QString::fromStdString(text));
                            };
@@ -202,9 +206,7 @@ void CKestrelApp::connect_all_items() {
 }
 
 void CKestrelApp::on_restore_backup() {
-  CKestrelDoc* shown = kestrel_document();
-  if (shown == nullptr) return;
-  shown->restore_chosen_backup(choose_backup);
+  if (CKestrelDoc* shown = kestrel_document()) shown->restore_from_backups();
 }
 
 void CKestrelApp::on_back_up_all() {

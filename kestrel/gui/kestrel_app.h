@@ -47,11 +47,13 @@ class CKestrelApp : public fw::Application {
   // The folders the user added in Open Savegame, kept in the settings.
   static QStringList savegame_folders_setting();
   // File > Restore Backup: the backups of the open file; the one chosen
-  // becomes the document's content, to be saved.
+  // becomes the document's content, to be saved. The document offers the
+  // same for a savegame that fails to load.
   void on_restore_backup();
 
   // Which backup to restore, as a position in backups: by default through
-  // the Restore Backup dialog; -1 when the user cancels. Tests replace it.
+  // the Restore Backup dialog; -1 when the user cancels. The document asks
+  // through it. Tests replace it.
   std::function<int(const std::string& path, const std::vector<savegame_backup>& backups)> choose_backup;
 
   // Backups kept per savegame: the setting "Backups/Kept" (default

@@ -90,6 +90,9 @@ MainFrame::MainFrame() : recent_(RECENT_FILES) {
   document_.on_commands_changed = [this] { update_caption(); };
   document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
   document_.on_path_recorded = [this](const std::string& path) { recent_.add(path); };
+  document_.choose_backup = [this](const std::string& path, const std::vector<savegame_backup>& backups) {
+    return choose_backup(window_, path, backups);
+  };
   recent_.load();
   search_ = std::make_unique<InstallSearch>(window_, INSTALL_SEARCH_NEWS);
   search_->on_finished = [this] { on_installs_found(); };
@@ -199,9 +202,7 @@ void MainFrame::open_savegame() {
 }
 
 void MainFrame::restore_backup() {
-  document_.restore_chosen_backup([this](const std::string& path, const std::vector<savegame_backup>& backups) {
-    return choose_backup(window_, path, backups);
-  });
+  document_.restore_from_backups();
 }
 
 void MainFrame::back_up_all() {
@@ -243,7 +244,7 @@ void MainFrame::update_menu(HMENU menu) {
   enable(ID_EDIT_REDO, document_.history().can_redo());
   enable(ID_FILE_SAVE, document_.savegame.num_records != 0);
   enable(ID_FILE_SAVE_AS, document_.savegame.num_records != 0);
-  enable(ID_FILE_RESTORE_BACKUP, !document_.restore_target().empty());
+  enable(ID_FILE_RESTORE_BACKUP, !document_.path().empty());
   recent_.fill(menu);
   CheckMenuItem(menu, ID_VIEW_TOOLBAR, MF_BYCOMMAND | (IsWindowVisible(toolbar_) ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(status_) ? MF_CHECKED : MF_UNCHECKED));

@@ -4,8 +4,7 @@
 
 #include "platform/posix/descriptor.h"
 #include "platform/posix/posix_calls.h"
-
-namespace {
+#include "platform/posix/status_identity.h"
 
 file_identity identity_of_status(const struct stat& info) {
   file_identity identity;
@@ -17,8 +16,6 @@ file_identity identity_of_status(const struct stat& info) {
                          static_cast<long long>(info.st_mtim.tv_nsec);
   return identity;
 }
-
-}  // namespace
 
 file_identity identity_of_path(const char* path) {
   struct stat info {};

@@ -11,6 +11,7 @@
 
 #include "platform/posix/descriptor.h"
 #include "platform/posix/posix_calls.h"
+#include "platform/posix/status_identity.h"
 #include "platform/unnamed_file.h"
 
 namespace {
@@ -214,18 +215,36 @@ bool made_with_bits(int fd, unsigned wanted, const std::string& folder) {
 
 // The copy gets the bits wanted. An unnamed file was made with them already
 // where the umask takes none of them and the folder does not decide them
-// otherwise; else, and for a temporary (always 0600), they are set.
-bool give_bits(const new_content& copy, unsigned wanted, const char* destination) {
+// otherwise; else, and for a temporary (always 0600), they are set. made is
+// what a look at the copy found, when one was taken: then it decides, and
+// the folder need not be learnt.
+bool give_bits(const new_content& copy, unsigned wanted, const char* destination,
+               const struct stat* made = nullptr) {
   if (copy.unnamed() && (wanted & ~0777u) == 0 && (wanted & process_umask()) == 0 &&
-      made_with_bits(copy.fd(), wanted, containing_folder(destination)))
+      (made != nullptr ? (made->st_mode & 07777) == wanted
+                       : made_with_bits(copy.fd(), wanted, containing_folder(destination))))
     return true;
   return posix_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
+}
+
+// What the copy tells of itself, from the look at it, once it has the bits
+// wanted: the owner's read bit on a file of this process's own user proves
+// that it can be read back.
+made_copy made_copy_of(const struct stat& status, unsigned wanted) {
+  made_copy made;
+  made.identity = identity_of_status(status);
+  // The programs never change their user once started.
+  static const uid_t user = geteuid();
+  made.readable = status.st_uid == user && (wanted & S_IRUSR) != 0;
+  return made;
 }
 
 }  // namespace
 
 bool copy_file(const char* source, const char* destination, bool synced,
-               const copy_progress& progress, on_taken_name taken, const before_naming& naming) {
+               const copy_progress& progress, on_taken_name taken, const before_naming& naming,
+               made_copy* made) {
+  if (made != nullptr) *made = made_copy();
   if (source == nullptr || destination == nullptr) {
     errno = EINVAL;
     return false;
@@ -238,13 +257,19 @@ bool copy_file(const char* source, const char* destination, bool synced,
   if (posix_calls.fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
     const unsigned bits = static_cast<unsigned>(info.st_mode & 07777);
     new_content copy(destination, bits & 0777);
+    // One look at the complete copy serves both its bits and what the
+    // caller asked to know of it; the time it shows stays, since neither
+    // a change of bits nor the naming writes to the file.
+    struct stat status {};
     copied = copy.fd() >= 0 &&
              copy_contents(in, copy.fd(), info.st_size,
                            static_cast<unsigned long long>(info.st_dev), progress) &&
-             give_bits(copy, bits, destination) &&
+             (made == nullptr || posix_calls.fstat(copy.fd(), &status) == 0) &&
+             give_bits(copy, bits, destination, made != nullptr ? &status : nullptr) &&
              (!synced || posix_calls.fsync(copy.fd()) == 0) && (!naming || naming()) &&
              copy.put_in_place(taken == on_taken_name::replace);
     cause = errno;
+    if (copied && made != nullptr) *made = made_copy_of(status, bits);
   } else {
     cause = S_ISREG(info.st_mode) ? errno : EINVAL;  // a folder or a device is not copied
   }

@@ -53,7 +53,9 @@ std::string temporary_beside(const std::string& destination) {
 
 bool copy_file(const char* source, const char* destination, bool synced,
                const copy_progress& progress, on_taken_name taken,
-               const before_naming& naming) {
+               const before_naming& naming, made_copy* made) {
+  // CopyFileExW takes no look at the copy that could tell more.
+  if (made != nullptr) *made = made_copy();
   if (source == nullptr || destination == nullptr) {
     errno = EINVAL;
     return false;

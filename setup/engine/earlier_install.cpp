@@ -12,6 +12,12 @@ bool within(const std::string& path, const std::string& folder) {
   return path.compare(0, folder.size(), folder) == 0 || path + "/" == folder;
 }
 
+// A folder above the install folder, which a run makes on its way there: it
+// tells no install folder from another below it.
+bool on_the_way(const std::string& path, const std::string& install) {
+  return install.compare(0, path.size() + 1, path + "/") == 0;
+}
+
 }  // namespace
 
 std::string find_earlier_install(const setup_folders& folders, const setup_config& config) {
@@ -26,7 +32,8 @@ std::string find_earlier_install(const setup_folders& folders, const setup_confi
       bool in_the_folder = false, elsewhere = false;
       for (const logged_entry& entry : reading.log.entries) {
         if (within(entry.path, install)) in_the_folder = true;
-        else if (!within(entry.path, folder + "/")) elsewhere = true;
+        else if (!within(entry.path, folder + "/") && !on_the_way(entry.path, install))
+          elsewhere = true;
       }
       if (in_the_folder || !elsewhere) return log_path;
     }

@@ -18,6 +18,7 @@
 #include "platform/filemode.h"
 #include "platform/free_space.h"
 #include "platform/unnamed_file.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/package_folders.h"
 #include "setup/engine/setup_errors.h"
 
@@ -27,7 +28,8 @@ namespace {
 // gets its installed name as a second one where it can: its bytes are then
 // not written again. Once naming has been asked, there is no copy after.
 bool put_file(const std::string& source, const std::string& target, const copy_progress& progress,
-              on_taken_name taken, const before_naming& naming) {
+              on_taken_name taken, const before_naming& naming, made_copy& made) {
+  made = made_copy();
   if (inside_package_temporary(source)) {
     bool asked = false;
     const before_naming asking = [&] {
@@ -37,7 +39,7 @@ bool put_file(const std::string& source, const std::string& target, const copy_p
     if (link_file_in_place(source.c_str(), target.c_str(), taken, asking)) return true;
     if (asked) return false;
   }
-  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming);
+  return copy_file_keeping_mode(source.c_str(), target.c_str(), progress, taken, naming, &made);
 }
 
 }  // namespace
@@ -125,11 +127,11 @@ void install_run::add_tree(const std::string& source, const std::string& name,
                            std::int32_t path_type) {
   std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
   std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(source, error);
+  for (auto it = std::filesystem::directory_iterator(path_from_utf8(source), error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     // A link to a folder is not followed: the tree stays the package's own.
     const bool folder = it->is_directory(error) && !it->is_symlink(error);
-    found.emplace_back(it->path().filename().string(), folder);
+    found.emplace_back(utf8_of(it->path().filename()), folder);
   }
   std::sort(found.begin(), found.end());
   for (const auto& [child, folder] : found) {
@@ -243,7 +245,18 @@ bool install_run::create_path(const char* path) {
   // uninstall passes over, never a folder that no log names. A folder that
   // cannot be logged is not made, and the path stops there.
   const std::string text = path;
-  for (std::size_t end = 1; end <= text.size(); ++end) {
+  // The folders from the nearest one on the way that is there: those above
+  // it are there too and need no look, so that a fresh install looks at
+  // two folders, not at each one from the root.
+  std::size_t first = text.size();
+  for (std::size_t end = text.size(); end > 1;) {
+    while (end > 1 && is_path_separator(text[end - 1])) --end;
+    if (folder_known(text.substr(0, end))) break;
+    while (end > 0 && !is_path_separator(text[end - 1])) --end;
+    // None is there up to the first: the path is made from its start.
+    first = end <= 1 ? 1 : end - 1;
+  }
+  for (std::size_t end = first; end <= text.size(); ++end) {
     const bool component_ends = end == text.size() || is_path_separator(text[end]);
     if (!component_ends || is_path_separator(text[end - 1])) continue;
     const std::string folder = text.substr(0, end);
@@ -414,7 +427,8 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
     unlogged = !log_.log_file_made(target, saved);
     return !unlogged;
   };
-  if (!put_file(source, target, copy_progress_, taken, log_first)) {
+  made_copy made;
+  if (!put_file(source, target, copy_progress_, taken, log_first, made)) {
     const int cause = errno;
     if (!saved.empty()) remove_just_made(saved, false);
     if (!unlogged) error_code = SETUP_ERR_COPY;
@@ -424,7 +438,8 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
   written_folders_.insert(containing_folder(target));
   // A copy that cannot be read back is no part of the install: it goes
   // again (its line then names nothing, which the uninstall passes over).
-  if (!may_read_file(target.c_str())) {
+  // Its owner and bits, where the copy told them, prove it readable.
+  if (!made.readable && !may_read_file(target.c_str())) {
     remove_just_made(target, false);
     error_code = SETUP_ERR_COPY;
     return false;
@@ -432,6 +447,6 @@ bool install_run::copy_setup_file_to(const std::string& target, on_taken_name ta
   // Its size and time as installed, so that the uninstall can tell a file
   // the user changed since; a run killed before this line leaves a file
   // that the uninstall removes as it would from an older log.
-  return log_.log_stamp(target);
+  return log_.log_stamp(made.identity.known ? made.identity : identity_of_path(target.c_str()));
 }
 

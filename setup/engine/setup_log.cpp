@@ -66,7 +66,8 @@ bool setup_log::open_setup_log(std::string& log_name) {
   std::string relative = std::string(SETUP_LOG_FOLDER) + PATH_SEPARATOR;
   std::string folder = windows_dir + relative;
   bool created_folder = false;
-  if (!dir_exists(folder.c_str())) {
+  // The test of dir_exists (the folder can be entered) without entering it.
+  if (!is_enterable_directory(folder.c_str())) {
     created_folder = make_directory(folder.c_str()) == 0;
     if (!created_folder) {
       folder = windows_dir;
@@ -179,10 +180,8 @@ bool setup_log::log_file_made(const std::string& path, const std::string& saved)
   return append_lines(lines);
 }
 
-bool setup_log::log_stamp(const std::string& path) {
-  if (file_ == nullptr) return true;
-  const file_identity installed = identity_of_path(path.c_str());
-  if (!installed.known) return true;
+bool setup_log::log_stamp(const file_identity& installed) {
+  if (file_ == nullptr || !installed.known) return true;
   // It goes with the next write, which follows the file's line at once: one
   // write a file, not two. A run killed before then leaves the file without
   // its stamp, which the uninstall removes as it would from an older log.

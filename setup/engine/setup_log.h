@@ -73,8 +73,9 @@ class setup_log {
   // Logs an installed file and, when saved is not empty, where the file it
   // replaces was kept; one write, as log_made.
   bool log_file_made(const std::string& path, const std::string& saved);
-  // Logs the size and time of the file just logged and put at path.
-  bool log_stamp(const std::string& path);
+  // Logs the size and time of the file just logged, as installed; nothing
+  // for an unknown identity.
+  bool log_stamp(const file_identity& installed);
   // A new name beside the log for a file that the install replaces; empty
   // when no log is open.
   std::string next_saved_path();

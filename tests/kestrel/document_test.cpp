@@ -510,99 +510,143 @@ TEST_F(DocumentTest, BackupThatCannotBeMadeAsks) {
   }
 }
 
-// File > Restore Backup: the backups of the file last asked to open when
-// it no longer loads (the game broke it), else of the document's own; the
-// one chosen is loaded under the file's lock and is the document's
-// content, to be saved over that file.
+// File > Restore Backup: the backup chosen is loaded under the file's
+// lock and is the document's content, to be saved over the file; while
+// another program holds the file, nothing is restored.
 struct restore_case {
   const char* name;
-  bool broken;     // the second file no longer loads when it is opened
-  bool held;       // another program holds that file's lock
-  bool restored;
+  bool held;  // another program holds the file's lock
 };
 
 const restore_case RESTORE_CASES[] = {
-    {"OverTheOpenFile", false, false, true},
-    {"OverAFileThatNoLongerLoads", true, false, true},
-    {"NotWhileAnotherProgramHoldsTheFile", true, true, false},
+    {"TheChosenBackupIsSavedOverTheFile", false},
+    {"NotWhileAnotherProgramHoldsTheFile", true},
 };
 
 void PrintTo(const restore_case& c, std::ostream* out) { *out << c.name; }
 
 class RestoreBackup : public DocumentTest, public testing::WithParamInterface<restore_case> {};
 
-TEST_P(RestoreBackup, PutsTheChosenBackupIntoTheRightFile) {
+TEST_P(RestoreBackup, UnderTheFilesLock) {
   const restore_case& c = GetParam();
   ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
   document.lock_limit = std::chrono::milliseconds(300);
-  const std::string first = open_example();
-  // The second file, saved twice: its backups are the example and total 11.
-  const std::string second = make_file("second.sav", example_savegame());
-  ASSERT_EQ(document.file_open(second), fw::open_result::opened);
+  // Saved twice: the backups are the example and total 11.
+  const std::string path = open_example();
   for (const std::int32_t total : {11, 22}) {
     edit(2, TOTAL, total);
     ASSERT_TRUE(document.file_save());
   }
-  ASSERT_EQ(document.file_open(first), fw::open_result::opened);
-  if (c.broken) {
-    write_whole_file(second, "not a savegame");
-    EXPECT_EQ(document.file_open(second), fw::open_result::failed);
-    messages.clear();
-  } else {
-    ASSERT_EQ(document.file_open(second), fw::open_result::opened);
-  }
-  EXPECT_EQ(document.restore_target(), second);
-  const std::string before = read_whole_file(second);
   int held = -1;
   if (c.held) {
-    held = ::open(second.c_str(), O_RDONLY | O_CLOEXEC);
+    held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
   }
-  std::string offered_for;
-  const bool restored = document.restore_chosen_backup([&](const std::string& path, const std::vector<savegame_backup>& backups) {
-    offered_for = path;
+  document.choose_backup = [&](const std::string& asked, const std::vector<savegame_backup>& backups) {
+    EXPECT_EQ(asked, path);
     EXPECT_EQ(backups.size(), 2u);
     return 0;  // the newest: total 11
-  });
+  };
+  const bool restored = document.restore_from_backups();
   if (held >= 0) close(held);
-  EXPECT_EQ(offered_for, second);
-  EXPECT_EQ(restored, c.restored);
-  if (!c.restored) {
+  EXPECT_EQ(restored, !c.held);
+  if (c.held) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Another program is using the savegame!"), std::string::npos) << messages[0];
-    EXPECT_EQ(document.path(), first);
-    // The first file stays shown, as it was loaded.
-    EXPECT_EQ(document.savegame.get_item(2)->total, 250);
+    EXPECT_EQ(document.savegame.get_item(2)->total, 22);
     EXPECT_FALSE(document.is_modified());
-    EXPECT_EQ(read_whole_file(second), before);
+    EXPECT_EQ(read_whole_file(path), with_total(2, 22));
     return;
   }
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(document.path(), second);
   EXPECT_TRUE(document.is_modified());
   EXPECT_EQ(document.savegame.get_item(2)->total, 11);
   ASSERT_TRUE(document.file_save());
   EXPECT_TRUE(choice_questions.empty());
-  EXPECT_EQ(read_whole_file(second), with_total(2, 11));
+  EXPECT_EQ(read_whole_file(path), with_total(2, 11));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RestoreBackup, testing::ValuesIn(RESTORE_CASES), case_name());
+INSTANTIATE_TEST_SUITE_P(Document, RestoreBackup, testing::ValuesIn(RESTORE_CASES), case_name());
 
-// A file without backups yet is said to have none; nothing is offered.
-TEST_F(DocumentTest, RestoreWithoutBackupsSaysSo) {
-  ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
+// A savegame that no longer loads (damaged or gone) but has a backup: the
+// open offers the backup in its place; the one chosen is the content,
+// modified, and Save writes it over the file, keeping the damaged one in a
+// backup. Declining either question leaves the file and the open failed.
+struct broken_open_case {
+  const char* name;
+  bool backed_up;      // a save made a backup before the damage
+  bool removed;        // the file is gone, not damaged
+  int offer_answer;    // 0 restores, 1 declines
+  int dialog_answer;   // the backup chosen, -1 cancels
+  bool opened;
+};
+
+const broken_open_case BROKEN_OPEN_CASES[] = {
+    {"DamagedRestored", true, false, 0, 0, true},
+    {"OfferDeclined", true, false, 1, 0, false},
+    {"DialogCancelled", true, false, 0, -1, false},
+    {"GoneRestored", true, true, 0, 0, true},
+    {"NoBackupIsAMessage", false, false, 0, 0, false},
+};
+
+void PrintTo(const broken_open_case& c, std::ostream* out) { *out << c.name; }
+
+class BrokenOpen : public DocumentTest, public testing::WithParamInterface<broken_open_case> {};
+
+TEST_P(BrokenOpen, OffersABackupInItsPlace) {
+  const broken_open_case& c = GetParam();
   const std::string path = open_example();
-  bool offered = false;
-  EXPECT_FALSE(document.restore_chosen_backup([&](const std::string&, const std::vector<savegame_backup>&) {
-    offered = true;
-    return 0;
-  }));
-  EXPECT_FALSE(offered);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "There are no backups of '" + path + "' yet; each save makes one.");
-  EXPECT_EQ(icons[0], fw::box_icon::information);
+  if (c.backed_up) {
+    edit(2, TOTAL, 12);
+    ASSERT_TRUE(document.file_save());
+  }
+  const std::string damaged = "SVGM but no more";
+  if (c.removed) {
+    std::filesystem::remove(path);
+  } else {
+    write_whole_file(path, damaged);
+  }
+  std::vector<savegame_backup> offered;
+  document.choose_backup = [&](const std::string& asked, const std::vector<savegame_backup>& backups) {
+    EXPECT_EQ(asked, path);
+    offered = backups;
+    return c.dialog_answer;
+  };
+  choice_answers = {c.offer_answer};
+  messages.clear();
+  EXPECT_EQ(document.file_open(path) == fw::open_result::opened, c.opened);
+  if (!c.backed_up) {
+    EXPECT_TRUE(choice_questions.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Error loading file '" + path + "'!", 0), 0u) << messages[0];
+    return;
+  }
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(choice_questions.size(), 1u);
+  EXPECT_EQ(choice_questions[0].rfind("Error loading file '" + path + "'!", 0), 0u) << choice_questions[0];
+  EXPECT_EQ(choices_offered[0], (std::vector<std::string>{"&Restore Backup...", "Cancel"}));
+  EXPECT_EQ(offered.size(), c.offer_answer == 0 ? 1u : 0u);
+  EXPECT_EQ(std::filesystem::exists(path), !c.removed);
+  if (!c.opened) {
+    EXPECT_EQ(read_whole_file(path), damaged);
+    return;
+  }
+  EXPECT_EQ(document.path(), path);
+  EXPECT_TRUE(document.is_modified());
+  EXPECT_EQ(document.savegame.get_item(2)->total, 250);
+  ASSERT_TRUE(document.file_save());
+  EXPECT_EQ(choice_questions.size(), 1u) << "the restored content is saved without a question";
+  EXPECT_EQ(read_whole_file(path), example_savegame());
+  EXPECT_FALSE(document.is_modified());
+  const std::vector<savegame_backup> kept = list_backups(path);
+  ASSERT_FALSE(kept.empty());
+  if (!c.removed) {
+    EXPECT_EQ(read_whole_file(kept[0].path), damaged);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Document, BrokenOpen, testing::ValuesIn(BROKEN_OPEN_CASES), case_name());
 
 // Each edit is one step, across items; Undo and Redo show the item they
 // change; the modified mark follows the clean point that load and save set.

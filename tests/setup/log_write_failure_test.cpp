@@ -96,6 +96,10 @@ TEST_P(LogWriteFailure, KeepsTheLogTrueToWhatIsThere) {
   if (c.fault[0] == '!') {
     unreadable = placed(c.fault.substr(1));
     table.faccessat = access_failing_one;
+    // The copy's bits alone prove a copy readable, when they let its owner
+    // read it: the source's bits here leave the check to the look at it.
+    const std::string copied = (fs::path(source) / fs::path(unreadable).filename()).string();
+    fs::permissions(copied, fs::perms::owner_write);
   } else {
     failing_write = placed(c.fault);
     table.write = write_failing_one;
