@@ -145,6 +145,7 @@ const dialog_template& open_savegame_template() {
       {
           {IDC_SAVEGAME_HEADING, control_kind::label, nullptr, 7, 7, 366, 34, style_none},
           {IDC_SAVEGAME_LIST, control_kind::list_view, nullptr, 7, 44, 366, 142, style_none},
+          {IDC_ADD_FOLDER, control_kind::push_button, "&Add Folder...", 7, 191, 60, 14, style_none},
           {ID_ACCEPT, control_kind::default_button, "&Open", 269, 191, 50, 14, style_none},
           {ID_CANCEL, control_kind::push_button, "Cancel", 323, 191, 50, 14, style_none},
       }};

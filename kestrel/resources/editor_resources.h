@@ -37,6 +37,7 @@ enum kestrel_resource_id : int {
   IDC_SAVEGAME_LIST = 1016,
   IDC_BACKUP_INTRO = 1017,
   IDC_BACKUP_LIST = 1018,
+  IDC_ADD_FOLDER = 1019,
   ID_FILE_OPEN_SAVEGAME = 32771,   // File > Open Savegame...
   ID_FILE_RESTORE_BACKUP = 32772,  // File > Restore Backup...
   ID_FILE_BACK_UP_ALL = 32774,     // File > Back Up All Savegames
@@ -58,7 +59,8 @@ const std::vector<std::pair<int, const char*>>& form_whats_this();
 const fw::dialog_template& item_form_template();
 
 // File > Open Savegame...: a heading, the list of installs and their slots
-// (columns open_savegame_columns), Open (IDOK) and Cancel (IDCANCEL).
+// (columns open_savegame_columns), Add Folder..., Open (IDOK) and Cancel
+// (IDCANCEL).
 const fw::dialog_template& open_savegame_template();
 const std::vector<const char*>& open_savegame_columns();
 // File > Restore Backup...: what the list is, the backups (columns

@@ -4,15 +4,23 @@
 
 InstallSearch::InstallSearch(HWND window, UINT message) : window_(window), message_(message) {}
 
-InstallSearch::~InstallSearch() {
+InstallSearch::~InstallSearch() { stop(); }
+
+void InstallSearch::stop() {
   cancelled_ = true;
   if (worker_.joinable()) worker_.join();
+  cancelled_ = false;
+  // What the stopped look-up left for the window is dropped with it.
+  std::lock_guard<std::mutex> hold(lock_);
+  found_.clear();
+  finished_ = false;
 }
+
 
 void InstallSearch::post() { PostMessageW(window_, message_, 0, 0); }
 
 void InstallSearch::start(discovery_options options) {
-  if (worker_.joinable()) worker_.join();
+  stop();
   running_ = true;
   installs_.clear();
   options.cancelled = &cancelled_;

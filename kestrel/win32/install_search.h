@@ -23,7 +23,8 @@ class InstallSearch {
   InstallSearch(const InstallSearch&) = delete;
   InstallSearch& operator=(const InstallSearch&) = delete;
 
-  // Starts the look-up; one already running is let finish first.
+  // Starts the look-up; one still running is stopped first and what it
+  // found is dropped.
   void start(discovery_options options);
   // On the window's thread, at its message: what the look-up found since.
   void take_news();
@@ -40,6 +41,7 @@ class InstallSearch {
 
  private:
   void post();
+  void stop();
 
   HWND window_;
   UINT message_;

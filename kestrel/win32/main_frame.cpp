@@ -14,6 +14,7 @@
 #include "kestrel/win32/item_form.h"
 #include "kestrel/win32/open_savegame_dialog.h"
 #include "kestrel/win32/restore_backup_dialog.h"
+#include "kestrel/win32/savegame_folders.h"
 #include "platform/windows/wide_text.h"
 
 using namespace fw;
@@ -187,7 +188,13 @@ void MainFrame::show(int how) {
 void MainFrame::start_install_search() {
   // The window is drawn now: the look-up's reading no longer slows it.
   SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Looking for installs..."));
-  search_->start(discovery_options{});
+  search_->start(savegame_search());
+}
+
+discovery_options MainFrame::savegame_search() {
+  discovery_options options;
+  options.user_folders = savegame_folders_setting();
+  return options;
 }
 
 void MainFrame::on_installs_found() {
@@ -197,7 +204,11 @@ void MainFrame::on_installs_found() {
 }
 
 void MainFrame::open_savegame() {
-  const std::string chosen = choose_savegame(window_, *search_);
+  const std::string chosen = choose_savegame(window_, *search_, [this](const std::string& folder) {
+    add_savegame_folder(folder);
+    // Again, with the folder: the look-up begun at the start does not know it.
+    start_install_search();
+  });
   if (!chosen.empty()) document_.file_open(chosen);
 }
 

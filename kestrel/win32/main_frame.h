@@ -13,6 +13,7 @@
 #include "kestrel/win32/recent_file_menu.h"
 
 class InstallSearch;
+struct discovery_options;
 class ItemForm;
 
 class MainFrame {
@@ -42,10 +43,13 @@ class MainFrame {
   void show_indicators();
   void update_caption();
   void open_file();
-  // The look-up for every install, begun once the window is drawn;
-  // "Looking for installs..." in the status bar until it ends.
+  // The look-up for every install, begun once the window is drawn (and
+  // again when a folder is added); "Looking for installs..." in the
+  // status bar until it ends.
   void start_install_search();
   void on_installs_found();
+  // How the installs are looked for: with the folders of the settings.
+  static discovery_options savegame_search();
   void open_savegame();
   void restore_backup();
   void back_up_all();

@@ -10,6 +10,7 @@
 #include "kestrel/win32/install_search.h"
 #include "platform/windows/wide_text.h"
 #include "win32/dialog_template.h"
+#include "win32/folder_dialog.h"
 #include "win32/list_view.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr LPARAM NO_FILE = -1;
 
 struct savegame_choice {
   InstallSearch& search;
+  const std::function<void(const std::string& folder)>& folder_added;
   std::vector<std::string> files;  // by row tag
   std::string chosen;
 };
@@ -113,6 +115,13 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
       return FALSE;
     }
     case WM_COMMAND:
+      if (LOWORD(w) == IDC_ADD_FOLDER) {
+        if (const std::optional<std::string> folder = win32::choose_folder(dialog, "Add Folder", std::string())) {
+          choice->folder_added(*folder);
+          fill(dialog, *choice);
+        }
+        return TRUE;
+      }
       if (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL) {
         HWND list = GetDlgItem(dialog, IDC_SAVEGAME_LIST);
         const int row = win32::chosen_list_row(list);
@@ -131,8 +140,9 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-std::string choose_savegame(HWND owner, InstallSearch& search) {
-  savegame_choice choice{search, {}, {}};
+std::string choose_savegame(HWND owner, InstallSearch& search,
+                            const std::function<void(const std::string& folder)>& folder_added) {
+  savegame_choice choice{search, folder_added, {}, {}};
   win32::run_dialog(open_savegame_template(), owner, procedure, reinterpret_cast<LPARAM>(&choice));
   search.on_news = nullptr;
   return choice.chosen;

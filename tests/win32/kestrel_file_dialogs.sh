@@ -10,8 +10,9 @@
 #    question's default answer: both changes in the file;
 #  - the file renamed away, then Ctrl+S with the default answer: written
 #    anew at its path with the player's edit;
-#  - File > Open Savegame: the second slot of an install chosen, edited and
-#    saved, and that slot's file is the one changed;
+#  - File > Open Savegame: the last slot listed, of a folder that the
+#    editor's settings name, chosen, edited and saved, and that slot's file
+#    is the one changed;
 #  - a recent file that is a folder, from the editor's settings: said at
 #    once, and gone from the list in the settings.
 set -euo pipefail
@@ -95,10 +96,11 @@ fail() {
 }
 
 expected item1-42.sav "1 total=42"
-# An install of two slots, where the look-up finds it.
-mkdir -p "$work/game/SAVEGAME.001" "$work/game/SAVEGAME.002"
-cp "$savegame" "$work/game/SAVEGAME.001/SAVEGAME.SAV"
-cp "$savegame" "$work/game/SAVEGAME.002/SAVEGAME.SAV"
+# An install of two slots, where the look-up finds it, and one of a third
+# in a folder that the editor's settings add, listed after it.
+mkdir -p "$work/game/SAVEGAME.001" "$work/game/SAVEGAME.002" "$work/added/SAVEGAME.003"
+for slot in game/SAVEGAME.001 game/SAVEGAME.002 added/SAVEGAME.003; do cp "$savegame" "$work/$slot/SAVEGAME.SAV"; done
+wine reg add 'HKCU\Software\Tavon\Kestrel\Savegames' /v Folders /d "$(windows_path "$work/added")" /f >/dev/null 2>&1
 expected merged.sav "1 total=42" "5 total=7"
 
 # Restore: two saves (two backups: the file as opened, the first, and the
@@ -142,18 +144,20 @@ stop_editor
 echo "kestrel.exe: a save of a file moved away with the default answer writes it anew with the edit"
 
 # Open Savegame once the look-up has ended (it keeps what it found in its
-# cache file then): the second slot, edited and saved.
+# cache file then): the last slot, edited and saved.
 start_editor
 wait_for "the look-up's end" sh -c "find '$WINEPREFIX/drive_c/users' -name installs.json | grep -q ."
 open_dialog "Open Savegame" alt+f v
-xdotool key --delay 60 Down Return
+xdotool key --delay 60 End Return
 wait_for "the slot opened" sh -c "xdotool getwindowname $window | grep -q '^SAVEGAME\.SAV - kestrel\$'"
 edit_item1
 xdotool key ctrl+s
-wait_for "the slot's save" cmp -s "$work/item1-42.sav" "$work/game/SAVEGAME.002/SAVEGAME.SAV"
-cmp -s "$savegame" "$work/game/SAVEGAME.001/SAVEGAME.SAV" || fail "the first slot changed too" "$savegame"
+wait_for "the slot's save" cmp -s "$work/item1-42.sav" "$work/added/SAVEGAME.003/SAVEGAME.SAV"
+for slot in game/SAVEGAME.001 game/SAVEGAME.002; do
+  cmp -s "$savegame" "$work/$slot/SAVEGAME.SAV" || fail "another slot changed too: $slot" "$savegame"
+done
 stop_editor
-echo "kestrel.exe: Open Savegame opened the slot chosen in its list"
+echo "kestrel.exe: Open Savegame listed the folder of its settings and opened the slot chosen"
 
 # A recent file that is a folder: the editor's own file goes first in the
 # list, the folder second; choosing the folder says why at once, and the
