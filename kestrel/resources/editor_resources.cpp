@@ -135,10 +135,6 @@ const char OPEN_SAVEGAME_CAPTION[] = "Open Savegame";
 const char RESTORE_BACKUP_CAPTION[] = "Restore Backup";
 const char RESTORE_BUTTON[] = "&Restore";
 
-// The system's ids of the buttons that accept and cancel a dialog.
-constexpr int ID_ACCEPT = 1;
-constexpr int ID_CANCEL = 2;
-
 const dialog_template& open_savegame_template() {
   static const dialog_template dialog = {
       IDD_OPEN_SAVEGAME, OPEN_SAVEGAME_CAPTION, 380, 212, "MS Sans Serif", 8,
@@ -146,8 +142,8 @@ const dialog_template& open_savegame_template() {
           {IDC_SAVEGAME_HEADING, control_kind::label, nullptr, 7, 7, 366, 34, style_none},
           {IDC_SAVEGAME_LIST, control_kind::list_view, nullptr, 7, 44, 366, 142, style_none},
           {IDC_ADD_FOLDER, control_kind::push_button, "&Add Folder...", 7, 191, 60, 14, style_none},
-          {ID_ACCEPT, control_kind::default_button, "&Open", 269, 191, 50, 14, style_none},
-          {ID_CANCEL, control_kind::push_button, "Cancel", 323, 191, 50, 14, style_none},
+          {IDC_ACCEPT, control_kind::default_button, "&Open", 269, 191, 50, 14, style_none},
+          {IDC_CANCEL, control_kind::push_button, "Cancel", 323, 191, 50, 14, style_none},
       }};
   return dialog;
 }
@@ -163,8 +159,8 @@ const dialog_template& restore_backup_template() {
       {
           {IDC_BACKUP_INTRO, control_kind::label, nullptr, 7, 7, 266, 34, style_none},
           {IDC_BACKUP_LIST, control_kind::list_view, nullptr, 7, 44, 266, 110, style_none},
-          {ID_ACCEPT, control_kind::default_button, RESTORE_BUTTON, 169, 159, 50, 14, style_none},
-          {ID_CANCEL, control_kind::push_button, "Cancel", 223, 159, 50, 14, style_none},
+          {IDC_ACCEPT, control_kind::default_button, RESTORE_BUTTON, 169, 159, 50, 14, style_none},
+          {IDC_CANCEL, control_kind::push_button, "Cancel", 223, 159, 50, 14, style_none},
       }};
   return dialog;
 }

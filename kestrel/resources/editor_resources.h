@@ -21,6 +21,8 @@ enum kestrel_resource_id : int {
   IDS_APP_TITLE = 57344,
   IDS_IDLE_MESSAGE = 57345,
   IDC_STATIC = -1,
+  IDC_ACCEPT = 1,  // the system's ids of the buttons that accept and cancel a dialog
+  IDC_CANCEL = 2,
   IDC_ITEM_LIST = 1000,
   IDC_PREVIOUS = 1001,
   IDC_NEXT = 1002,
@@ -59,12 +61,12 @@ const std::vector<std::pair<int, const char*>>& form_whats_this();
 const fw::dialog_template& item_form_template();
 
 // File > Open Savegame...: a heading, the list of installs and their slots
-// (columns open_savegame_columns), Add Folder..., Open (IDOK) and Cancel
-// (IDCANCEL).
+// (columns open_savegame_columns), Add Folder..., Open (IDC_ACCEPT) and
+// Cancel (IDC_CANCEL).
 const fw::dialog_template& open_savegame_template();
 const std::vector<const char*>& open_savegame_columns();
 // File > Restore Backup...: what the list is, the backups (columns
-// restore_backup_columns), Restore (IDOK) and Cancel (IDCANCEL).
+// restore_backup_columns), Restore (IDC_ACCEPT) and Cancel (IDC_CANCEL).
 const fw::dialog_template& restore_backup_template();
 const std::vector<const char*>& restore_backup_columns();
 // The text above the backups of the savegame at path.

@@ -23,7 +23,18 @@ struct savegame_choice {
   const std::function<void(const std::string& folder)>& folder_added;
   std::vector<std::string> files;  // by row tag
   std::string chosen;
+  // Where the table puts the heading, and the heading and the list together.
+  RECT heading{};
+  RECT heading_and_list{};
 };
+
+// A control's place in its dialog's client area.
+RECT place_of(HWND dialog, int id) {
+  RECT place{};
+  GetWindowRect(GetDlgItem(dialog, id), &place);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
 
 std::string saved_text(std::time_t when) {
   std::tm local{};
@@ -88,6 +99,12 @@ void fill(HWND dialog, savegame_choice& choice) {
   InvalidateRect(list, nullptr, TRUE);
   SetDlgItemTextW(dialog, IDC_SAVEGAME_HEADING,
                   to_wide(savegame_list_heading(found, looking, !savegames.empty())).c_str());
+  // With nothing to list, the reasons why take the list's room too.
+  const bool nothing = found.installs.empty() && !looking;
+  const RECT& place = nothing ? choice.heading_and_list : choice.heading;
+  MoveWindow(GetDlgItem(dialog, IDC_SAVEGAME_HEADING), place.left, place.top, place.right - place.left,
+             place.bottom - place.top, TRUE);
+  ShowWindow(list, nothing ? SW_HIDE : SW_SHOW);
   update_open_button(dialog);
 }
 
@@ -97,6 +114,9 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     case WM_INITDIALOG: {
       choice = reinterpret_cast<savegame_choice*>(l);
       SetWindowLongPtrW(dialog, DWLP_USER, l);
+      choice->heading = place_of(dialog, IDC_SAVEGAME_HEADING);
+      const RECT list = place_of(dialog, IDC_SAVEGAME_LIST);
+      UnionRect(&choice->heading_and_list, &choice->heading, &list);
       std::vector<std::string> headings = {"Install"};
       for (const char* heading : open_savegame_columns()) headings.push_back(heading);
       win32::set_list_columns(GetDlgItem(dialog, IDC_SAVEGAME_LIST), headings);

@@ -18,13 +18,8 @@ void fill(HWND dialog, const restore_choice& choice) {
   SetDlgItemTextW(dialog, IDC_BACKUP_INTRO, to_wide(restore_backup_intro(choice.path)).c_str());
   HWND list = GetDlgItem(dialog, IDC_BACKUP_LIST);
   win32::set_list_columns(list, {restore_backup_columns().begin(), restore_backup_columns().end()});
-  for (std::size_t i = 0; i < choice.backups.size(); ++i) {
-    const savegame_backup& backup = choice.backups[i];
-    win32::add_list_row(list,
-                        {std::to_string(backup.number), backup_listed_time(backup),
-                         backup.size < 0 ? std::string("?") : std::to_string(backup.size) + " bytes"},
-                        static_cast<LPARAM>(i));
-  }
+  for (std::size_t i = 0; i < choice.backups.size(); ++i)
+    win32::add_list_row(list, backup_list_row(choice.backups[i]), static_cast<LPARAM>(i));
   win32::fit_list_columns(list);
   if (!choice.backups.empty()) win32::choose_list_row(list, 0);
 }
