@@ -73,10 +73,10 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(add_folder_, &QPushButton::clicked, this, &COpenSavegameDialog::add_folder);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (!chosen_file().isEmpty()) accept();
+    if (!chosen_file().empty()) accept();
   });
   connect(list_, &QTreeWidget::currentItemChanged, this,
-          [this] { open_->setEnabled(!chosen_file().isEmpty()); });
+          [this] { open_->setEnabled(!chosen_file().empty()); });
   if (search_ != nullptr) {
     connect(search_, &CInstallSearch::install_found, this, &COpenSavegameDialog::follow_search);
     connect(search_, &CInstallSearch::finished, this, &COpenSavegameDialog::follow_search);
@@ -86,9 +86,9 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   }
 }
 
-QString COpenSavegameDialog::chosen_file() const {
+std::string COpenSavegameDialog::chosen_file() const {
   const QTreeWidgetItem* row = list_->currentItem();
-  return row != nullptr ? row->data(slot_column, FILE_ROLE).toString() : QString();
+  return row != nullptr ? row->data(slot_column, FILE_ROLE).toByteArray().toStdString() : std::string();
 }
 
 void COpenSavegameDialog::fill() { show_installs(discover_(), false); }
@@ -106,7 +106,7 @@ void COpenSavegameDialog::follow_search() {
 
 void COpenSavegameDialog::show_installs(const game_discovery& found, bool looking) {
   // The row chosen stays chosen while rows are added.
-  const QString chosen = chosen_file();
+  const std::string chosen = chosen_file();
   list_->clear();
   const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
   QTreeWidgetItem* first = nullptr;
@@ -132,7 +132,7 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
       row->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
       row->setText(loads_column, save.loads ? QStringLiteral("Yes") : text_of(save.problem));
       row->setToolTip(slot_column, text_of(save.slot.path));
-      row->setData(slot_column, FILE_ROLE, text_of(save.slot.path));
+      row->setData(slot_column, FILE_ROLE, QByteArray::fromStdString(save.slot.path));
       if (first == nullptr) first = row;
       any = true;
     }
@@ -161,10 +161,10 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
     list_->setColumnWidth(column, list_->columnWidth(column) + 2 * fontMetrics().averageCharWidth());
   }
   QTreeWidgetItem* again = nullptr;
-  for (QTreeWidgetItemIterator row(list_); *row != nullptr && !chosen.isEmpty(); ++row)
-    if ((*row)->data(slot_column, FILE_ROLE).toString() == chosen) again = *row;
+  for (QTreeWidgetItemIterator row(list_); *row != nullptr && !chosen.empty(); ++row)
+    if ((*row)->data(slot_column, FILE_ROLE).toByteArray().toStdString() == chosen) again = *row;
   if (again != nullptr || first != nullptr) list_->setCurrentItem(again != nullptr ? again : first);
-  open_->setEnabled(!chosen_file().isEmpty());
+  open_->setEnabled(!chosen_file().empty());
 }
 
 void COpenSavegameDialog::add_folder() {
