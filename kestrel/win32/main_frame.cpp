@@ -26,6 +26,8 @@ constexpr UINT_PTR INDICATOR_TIMER = 1;
 constexpr UINT INDICATOR_PERIOD_MS = 250;
 // The look-up's news for the window's thread.
 constexpr UINT INSTALL_SEARCH_NEWS = WM_APP + 1;
+// The file looked at again after the editor became the active program.
+constexpr UINT LOOK_AT_FILE = WM_APP + 2;
 constexpr std::size_t RECENT_FILES = 4;
 constexpr int TOOLBAR_BUTTON_WIDTH = 16;
 constexpr int TOOLBAR_BUTTON_HEIGHT = 15;
@@ -345,11 +347,16 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_ACTIVATEAPP:
-      // Back from another program, which may have changed the file. Not
-      // while a box of the editor is open (the window is disabled then):
-      // a question of its own, a save's among them, is under way.
-      if (w != FALSE && IsWindowEnabled(window_)) document_.on_activated();
+      // Back from another program, which may have changed the file: looked
+      // at once the activation is through, since a box shown in the middle
+      // of it does not get the keyboard.
+      if (w != FALSE) PostMessageW(window_, LOOK_AT_FILE, 0, 0);
       break;
+    case LOOK_AT_FILE:
+      // Not while a box of the editor is open (the window is disabled
+      // then): a question of its own, a save's among them, is under way.
+      if (IsWindowEnabled(window_)) document_.on_activated();
+      return 0;
     case WM_SETFOCUS:
       // The keyboard goes to the form, where the typing is.
       if (form_ != nullptr) SetFocus(GetNextDlgTabItem(form_->window(), nullptr, FALSE));

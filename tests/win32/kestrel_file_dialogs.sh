@@ -10,6 +10,9 @@
 #    question's default answer: both changes in the file;
 #  - the file renamed away, then Ctrl+S with the default answer: written
 #    anew at its path with the player's edit;
+#  - back from another program after the game saved: an unmodified file
+#    loaded again at once, a modified one asked about (the edits kept by
+#    default, and merged by the save);
 #  - File > Open Savegame: the last slot listed, of a folder that the
 #    editor's settings name, chosen, edited and saved, and that slot's file
 #    is the one changed;
@@ -80,13 +83,20 @@ open_dialog() {
 }
 
 # Waits for the editor's box titled "Kestrel" and presses its default
-# button.
+# button. A box can be found before it takes keys (Wine on a busy
+# machine): one still there half a second after Return gets it again.
 answer_default() {
   local box
   box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kestrel$' | head -n 1)
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key Return
-  wait_for "the box to close" sh -c "! xdotool search --onlyvisible --name '^Kestrel\$' >/dev/null"
+  for _ in $(seq 1 60); do
+    xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
+    for _ in 1 2 3 4 5; do
+      xdotool search --onlyvisible --name '^Kestrel$' >/dev/null || return 0
+      sleep 0.1
+    done
+  done
+  echo "kestrel_file_dialogs: the box took no answer" >&2
+  exit 1
 }
 
 fail() {
@@ -142,6 +152,43 @@ wait_for "the save anew" test -e "$work/edit.sav"
 wait_for "the whole file" cmp -s "$work/item1-42.sav" "$work/edit.sav"
 stop_editor
 echo "kestrel.exe: a save of a file moved away with the default answer writes it anew with the edit"
+
+# Another program's window (xlogo) made active, then the editor's again.
+away_and_back() {
+  xlogo -title away &
+  local other=$! away
+  away=$(timeout 30 xdotool search --sync --onlyvisible --name '^away$' | head -n 1)
+  xdotool windowactivate --sync "$away"
+  xdotool windowactivate --sync "$window"
+  kill "$other" 2>/dev/null || true
+}
+
+# Back from another program after the game saved item 1: the unmodified
+# file is loaded again at once, so the edit of item 1 that follows is saved
+# without a question.
+start_editor
+wine "$cli" set --no-backup "$(windows_path "$work/edit.sav")" 1 total=41 >/dev/null
+away_and_back
+edit_item1
+xdotool key ctrl+s
+wait_for "the save of the reloaded file" cmp -s "$work/item1-42.sav" "$work/edit.sav"
+stop_editor
+echo "kestrel.exe: back from another program, a file the game saved is loaded again at once"
+
+# The same with the player's edit made first: the editor asks, Keep Edits
+# is the default, and the save merges them into the game's file.
+start_editor
+edit_item1
+wine "$cli" set --no-backup "$(windows_path "$work/edit.sav")" 5 total=7 >/dev/null
+cp "$work/edit.sav" "$work/game.sav"
+away_and_back
+answer_default
+xdotool key ctrl+s
+answer_default
+wait_for "the save over the game's" sh -c "! cmp -s '$work/game.sav' '$work/edit.sav'"
+cmp "$work/merged.sav" "$work/edit.sav" || fail "the edits kept on coming back were not merged" "$work/merged.sav"
+stop_editor
+echo "kestrel.exe: back from another program, kept edits are merged into the game's file by the save"
 
 # Open Savegame once the look-up has ended (it keeps what it found in its
 # cache file then): the last slot, edited and saved.
