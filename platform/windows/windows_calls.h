@@ -29,6 +29,9 @@ struct windows_call_table {
   BOOL(WINAPI* remove_directory)(LPCWSTR path);
   LSTATUS(WINAPI* query_registry_value)(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type,
                                         LPBYTE data, LPDWORD size);
+  HANDLE(WINAPI* find_first_file)(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found,
+                                  FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags);
+  BOOL(WINAPI* find_next_file)(HANDLE search, LPWIN32_FIND_DATAW found);
 };
 
 // The table in use.

@@ -8,7 +8,7 @@
 #     uninstal.bat, the shortcut (.lnk) in the Start menu's Programs folder,
 #     the setup log and uninstal.exe in the local application data's
 #     UnInstal folder, and the install's entry in the user's list of
-#     programs;
+#     programs, its pages showing the folders in Windows' separators;
 #   - uninstal.bat run by Wine's cmd removes all of it, the entry included;
 #   - the same for packages whose title, install folder and files go beyond
 #     ASCII, checked by those names on the disk.
@@ -42,6 +42,9 @@ grep -q '"aux" is a device name of Windows' "$drive_c/refused.out" ||
 (cd "$drive_c/Package" && wine setup-cli.exe --unattended --dir 'C:\Apps\Star Chart' \
    >"$drive_c/setup.out" 2>&1) || fail "setup-cli.exe --unattended: $(tr -d '\r' <"$drive_c/setup.out")"
 installed=$drive_c/Apps/Star\ Chart
+# The pages show the folders in Windows' separators.
+mixed=$(tr -d '\r' <"$drive_c/setup.out" | grep -E '[A-Za-z]:\\.*/') &&
+  fail "setup-cli.exe shows paths with both separators: $mixed"
 for file in readme.txt chart.txt data/stars.txt; do
   cmp -s "$package/$file" "$installed/$file" || fail "$file is not installed"
 done

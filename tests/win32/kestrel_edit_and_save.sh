@@ -11,12 +11,8 @@ kestrel=$2
 cli=$3
 savegame=$4
 
-if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
-fi
-
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
-source "$(dirname "$0")/wait_for.sh"
+own_display "$0" "$@"
 wine_window_session kestrel-e2e "$template"
 
 cp "$savegame" "$work/edit.sav"

@@ -24,13 +24,9 @@ kestrel=$2
 cli=$3
 savegame=$4
 
-if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
-fi
-
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
-source "$(dirname "$0")/wait_for.sh"
-wine_window_session kestrel-files "$template"
+own_display "$0" "$@"
+wine_window_session kestrel_file_dialogs "$template"
 
 # What kestrel-cli.exe makes of the savegame with these changes.
 expected() {
