@@ -143,7 +143,7 @@ void MainFrame::create_bars() {
   SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
   SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
 
-  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBT_TOOLTIPS, 0, 0, 0, 0,
                             window_, nullptr, instance, nullptr);
   show_prompt(0);
 }
@@ -208,6 +208,11 @@ void MainFrame::on_installs_found() {
   const game_discovery& found = search_->result();
   const std::wstring text = found.installs.empty() ? to_wide(nothing_found_summary(found)) : prompt_of(IDS_IDLE_MESSAGE);
   SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  // The whole of it, and how to name the folder, where the short line ends.
+  std::string why;
+  if (found.installs.empty())
+    for (const std::string& line : nothing_found_report(found)) why += (why.empty() ? "" : "\n") + line;
+  SendMessageW(status_, SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(to_wide(why).c_str()));
 }
 
 void MainFrame::open_savegame() {
