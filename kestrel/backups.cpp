@@ -299,3 +299,9 @@ std::string backup_time_text(const savegame_backup& backup) {
   std::snprintf(millis, sizeof millis, ".%03d", backup.millisecond % 1000);
   return std::string(text) + millis;
 }
+
+std::vector<std::string> backup_list_row(const savegame_backup& backup) {
+  return {std::to_string(backup.number),
+          backup_time_text(backup) + (backup.first ? std::string("  (") + FIRST_BACKUP_NOTE + ")" : std::string()),
+          backup.size < 0 ? std::string("?") : std::to_string(backup.size) + " bytes"};
+}

@@ -88,3 +88,8 @@ std::string backup_time_text(const savegame_backup& backup);
 
 // What a listing adds to the first backup: "first, kept for good".
 extern const char FIRST_BACKUP_NOTE[];
+
+// A backup as a list of backups shows it: its number, its time with the
+// first one marked ("2026-12-25 14:28:34.123  (first, kept for good)") and
+// its size ("4088 bytes", "?" when unknown).
+std::vector<std::string> backup_list_row(const savegame_backup& backup);
