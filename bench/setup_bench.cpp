@@ -6,9 +6,11 @@
 //   and one log line written per file;
 // - the same install made durable (one syncfs per file system, then the
 //   log) against the safe floor followed by one syncfs;
-// - one file of 4 KB against the safe floor;
+// - one file of 4 KB against the safe floor, and an install of no file
+//   against the same floor (what an install costs before its first file);
 // - 2,000 files of 4 KB in 200 folders, named by one folder line, against
-//   cp -r of the same tree;
+//   cp -r of the same tree, and the safe floor of that tree against the
+//   same cp -r;
 // - 200 files of 5 MB against std::filesystem::copy;
 // - 100 files of 10 MB on a copy-on-write file system (btrfs in a loop file,
 //   made when the bench runs as root with btrfs-progs; else it says why it
@@ -30,6 +32,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,16 +58,45 @@ constexpr tree_case TREES[] = {
     {"small", 100, 4 * 1024, 101, 1.10, floor_kind::safe_floor},
     {"synced", 100, 4 * 1024, 31, 1.10, floor_kind::synced_floor},
     {"one", 1, 4 * 1024, 201, 1.10, floor_kind::safe_floor},
-    {"folders", 2000, 4 * 1024, 15, 1.20, floor_kind::tree_copy, 200},
+    {"folders", 2000, 4 * 1024, 31, 1.20, floor_kind::tree_copy, 200},
     {"large", 200, 5 * 1024 * 1024, 21, 1.05, floor_kind::filesystem_copy},
     {"cow", 100, 10 * 1024 * 1024, 15, 1.10, floor_kind::reflink_copy},
 };
 
+// The tree of 200 folders, given as one folder line.
+constexpr std::size_t FOLDER_TREE = 3;
+static_assert(std::string_view(TREES[FOLDER_TREE].name) == "folders");
+
 __attribute__((init_priority(101))) BenchFolders folders;
 
+// One file of the safe floor: copied by the kernel into an unnamed file in
+// the destination's folder, linked under its name, and its line logged.
+bool safe_copy(const std::string& from, const std::string& to, int log) {
+  const std::string folder = fs::path(to).parent_path().string();
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int out = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  struct stat info {};
+  bool done = in >= 0 && out >= 0 && fstat(in, &info) == 0;
+  for (long long left = info.st_size; done && left > 0;) {
+    ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
+    done = copied > 0;
+    left -= copied;
+  }
+  // By the descriptor where the kernel allows it, else through /proc.
+  if (done && linkat(out, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) != 0) {
+    const std::string by_proc = "/proc/self/fd/" + std::to_string(out);
+    done = linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  const std::string line = "MkFile=" + to + "\n";
+  done = done && write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  if (in >= 0) close(in);
+  if (out >= 0) close(out);
+  return done;
+}
+
 // The least a copy costs that never shows a file cut short under its name
-// and logs it: each file copied by the kernel into an unnamed file in the
-// destination, linked under its name, and one line written to a log.
+// and logs it: each file as safe_copy puts it, and each folder of a tree
+// made and logged.
 bool safe_floor(const tree_case& tree) {
   const fs::path install = folders.made_install(tree);
   if (install.empty()) return false;
@@ -72,28 +104,17 @@ bool safe_floor(const tree_case& tree) {
   int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
   if (log < 0) return false;
   bool done = true;
-  for (const auto& entry : fs::directory_iterator(folders.source(tree))) {
-    const std::string from = entry.path().string();
-    const std::string to = (install / entry.path().filename()).string();
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    int out = open(install.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    struct stat info {};
-    done = in >= 0 && out >= 0 && fstat(in, &info) == 0;
-    for (long long left = info.st_size; done && left > 0;) {
-      ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
-      done = copied > 0;
-      left -= copied;
+  const fs::path source = folders.source(tree);
+  for (auto it = fs::recursive_directory_iterator(source); done && it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string to = (install / it->path().lexically_relative(source)).string();
+    if (it->is_directory()) {
+      const std::string line = "MkDir=" + to + "\n";
+      done = write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+             mkdir(to.c_str(), 0777) == 0;
+    } else {
+      done = safe_copy(it->path().string(), to, log);
     }
-    // By the descriptor where the kernel allows it, else through /proc.
-    if (done && linkat(out, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) != 0) {
-      const std::string by_proc = "/proc/self/fd/" + std::to_string(out);
-      done = linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    }
-    const std::string line = "MkFile=" + to + "\n";
-    done = done && write(log, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    if (in >= 0) close(in);
-    if (out >= 0) close(out);
-    if (!done) break;
   }
   if (done && tree.floor == floor_kind::synced_floor) done = syncfs(log) == 0;
   close(log);
@@ -122,6 +143,35 @@ bool setup_cli_install(const tree_case& tree) {
 }
 
 ratio_spread measured[std::size(TREES)];
+
+// The safe floor of the tree of folders against cp -r of it, as its install
+// is: what the promise of no file cut short under its name costs on its own.
+ratio_spread tree_floor;
+
+void safe_floor_vs_tree_copy(benchmark::State& state) {
+  const tree_case& tree = TREES[FOLDER_TREE];
+  paired_jobs jobs{[&] { return safe_floor(tree); }, [&] { return tree_copy(tree); },
+                   [&] { return folders.clear_destinations(tree); }};
+  run_pairs(state, jobs, tree_floor);
+}
+
+// The tree of one file, whose floor the install's fixed work is held against.
+constexpr std::size_t ONE_FILE = 2;
+static_assert(std::string_view(TREES[ONE_FILE].name) == "one");
+
+// What an install does whatever its files: the configuration read, the
+// earlier install and the room looked for, the log opened with its opening
+// lines, the install folder made and logged. Held against the safe floor
+// of one file, it shows how much of that floor the install's own fixed work
+// takes before its first file.
+ratio_spread fixed_work;
+
+void fixed_work_vs_one_file_floor(benchmark::State& state) {
+  const tree_case& one = TREES[ONE_FILE];
+  paired_jobs jobs{[&] { return engine_install(folders, EMPTY_TREE); }, [&] { return safe_floor(one); },
+                   [&] { return folders.clear_destinations(EMPTY_TREE) && folders.clear_destinations(one); }};
+  run_pairs(state, jobs, fixed_work);
+}
 
 void install_vs_copy(benchmark::State& state, int index) {
   const tree_case& tree = TREES[index];
@@ -231,6 +281,14 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(TREES[i].pairs);
   }
+  benchmark::RegisterBenchmark("safe_floor_vs_tree_copy", safe_floor_vs_tree_copy)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(TREES[FOLDER_TREE].pairs);
+  benchmark::RegisterBenchmark("fixed_work_vs_one_file_floor", fixed_work_vs_one_file_floor)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(TREES[ONE_FILE].pairs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::current_path(folders.root.parent_path());
@@ -258,6 +316,13 @@ int main(int argc, char** argv) {
     }
     print_ratio(what, measured[i], tree.goal);
     failed = failed || measured[i].failed;
+    if (&tree == &TREES[FOLDER_TREE] && tree_floor.pairs > 0)
+      print_ratio("  the safe floor of the same tree (each folder made and logged) / cp -r",
+                  tree_floor, NO_GOAL);
+    if (&tree == &TREES[ONE_FILE] && fixed_work.pairs > 0)
+      print_ratio("  an install of no file (its configuration, the looks for an earlier install and "
+                  "the room, the log's opening lines, the install folder) / the same floor",
+                  fixed_work, NO_GOAL);
     if (measured[i].pairs == 0 || tree.floor == floor_kind::reflink_copy) continue;
     calls_per_file calls = count_calls(tree);
     if (calls.install < 0 || calls.copy < 0) {

@@ -586,3 +586,20 @@ bool register_fileutil() {
                                        "29 November 1998");
   return registered;
 }
+
+bool same_file_content(const char* first, const char* second) {
+  if (first == nullptr || second == nullptr) return false;
+  std::FILE* one = open_stream(first, "rb");
+  std::FILE* other = one != nullptr ? open_stream(second, "rb") : nullptr;
+  bool same = other != nullptr && stream_length(one) >= 0 && stream_length(one) == stream_length(other);
+  char piece[2][64 * 1024];
+  while (same) {
+    const std::size_t got = std::fread(piece[0], 1, sizeof piece[0], one);
+    same = std::fread(piece[1], 1, sizeof piece[1], other) == got &&
+           std::memcmp(piece[0], piece[1], got) == 0 && !std::ferror(one) && !std::ferror(other);
+    if (got < sizeof piece[0]) break;
+  }
+  if (one != nullptr) std::fclose(one);
+  if (other != nullptr) std::fclose(other);
+  return same;
+}

@@ -78,6 +78,9 @@ bool write_textfile(const char* filename, const char* text);
 std::int32_t get_filesize(std::FILE* stream);
 std::int32_t get_filesize(const char* filename);
 bool file_exists(const char* filename);
+// True when both files can be read and hold the same bytes; false as soon
+// as they differ, in their length first.
+bool same_file_content(const char* first, const char* second);
 
 // ---- Path strings ----------------------------------------------------------
 // The native separator is '/'. Results that do not fit a buffer are cut and

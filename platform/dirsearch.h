@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // The attribute bit of a directory entry that is itself a directory.
 constexpr unsigned FIND_ATTR_DIRECTORY = 16;
@@ -39,3 +40,15 @@ int end_find(find_search_handle handle);
 // letters, as on Windows: name itself when it exists as written, otherwise
 // the first such name in byte order. Empty when there is none.
 std::string find_name_any_case(const std::string& folder, const std::string& name);
+
+// One entry that a listing of a folder found.
+struct folder_entry {
+  std::string name;
+  bool folder = false;  // a folder itself; a link to one is no folder here
+};
+
+// The entries of folder but "." and "..", in the order the system gives
+// them. False, with errno telling why, when the folder cannot be listed to
+// its end (it cannot be opened or read): a folder that cannot be read is
+// never taken for an empty one.
+bool list_folder(const std::string& folder, std::vector<folder_entry>& entries);

@@ -11,11 +11,13 @@ long long stream_file_size(std::FILE* stream);
 
 // What a look at a name tells: whether something other than a folder is
 // there (links followed), the size in bytes of a regular file there (-1
-// when there is none), and whether the name itself is a symbolic link.
+// when there is none), whether the name itself is a symbolic link, and
+// whether a folder is there (links followed).
 struct file_presence {
   bool exists = false;
   long long size = -1;
   bool link = false;
+  bool folder = false;
 };
 
 // One lstat of path, and a stat too when it is a link; a folder, a dangling

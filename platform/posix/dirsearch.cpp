@@ -1,11 +1,15 @@
 #include "platform/dirsearch.h"
 
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <string>
 #include <sys/stat.h>
+
+#include "platform/posix/posix_calls.h"
 
 namespace {
 
@@ -91,4 +95,37 @@ std::string find_name_any_case(const std::string& folder, const std::string& nam
   }
   closedir(dir);
   return found;
+}
+
+bool list_folder(const std::string& folder, std::vector<folder_entry>& entries) {
+  entries.clear();
+  const int fd = posix_calls.open(folder.empty() ? "." : folder.c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    const int cause = errno;
+    posix_calls.close(fd);
+    errno = cause;
+    return false;
+  }
+  // readdir tells its end and its failure apart only by errno.
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    folder_entry found;
+    found.name = entry->d_name;
+    found.folder = entry->d_type == DT_DIR;
+    // Some file systems leave the kind to a look at the entry.
+    struct stat info {};
+    if (entry->d_type == DT_UNKNOWN &&
+        posix_calls.fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+      found.folder = S_ISDIR(info.st_mode);
+    entries.push_back(found);
+    errno = 0;
+  }
+  const int cause = errno;
+  closedir(dir);
+  errno = cause;
+  return cause == 0;
 }

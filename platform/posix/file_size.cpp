@@ -17,6 +17,6 @@ file_presence probe_file(const char* path) {
   // the name is one, since what it points at is no file of the name's own.
   const bool link = S_ISLNK(info.st_mode);
   if (link && posix_calls.stat(path, &info) != 0) return {false, -1, true};
-  if (S_ISDIR(info.st_mode)) return {false, -1, link};
+  if (S_ISDIR(info.st_mode)) return {false, -1, link, true};
   return {true, S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1, link};
 }

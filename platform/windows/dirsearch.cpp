@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
+#include "platform/windows/windows_calls.h"
 
 namespace {
 
@@ -86,4 +87,41 @@ std::string find_name_any_case(const std::string& folder, const std::string& nam
   if (search == INVALID_HANDLE_VALUE) return "";
   FindClose(search);
   return to_utf8(found.cFileName);
+}
+
+bool list_folder(const std::string& folder, std::vector<folder_entry>& entries) {
+  entries.clear();
+  std::string pattern = folder.empty() ? std::string(".") : folder;
+  if (pattern.back() != '/' && pattern.back() != '\\') pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAW found{};
+  HANDLE search = windows_calls.find_first_file(to_wide_path(pattern).c_str(), FindExInfoBasic, &found,
+                                                FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    // Nothing matched, in a folder that could be read: an empty listing.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    set_errno_from_last_error();
+    return false;
+  }
+  bool listed = true;
+  for (;;) {
+    if (!is_dot_entry(found.cFileName)) {
+      folder_entry entry;
+      entry.name = to_utf8(found.cFileName);
+      // A junction or a link to a folder is not the folder itself.
+      entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                     (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+      entries.push_back(entry);
+    }
+    if (windows_calls.find_next_file(search, &found)) continue;
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+      set_errno_from_last_error();
+      listed = false;
+    }
+    break;
+  }
+  const int cause = errno;
+  FindClose(search);
+  errno = cause;
+  return listed;
 }

@@ -48,7 +48,10 @@ file_presence probe_file(const char* path) {
     data.nFileSizeHigh = info.nFileSizeHigh;
     data.nFileSizeLow = info.nFileSizeLow;
   }
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return presence;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    presence.folder = true;
+    return presence;
+  }
   presence.exists = true;
   // A device has no entry in a folder on Windows: every file here has a size.
   presence.size = size_of(data);

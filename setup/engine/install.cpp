@@ -12,6 +12,7 @@
 #include "platform/dirs.h"
 #include "platform/file_system_sync.h"
 #include "platform/unnamed_file.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/earlier_install.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/setup_errors.h"
@@ -60,8 +61,8 @@ install_result ended(install_result result, install_outcome outcome) {
   return result;
 }
 
-// error is the errno of the failure. A missing source is named; otherwise
-// the destination is.
+// error is the errno of the failure. A missing source, or a folder of the
+// package that could not be listed, is named; otherwise the destination is.
 install_result file_failure(install_result result, const SETUP_TYPE& setup, int error) {
   const SETUPFILE_TYPE* file = setup.install.get_cur_file();
   result.outcome = install_outcome::file_failed;
@@ -70,8 +71,11 @@ install_result file_failure(install_result result, const SETUP_TYPE& setup, int 
                   (file != nullptr ? file->filename : std::string()) + "'!";
   if (file != nullptr) {
     const std::string source = setup.config.package_file(native_file_name(file->filename));
-    result.reason = file_exists(source.c_str()) ? failure_reason(setup, setup.install.dest_path(), error)
-                                                : reason_of(absolute_path(source), ENOENT);
+    if (setup.install.source_unreadable())
+      result.reason = reason_of(absolute_path(source), error);
+    else
+      result.reason = file_exists(source.c_str()) ? failure_reason(setup, setup.install.dest_path(), error)
+                                                  : reason_of(absolute_path(source), ENOENT);
   }
   return result;
 }
@@ -201,7 +205,7 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   } dropped{setup};
 
   while (setup.install.is_installing()) {
-    std::string destination = setup.install.dest_path();
+    const std::string destination = shown_path(setup.install.dest_path());
     frontend.show_progress(position_text(setup).c_str(), destination.c_str());
     if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
     errno = 0;

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <system_error>
 #include <utility>
 
 #include "lib/fileutil.h"
 #include "lib/generr.h"
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
+#include "platform/dirsearch.h"
 #include "platform/file_identity.h"
 #include "platform/file_size.h"
 #include "platform/filemode.h"
@@ -84,6 +83,10 @@ const SETUPFILE_TYPE* install_run::get_cur_file() const {
 
 bool install_run::is_installing() const { return cur_file_ != -1; }
 
+bool install_run::source_unreadable() const {
+  return get_cur_file() != nullptr && entries_[static_cast<std::size_t>(cur_file_)].unlisted != 0;
+}
+
 int install_run::get_percent_done() const {
   if (cur_file_ == -1 || entry_count() <= 0) return 0;
   return (cur_file_ + 1) * 100 / entry_count();
@@ -111,10 +114,13 @@ void install_run::expand_entries() {
     std::string name = native_file_name(file.filename);
     const std::string source = config_.package_file(name);
     // A folder of the package stands for its whole tree ("file = data").
-    if (!is_directory(source.c_str())) {
+    entry.source = probe_file(source.c_str());
+    entry.source_probed = true;
+    if (!entry.source.folder) {
       entries_.push_back(entry);
       continue;
     }
+    entry.source_probed = false;
     while (name.size() > 1 && name.back() == PATH_SEPARATOR) name.pop_back();
     entry.filename = name;
     entry.folder = true;
@@ -125,14 +131,16 @@ void install_run::expand_entries() {
 
 void install_run::add_tree(const std::string& source, const std::string& name,
                            std::int32_t path_type) {
-  std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
-  std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(path_from_utf8(source), error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    // A link to a folder is not followed: the tree stays the package's own.
-    const bool folder = it->is_directory(error) && !it->is_symlink(error);
-    found.emplace_back(utf8_of(it->path().filename()), folder);
+  // The folder's own entry is the last one added: a folder that cannot be
+  // listed fails the install there, never installs as an empty one.
+  std::vector<folder_entry> listed;
+  if (!list_folder(source, listed)) {
+    entries_.back().unlisted = errno != 0 ? errno : EIO;
+    return;
   }
+  std::vector<std::pair<std::string, bool>> found;  // name, and whether a folder
+  // A link to a folder is not followed: the tree stays the package's own.
+  for (const folder_entry& entry : listed) found.emplace_back(entry.name, entry.folder);
   std::sort(found.begin(), found.end());
   for (const auto& [child, folder] : found) {
     install_entry entry;
@@ -172,10 +180,18 @@ bool install_run::check_free_space(std::string& reason) {
     auto known = folders.find(folder);
     if (known != folders.end()) return known->second;
     destination_folder found;
-    errno = 0;
-    found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
     const std::size_t end = folder.find_last_not_of(PATH_SEPARATOR);
     const std::size_t slash = end == std::string::npos ? end : folder.rfind(PATH_SEPARATOR, end);
+    // Below a folder found missing, none is there either.
+    const auto above = slash == std::string::npos || slash == 0
+                           ? folders.end()
+                           : folders.find(folder.substr(0, slash + 1));
+    if (above != folders.end() && above->second.absent) {
+      found = above->second;
+      return folders.emplace(folder, found).first->second;
+    }
+    errno = 0;
+    found.absent = !name_taken(folder.c_str()) && errno == ENOENT;
     if (found.absent && slash != std::string::npos && slash > 0)
       found.room = folder_of(folder.substr(0, slash + 1)).room;
     else
@@ -187,7 +203,9 @@ bool install_run::check_free_space(std::string& reason) {
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     if (entries_[index].folder) continue;
     const file_presence from =
-        probe_file(config_.package_file(native_file_name(entries_[index].filename)).c_str());
+        entries_[index].source_probed
+            ? entries_[index].source
+            : probe_file(config_.package_file(native_file_name(entries_[index].filename)).c_str());
     if (!from.exists || from.size <= 0) continue;
     const std::string destination = destination_of(folders_, config_, &entries_[index]);
     if (destination.empty()) continue;
@@ -248,23 +266,34 @@ bool install_run::create_path(const char* path) {
   // The folders from the nearest one on the way that is there: those above
   // it are there too and need no look, so that a fresh install looks at
   // two folders, not at each one from the root.
-  std::size_t first = text.size();
+  // Those below it were looked at on the way and found missing.
+  std::size_t first = text.size(), known_end = 0;
   for (std::size_t end = text.size(); end > 1;) {
     while (end > 1 && is_path_separator(text[end - 1])) --end;
-    if (folder_known(text.substr(0, end))) break;
+    // In a folder this run made, a new name is looked at once, by the test
+    // that it is free.
+    const std::string folder = text.substr(0, end);
+    if (known_folders_.count(folder) != 0 ||
+        (made_folders_.count(containing_folder(folder) + PATH_SEPARATOR) == 0 && folder_known(folder))) {
+      known_end = end;
+      break;
+    }
     while (end > 0 && !is_path_separator(text[end - 1])) --end;
     // None is there up to the first: the path is made from its start.
     first = end <= 1 ? 1 : end - 1;
   }
   for (std::size_t end = first; end <= text.size(); ++end) {
     const bool component_ends = end == text.size() || is_path_separator(text[end]);
-    if (!component_ends || is_path_separator(text[end - 1])) continue;
+    if (!component_ends || is_path_separator(text[end - 1]) || end <= known_end) continue;
     const std::string folder = text.substr(0, end);
-    if (folder_known(folder)) continue;
-    // Something else in the way is never logged as the install's.
+    // Something else in the way is never logged as the install's; a folder
+    // that another made there since is used as it is.
     errno = 0;
     const bool free_name = !name_taken(folder.c_str()) && errno == ENOENT;
-    if (!free_name && errno == 0) errno = EEXIST;
+    if (!free_name && errno == 0) {
+      if (folder_known(folder)) continue;
+      errno = EEXIST;
+    }
     if (!free_name || !log_.log_made(LOG_KEY_FOLDER, folder.c_str()) ||
         (make_directory(folder.c_str()) != 0 && !folder_known(folder))) {
       if (!log_.failed()) error_code = SETUP_ERR_MAKE_DIR;
@@ -336,8 +365,15 @@ bool install_run::start_install() {
 bool install_run::install_file() {
   const SETUPFILE_TYPE* file = get_cur_file();
   if (file == nullptr) return true;
-  // A folder of a folder line's tree is made (and logged) as it comes.
-  if (entries_[static_cast<std::size_t>(cur_file_)].folder) {
+  // A folder of a folder line's tree is made (and logged) as it comes,
+  // unless its tree could not be listed.
+  const install_entry& entry = entries_[static_cast<std::size_t>(cur_file_)];
+  if (entry.unlisted != 0) {
+    error_code = SETUP_ERR_COPY;
+    errno = entry.unlisted;
+    return false;
+  }
+  if (entry.folder) {
     if (!create_path(dest_path().c_str())) return false;
     next_file();
     return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "setup/engine/setup_config.h"
 #include "setup/engine/setup_folders.h"
@@ -17,6 +18,12 @@
 // folder of the tree below a folder that a "file" line names.
 struct install_entry : SETUPFILE_TYPE {
   bool folder = false;
+  // For a folder whose tree could not be listed, the errno of why; 0 else.
+  int unlisted = 0;
+  // The look at the source of a file line, taken when the list was made,
+  // so that the check of the room need not look again.
+  bool source_probed = false;
+  file_presence source;
 };
 
 class install_run {
@@ -54,8 +61,13 @@ class install_run {
   // install_file need not look at them again.
   bool check_free_space(std::string& reason);
   // Installs the current file unless an equal-sized copy is there, and moves
-  // on; false with 910 (another version is there), 907 or 905.
+  // on; false with 910 (another version is there), 907 or 905 (also for a
+  // folder of a tree that could not be listed: errno tells why, and
+  // source_unreadable() is true).
   bool install_file();
+  // True when the current entry is a folder of the package that could not
+  // be listed: its failure is the package's, not the destination's.
+  bool source_unreadable() const;
   // Copies the current file to destination (its own one when null), after
   // the missing folders on the way to it (logged), and logs it; false with
   // 58, 907 or 905.

@@ -14,8 +14,10 @@
 #include "platform/append_only_file.h"
 #include "platform/dirs.h"
 #include "platform/entry_removal.h"
+#include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/special_dirs.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 
@@ -30,6 +32,12 @@ std::string folder_prefix(const std::string& path) {
   std::vector<char> folder(path.size() + 1);
   extract_path(folder.data(), path.c_str(), static_cast<unsigned>(folder.size()));
   return folder.data();
+}
+
+// Whether copy is a file of its own (no link) holding the bytes of source.
+bool current_copy(const std::string& source, const std::string& copy) {
+  const file_presence there = probe_file(copy.c_str());
+  return there.exists && !there.link && same_file_content(source.c_str(), copy.c_str());
 }
 
 // One line of the log: "key=value".
@@ -266,7 +274,8 @@ bool setup_log::write_uninstall(const char* log_name) {
   const std::string uninstaller = log_folder + UNINSTALLER;
 
   const std::string script_path = std::string(config_.get_install_path()) + UNINSTALL_SCRIPT;
-  const std::string script = uninstall_script(config_.get_app_title(), uninstaller, log_name);
+  const std::string script =
+      uninstall_script(config_.get_app_title(), uninstaller, log_name, NATIVE_SCRIPT_FORM, user_data_directory());
   // The uninstaller first: a script is never there without what it starts.
   // The package's own uninstaller, else the toolset's.
   std::string source = config_.package_file(UNINSTALLER);
@@ -275,9 +284,13 @@ bool setup_log::write_uninstall(const char* log_name) {
     error_code = SETUP_ERR_NO_UNINSTALLER;
     return false;
   }
+  // A copy that an earlier install left there with the same bytes serves
+  // every log beside it as it is: it is neither written nor synced again.
+  // A link there is replaced, whatever it points at.
   // uninstal.sh runs the copy: a package's file that lost its execute bits
   // on the way (an unpacked archive, a Windows share) would not start.
-  if (!copy_file_keeping_mode(source.c_str(), uninstaller.c_str()) ||
+  if ((!current_copy(source, uninstaller) &&
+       !copy_file_keeping_mode(source.c_str(), uninstaller.c_str())) ||
       !make_executable(uninstaller.c_str())) {
     error_code = SETUP_ERR_COPY;
     return false;
@@ -285,8 +298,9 @@ bool setup_log::write_uninstall(const char* log_name) {
   // Its window comes with it (beside it, or installed with the toolset's
   // uninstaller); without one it still asks on the terminal.
   const std::string window = uninstaller_part(source, UNINSTALLER_WINDOW);
-  if (!window.empty())
-    copy_file_keeping_mode(window.c_str(), (log_folder + UNINSTALLER_WINDOW).c_str());
+  const std::string window_copy = log_folder + UNINSTALLER_WINDOW;
+  if (!window.empty() && !current_copy(window, window_copy))
+    copy_file_keeping_mode(window.c_str(), window_copy.c_str());
 
   // The script is logged once written, before it takes its name, so that
   // no crash leaves one that no log names; it takes the place of whatever

@@ -4,7 +4,8 @@
 # (scripts/wine-test), with the setup's folders the user's own:
 #   - the toolset's zip and the setup package's zip hold exactly the files
 #     they should, the programs being the built ones without their
-#     debugging information, the others the source tree's;
+#     debugging information, the others the source tree's, and the
+#     same bytes when they are made again;
 #   - the setup package, unpacked as a user would, installs the toolset
 #     with setup-cli.exe --unattended, then again with setup.exe
 #     --unattended, below the user's programs folder:
@@ -19,7 +20,7 @@ set -u
 root=$1
 shift
 arguments=("$@")
-checker=$2 version=$3
+checker=$2 version=$3 setup_ini=$4
 shift 4
 programs=("$@")
 failures=0
@@ -38,6 +39,13 @@ mkdir -p "$work/out" "$work/expected"
 }
 name=kestrel-toolset-$version-windows
 [[ -d $work/out/$name-setup ]] || fail "no setup package folder $name-setup"
+# Made again (seconds later, as a run takes them), the same bytes: no time
+# of the run gets into a zip.
+"$root/scripts/windows-package" --output "$work/again" "${arguments[@]}" >"$work/pack.log" 2>&1 ||
+  fail "scripts/windows-package a second time: $(cat "$work/pack.log")"
+for zip in "$name.zip" "$name-setup.zip"; do
+  cmp -s "$work/out/$zip" "$work/again/$zip" || fail "$zip made again differs"
+done
 
 # ---- The zips: their names, and each file the one it should be ----
 # The built programs as the packages should hold them, without their
@@ -72,7 +80,7 @@ $(diff <(echo "$expected") <(echo "$listed"))"
   unzip -q "$work/out/$zip" -d "$work/unpacked" || fail "$zip does not unpack"
   for file in $files; do
     case $file in
-      setup.ini) want=${arguments[3]} ;;
+      setup.ini) want=$setup_ini ;;
       *.exe) want=$work/expected/$file ;;
       README.md) want=$root/README.md ;;
       *) want=$root/$file ;;

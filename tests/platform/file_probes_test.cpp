@@ -80,6 +80,9 @@ TEST_P(Probe, AnswersAsTheLibraryDoes) {
   EXPECT_EQ(probed.exists, c.exists);
   EXPECT_EQ(probed.size, c.size);
   EXPECT_EQ(probed.link, c.link);
+  // The same answer as the look for a folder alone, which the setup's
+  // list of entries relies on.
+  EXPECT_EQ(probed.folder, is_directory(path.c_str()));
   EXPECT_EQ(file_exists(path.c_str()), c.exists);
 }
 

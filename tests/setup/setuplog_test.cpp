@@ -403,6 +403,45 @@ TEST_F(SetupLogTest, UninstallerFromThePackageElseTheToolsetElseNone) {
   }
 }
 
+// An uninstaller's copy that an earlier install left beside the logs serves
+// as it is when it holds the same bytes (it is not written again); one of
+// other bytes, or a link, is replaced by a copy of the uninstaller.
+TEST_F(SetupLogTest, UninstallerCopyAlreadyThereIsKeptOnlyWhenItHoldsTheSameBytes) {
+  const struct {
+    const char* name;
+    const char* there;  // the content of the copy already there
+    bool link;          // the copy there is a link to a file of that content
+    bool kept;          // the same file stays, unwritten
+  } cases[] = {
+      {"SameBytes", "#!/bin/sh\n", false, true},
+      {"OtherBytes", "#!/bin/sh\nexit 1\n", false, false},
+      {"SameLength", "#!/bin/zh\n", false, false},
+      {"LinkToTheSameBytes", "#!/bin/sh\n", true, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(windows + "/UnInstal");
+    fs::remove_all(apps);
+    fs::create_directories(log_folder);
+    const std::string target = c.link ? temp.file("elsewhere") : log_folder + "uninstal";
+    write_whole_file(target, c.there);
+    if (c.link) fs::create_symlink(target, log_folder + "uninstal");
+    const file_identity before = identity_of_path((log_folder + "uninstal").c_str());
+    configure({"file = chart.exe"});
+    source_file("chart.exe", "program");
+    ScriptedFrontend user;
+    install_result result = run_install(*setup, user);
+    setup->log.close_setup_log();
+    ASSERT_EQ(result.outcome, install_outcome::complete) << c.name;
+    EXPECT_FALSE(result.no_uninstaller) << c.name;
+    EXPECT_EQ(read_whole_file(log_folder + "uninstal"), "#!/bin/sh\n") << c.name;
+    EXPECT_FALSE(fs::is_symlink(log_folder + "uninstal")) << c.name;
+    EXPECT_EQ(identity_of_path((log_folder + "uninstal").c_str()) == before, c.kept) << c.name;
+    EXPECT_NE(fs::status(log_folder + "uninstal").permissions() & fs::perms::owner_exec, fs::perms::none)
+        << c.name << ": the uninstaller beside the log cannot be run";
+    if (c.link) fs::remove(target);
+  }
+}
+
 // The window part goes beside the log with the toolset's uninstaller: from
 // beside it, else from the parts folder an installed toolset has relative to
 // its programs' folder; without one the uninstaller alone is copied.
