@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/setup/setup_fixture.h"
@@ -15,7 +16,7 @@ struct texts_case {
   lines config;
   std::string title;
   std::string welcome;
-  std::string install;  // "<home>" stands for the home folder
+  std::string install;  // "<home>" stands for the home folder; "/" for the separator
   std::string complete;
   std::string error;  // for the detail "Error installing application!"
 };
@@ -29,7 +30,8 @@ TEST_P(WizardTexts, OfEachPage) {
   ASSERT_TRUE(load(c.config));
   EXPECT_EQ(title_line(setup->config), c.title);
   EXPECT_EQ(welcome_message(setup->config), c.welcome);
-  std::string install = c.install;
+  // The folder is shown with the system's separators: the table writes "/".
+  std::string install = std::filesystem::path(c.install).make_preferred().string();
   std::string::size_type at = install.find("<home>");
   if (at != std::string::npos) install.replace(at, 6, home);
   EXPECT_EQ(install_message(setup->config), install);
