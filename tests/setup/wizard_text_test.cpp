@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include "tests/setup/setup_fixture.h"
@@ -16,7 +16,7 @@ struct texts_case {
   lines config;
   std::string title;
   std::string welcome;
-  std::string install;  // "<home>" stands for the home folder; "/" for the separator
+  std::string install;  // "<home>" stands for the home folder
   std::string complete;
   std::string error;  // for the detail "Error installing application!"
 };
@@ -30,10 +30,13 @@ TEST_P(WizardTexts, OfEachPage) {
   ASSERT_TRUE(load(c.config));
   EXPECT_EQ(title_line(setup->config), c.title);
   EXPECT_EQ(welcome_message(setup->config), c.welcome);
-  // The folder is shown with the system's separators: the table writes "/".
-  std::string install = std::filesystem::path(c.install).make_preferred().string();
+  std::string install = c.install;
   std::string::size_type at = install.find("<home>");
   if (at != std::string::npos) install.replace(at, 6, home);
+#ifdef _WIN32
+  // Windows shows the folder in its own separators.
+  std::replace(install.begin(), install.end(), '/', '\\');
+#endif
   EXPECT_EQ(install_message(setup->config), install);
   EXPECT_EQ(complete_message(setup->config), c.complete);
   EXPECT_EQ(
