@@ -108,7 +108,6 @@ MainFrame::MainFrame() : recent_(RECENT_FILES) {
   recent_.load();
   search_ = std::make_unique<InstallSearch>(window_, INSTALL_SEARCH_NEWS);
   search_->on_finished = [this] { on_installs_found(); };
-  document_.file_new();
   SetTimer(window_, INDICATOR_TIMER, INDICATOR_PERIOD_MS, nullptr);
 }
 

@@ -25,6 +25,10 @@ constexpr windows_call_table system_functions() {
   table.delete_file = ::DeleteFileW;
   table.remove_directory = ::RemoveDirectoryW;
   table.query_registry_value = ::RegQueryValueExW;
+  table.create_registry_key = ::RegCreateKeyExW;
+  table.set_registry_value = ::RegSetValueExW;
+  table.delete_registry_tree = ::RegDeleteTreeW;
+  table.delete_registry_key = ::RegDeleteKeyW;
   table.find_first_file = ::FindFirstFileExW;
   table.find_next_file = ::FindNextFileW;
   return table;

@@ -16,6 +16,9 @@
 #     question, answered Skip for the first and Overwrite (Tab, Space) for
 #     the second; a package without uninstal.exe: the warning box that the
 #     install cannot be uninstalled;
+#   - Browse on the directory page (the system's folder dialog) chooses the
+#     install folder; Browse on the shortcut page with a folder outside the
+#     Programs group warns and keeps the shortcut's folder;
 #   - --unattended installs without a window and says so on the console;
 #   - with no setup.ini to be found, the "Setup Error" box, OK, status 1.
 set -euo pipefail
@@ -64,13 +67,13 @@ window() {
   [[ -n "$found" ]] || { echo "timed out waiting for the window '$1'" >&2; return 1; }
   echo "$found"
 }
-# press CAPTION KEY...: the window of that caption gets the keyboard and KEYs.
+# press CAPTION [KEY...]: the window of that caption gets the keyboard and KEYs.
 # Wine takes only real input events, never ones sent to a window.
 press() {
   local caption=$1 id; shift
   id=$(window "$caption") || return 1
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  xdotool key --delay 30 "$@"
+  if (($# > 0)); then xdotool key --delay 30 "$@"; fi
 }
 # gone CAPTION: waits (at most 30 s) until no visible window has the caption.
 gone() {
@@ -231,6 +234,38 @@ ended "$wizard" || status=$?
 cmp -s "$package/chart.txt" "$over/chart.txt" || fail "Overwrite did not install chart.txt"
 [[ ! -e $over/uninstal.bat ]] || fail "an uninstal.bat names an uninstaller that is not there"
 rm -rf "$over" "$menu/Over Chart" "$local_data/UnInstal/Over Chart.log"
+
+# ---- Folder browsing ----------------------------------------------------------------
+picked=$drive_c/Picked
+mkdir -p "$picked"
+(cd "$drive_c/Package" && exec wine setup.exe) >"$work/browse.out" 2>&1 &
+wizard=$!
+browse() {
+  press 'Setup - Welcome' Return || return 1
+  # Browse stands before the folder's box, which has the keyboard.
+  press 'Setup - Select Directory' shift+Tab space || return 1
+  press 'Choose Install Path' || return 1
+  xdotool type --delay 20 'C:\Picked'
+  xdotool key Return
+  gone 'Choose Install Path' || return 1
+  # Back on Browse: Tab to the folder's box, Enter for Install.
+  press 'Setup - Select Directory' Tab Return || return 1
+  press 'Setup - Create Shortcut' shift+Tab space || return 1
+  press 'Select Shortcut Folder' || return 1
+  xdotool type --delay 20 'C:\Picked'
+  xdotool key Return
+  press 'Setup Warning' Return || return 1
+  gone 'Setup Warning' || return 1
+  press 'Setup - Create Shortcut' Tab Return || return 1
+  press 'Setup - Complete' Return
+}
+browse || fail "the folder dialogs: $(tr -d '\r' <"$work/browse.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 0 ]] || fail "setup.exe with the folder dialogs ended with $status, not 0"
+cmp -s "$package/chart.txt" "$picked/chart.txt" || fail "the install did not go to the folder browsed to"
+[[ -f $menu/Star\ Chart/Star\ Chart.lnk ]] || fail "the shortcut's folder did not stay after the refused one"
+finish_uninstall "$picked" "Star Chart" "$work/browse.out" || true
 
 # ---- --unattended ---------------------------------------------------------------------
 status=0
