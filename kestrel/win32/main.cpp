@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "framework/document/document_string.h"
 #include "kestrel/resources/editor_resources.h"
 #include "kestrel/win32/main_frame.h"
 #include "win32/document_messages.h"
@@ -16,7 +17,8 @@ int main() {
     std::cerr << "kestrel: the system's window services could not be started.\n";
     return 1;
   }
-  win32::install_document_messages(editor_string(IDS_APP_TITLE));
+  // The boxes carry the program's name as its window title gives it.
+  win32::install_document_messages(fw::split_document_string(document_string_128()).window_title);
   MainFrame frame;
   if (frame.window() == nullptr) {
     std::cerr << "kestrel: the main window could not be made.\n";
@@ -24,8 +26,10 @@ int main() {
   }
   // The savegame is read while the frame is still hidden, so that the window
   // shows once, with its caption and the first item, instead of empty
-  // first and drawn again at once.
-  if (!arguments.empty()) frame.document().file_open(arguments.front());
+  // first and drawn again at once. Without one, or when it cannot be read,
+  // the editor starts with an empty document.
+  if (arguments.empty() || frame.document().file_open(arguments.front()) != fw::open_result::opened)
+    frame.document().file_new();
   frame.show(SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
