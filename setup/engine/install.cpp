@@ -88,19 +88,18 @@ std::string position_text(SETUP_TYPE& setup) {
   return text;
 }
 
-// The install's entry in the system's list of programs, logged so that the
-// uninstall removes it; one that cannot be logged goes again.
+// The install's entry in the system's list of programs, logged before it is
+// written, so that a run killed in between leaves no entry that the
+// uninstall does not know (removing one that is not there is no failure).
 bool add_listed_program(SETUP_TYPE& setup, const std::string& log_path, std::string& problem) {
   const std::string uninstaller = containing_folder(log_path) + "/" + UNINSTALLER;
   const uninstall_entry entry = uninstall_entry_of(setup.config, uninstaller, log_path);
-  if (!add_uninstall_entry(entry, problem)) {
-    problem = "The entry in Windows' list of programs cannot be written: " + problem;
+  if (!setup.log.log_made(LOG_KEY_USER_KEY, (USER_KEY_ROOT + entry.key).c_str())) {
+    problem = failure_reason(setup, setup.log.path(), errno);
     return false;
   }
-  if (setup.log.log_made(LOG_KEY_USER_KEY, (USER_KEY_ROOT + entry.key).c_str())) return true;
-  std::string ignored;
-  remove_uninstall_entry(entry.key, ignored);
-  problem = failure_reason(setup, setup.log.path(), errno);
+  if (add_uninstall_entry(entry, problem)) return true;
+  problem = "The entry in Windows' list of programs cannot be written: " + problem;
   return false;
 }
 
