@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-screenshots windows-test windows-bench deb setup-package clean
+.PHONY: all bootstrap build run screenshots test bench asan fuzz nogui windows windows-screenshots windows-test windows-bench windows-package deb setup-package clean
 
 all: build
 
@@ -60,10 +60,11 @@ nogui: bootstrap
 # The Windows toolset, cross-built with mingw-w64 into build/windows/, and its
 # suites under Wine (each in a copy of one fresh Wine prefix).
 # The Windows programs' resource scripts, icons and manifests come from the
-# Linux build (toolset-windows-resources draws the icons with Qt).
+# Linux build (toolset-windows-resources draws the icons with Qt), and so
+# does the setup-cli that checks the Windows setup package.
 windows: bootstrap
 	cmake --preset default
-	cmake --build --preset default -j $(JOBS) --target windows-resources
+	cmake --build --preset default -j $(JOBS) --target windows-resources setup-cli-static
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
@@ -91,6 +92,13 @@ fuzz: bootstrap
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/fuzz build/fuzz $(FUZZ_SECONDS)
+
+# The Windows toolset as it is handed out: build/packages/
+# kestrel-toolset-<version>-windows.zip (the programs, README.md, examples/)
+# and the setup package kestrel-toolset-<version>-windows-setup/ with its
+# .zip, whose setup.exe installs the toolset for the user.
+windows-package: windows
+	cmake --build --preset windows -j $(JOBS) --target windows-package
 
 # The Debian package of the whole toolset, made by CPack from the install
 # rules: build/packages/kestrel-toolset_<version>_amd64.deb.

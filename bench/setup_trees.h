@@ -68,9 +68,9 @@ class BenchFolders {
     }
     windows = root / "windows";
     system = root / "system";
-    scoped_env_detail::set("SETUP_WINDOWS_DIR", windows.string().c_str());
-    scoped_env_detail::set("SETUP_SYSTEM_DIR", system.string().c_str());
-    scoped_env_detail::set("SETUP_PROGRAMS_DIR", (root / "programs").string().c_str());
+    set_environment_variable("SETUP_WINDOWS_DIR", windows.string().c_str());
+    set_environment_variable("SETUP_SYSTEM_DIR", system.string().c_str());
+    set_environment_variable("SETUP_PROGRAMS_DIR", (root / "programs").string().c_str());
   }
   ~BenchFolders() {
     std::error_code error;

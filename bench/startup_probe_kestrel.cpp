@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QApplication::setWindowIcon(application_icon());
   CKestrelApp app;
-  if (!app.init_instance({QString::fromLocal8Bit(argv[1])})) return 1;
+  if (!app.init_instance({argv[1]})) return 1;
   return report_when_shown(*app.frame());
 }

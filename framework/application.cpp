@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QVariant>
 
 #include "framework/deferred_icon_style.h"
 #include "framework/form_view.h"
 #include "framework/frame_window.h"
+#include "framework/local_path.h"
 #include "framework/message_boxes.h"
 
 namespace fw {
@@ -52,7 +55,7 @@ Application::Application(std::string title) : title_(std::move(title)) {
 
 Application::~Application() = default;
 
-int Application::run(const QStringList& arguments) {
+int Application::run(const std::vector<std::string>& arguments) {
   if (!init_instance(arguments)) return 1;
   int status = QApplication::exec();
   exit_instance();
@@ -72,8 +75,12 @@ void Application::load_std_profile_settings(std::size_t recent_size) {
   if (!settings_) return;
   std::vector<std::string> paths;
   settings_->beginGroup(QLatin1String(RECENT_GROUP));
-  for (std::size_t i = 0; i < recent_size; ++i)
-    paths.push_back(settings_->value(recent_key(i)).toString().toStdString());
+  // A name that is not UTF-8 is kept as its bytes.
+  for (std::size_t i = 0; i < recent_size; ++i) {
+    const QVariant entry = settings_->value(recent_key(i));
+    paths.push_back(entry.typeId() == QMetaType::QByteArray ? entry.toByteArray().toStdString()
+                                                            : QFile::encodeName(entry.toString()).toStdString());
+  }
   settings_->endGroup();
   recent_.assign(paths);
 }
@@ -82,8 +89,15 @@ void Application::save_std_profile_settings() {
   if (!settings_ || recent_.size() == 0) return;
   settings_->beginGroup(QLatin1String(RECENT_GROUP));
   settings_->remove(QString());
-  for (std::size_t i = 0; i < recent_.entries().size(); ++i)
-    settings_->setValue(recent_key(i), QString::fromStdString(recent_.entries()[i]));
+  for (std::size_t i = 0; i < recent_.entries().size(); ++i) {
+    const std::string& path = recent_.entries()[i];
+    const QString text = path_text(path);
+    if (QFile::encodeName(text).toStdString() == path) {
+      settings_->setValue(recent_key(i), text);
+    } else {
+      settings_->setValue(recent_key(i), QByteArray::fromStdString(path));
+    }
+  }
   settings_->endGroup();
   settings_->sync();
 }
@@ -105,16 +119,16 @@ bool Application::create_document_window() {
   frame->set_view(view);
   frame->recent_files = [this] { return recent_.entries(); };
   frame->can_close = [this] { return closing_ || document_->save_modified(); };
-  frame->file_dropped = [this](const QString& path) { open_file(path); };
+  frame->file_dropped = [this](const std::string& path) { open_file(path); };
   frame->activated = [this] {
     document_->on_activated();
     frame_->update_commands();
   };
   document_->new_file_name = template_->strings.new_file_name;
   document_->choose_save_path = [this](const std::string& suggested) -> std::optional<std::string> {
-    QString chosen = choose_file(true, QString::fromStdString(suggested));
+    QString chosen = choose_file(true, path_text(suggested));
     if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdString();
+    return local_path(chosen);
   };
   document_->on_caption_changed = [this] { update_caption(); };
   document_->on_path_recorded = [this](const std::string& path) { recent_.add(path); };
@@ -133,10 +147,10 @@ void Application::update_caption() {
   }
 }
 
-bool Application::process_shell_command(const QStringList& arguments) {
+bool Application::process_shell_command(const std::vector<std::string>& arguments) {
   if (!create_document_window()) return false;
-  if (arguments.isEmpty()) return document_->file_new();
-  return open_file(arguments.first()) == open_result::opened;
+  if (arguments.empty()) return document_->file_new();
+  return open_file(arguments.front()) == open_result::opened;
 }
 
 void Application::show_main_window() {
@@ -152,12 +166,12 @@ void Application::file_new() {
 void Application::file_open() {
   if (!create_document_window()) return;
   QString path = choose_file(false, QString());
-  if (!path.isEmpty()) open_file(path);
+  if (!path.isEmpty()) open_file(local_path(path));
 }
 
-open_result Application::open_file(const QString& path) {
+open_result Application::open_file(const std::string& path) {
   if (!create_document_window()) return open_result::failed;
-  const open_result result = document_->file_open(path.toStdString());
+  const open_result result = document_->file_open(path);
   // Opened from outside the menus too (a dropped file): what can act now
   // changed with the document.
   frame_->update_commands();
@@ -169,7 +183,7 @@ void Application::open_recent(std::size_t index) {
   const std::string path = recent_.entries()[index];
   // A file that can no longer be opened leaves the list; one whose opening
   // the user called off stays.
-  if (open_file(QString::fromStdString(path)) == open_result::failed) {
+  if (open_file(path) == open_result::failed) {
     auto& entries = recent_.entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
       if (entries[i] == path) {

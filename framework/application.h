@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QSettings>
@@ -47,12 +48,13 @@ class Application : public QObject, public CommandTarget {
   explicit Application(std::string title);
   ~Application() override;
 
-  // The program's start-up; false ends the program.
-  virtual bool init_instance(const QStringList& arguments) = 0;
+  // The program's start-up, with the command line's arguments as their
+  // bytes; false ends the program.
+  virtual bool init_instance(const std::vector<std::string>& arguments) = 0;
   // Saves the settings; run calls it when the event loop ends.
   virtual void exit_instance();
   // init_instance, the event loop, exit_instance; the exit status.
-  int run(const QStringList& arguments);
+  int run(const std::vector<std::string>& arguments);
 
   const std::string& title() const { return title_; }
   Document* document() const { return document_.get(); }
@@ -67,7 +69,7 @@ class Application : public QObject, public CommandTarget {
   // The commands.
   void file_new();
   void file_open();
-  open_result open_file(const QString& path);
+  open_result open_file(const std::string& path);
   void open_recent(std::size_t index);
   void app_exit();
 
@@ -80,7 +82,7 @@ class Application : public QObject, public CommandTarget {
   void add_document_template(document_template templ);
   // No file: a new document; a file: opened. The document window is made
   // on the way; false when that or the open fails.
-  bool process_shell_command(const QStringList& arguments);
+  bool process_shell_command(const std::vector<std::string>& arguments);
   // Shows the main window and takes files dropped on it.
   void show_main_window();
 

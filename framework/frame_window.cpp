@@ -1,5 +1,7 @@
 #include "framework/frame_window.h"
 
+#include "framework/local_path.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include "framework/document/document.h"
 #include "framework/form_view.h"
 #include "framework/keyboard_indicators.h"
+#include "framework/local_path.h"
 #include "framework/document/messages.h"
 
 namespace fw {
@@ -30,16 +33,16 @@ QString prompt_part(const QString& prompt, int part) {
   return prompt.section(QLatin1Char('\n'), part, part);
 }
 
-QString first_local_file(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls()) return QString();
+std::string first_local_file(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::string();
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) return url.toLocalFile();
-  return QString();
+    if (url.isLocalFile()) return local_path(url);
+  return std::string();
 }
 
 // A recent file as the menu shows it: the home folder as "~".
 QString recent_label(std::size_t index, const std::string& path) {
-  QString shown = QDir::toNativeSeparators(QString::fromStdString(path));
+  QString shown = QDir::toNativeSeparators(path_text(path));
   const QString home = QDir::homePath();
   if (shown.startsWith(home + QLatin1Char('/'))) shown = QLatin1Char('~') + shown.mid(home.size());
   shown.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -334,12 +337,12 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
 }
 
 void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!first_local_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!first_local_file(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void FrameWindow::dropEvent(QDropEvent* event) {
-  const QString path = first_local_file(event->mimeData());
-  if (path.isEmpty()) return;
+  const std::string path = first_local_file(event->mimeData());
+  if (path.empty()) return;
   event->acceptProposedAction();
   activateWindow();
   if (file_dropped) file_dropped(path);

@@ -79,7 +79,7 @@ class FrameWindow : public QMainWindow, public CommandTarget {
   // The application's side of the window.
   std::function<std::vector<std::string>()> recent_files;
   std::function<bool()> can_close;  // the close box: false keeps the window open
-  std::function<void(const QString& path)> file_dropped;
+  std::function<void(const std::string& path)> file_dropped;
   // The window became the active one (the user came back to it).
   std::function<void()> activated;
 

@@ -15,6 +15,7 @@
 #include "platform/runtime_errors.h"
 #include "platform/special_dirs.h"
 #include "platform/stdio_file.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -102,8 +103,8 @@ bool is_backup_name(const std::string& name) {
 std::vector<std::string> backup_names(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+  for (fs::directory_iterator entry(path_from_utf8(folder), error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = utf8_of(entry->path().filename());
     if (is_backup_name(name) && entry->is_regular_file(error)) names.push_back(name);
   }
   std::sort(names.rbegin(), names.rend());
@@ -115,11 +116,11 @@ std::vector<std::string> backup_names(const std::string& folder) {
 std::string backup_folder(const std::string& savegame_path) {
   const std::string data = user_data_directory();
   if (data.empty()) return std::string();
-  const fs::path full(absolute_path(savegame_path));
-  const std::string slot = full.parent_path().filename().string();
+  const fs::path full = path_from_utf8(absolute_path(savegame_path));
+  const std::string slot = utf8_of(full.parent_path().filename());
   char hash[16];
-  std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(path_hash(full.string())));
-  std::string readable = (slot.empty() ? std::string() : slot + "-") + full.filename().string();
+  std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(path_hash(utf8_of(full))));
+  std::string readable = (slot.empty() ? std::string() : slot + "-") + utf8_of(full.filename());
   // A long file name is cut so that the folder's name fits; the hash of the
   // whole path still tells the cut names apart.
   const std::size_t room = FOLDER_NAME_MAX - 1 - std::strlen(hash);
@@ -128,7 +129,7 @@ std::string backup_folder(const std::string& savegame_path) {
     while (cut > 0 && (static_cast<unsigned char>(readable[cut]) & 0xC0) == 0x80) --cut;
     readable.resize(cut);
   }
-  return (fs::path(data) / "kestrel" / "backups" / (readable + "-" + hash)).string();
+  return utf8_of(path_from_utf8(data) / "kestrel" / "backups" / path_from_utf8(readable + "-" + hash));
 }
 
 std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
@@ -138,11 +139,11 @@ std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
   for (const std::string& name : backup_names(folder)) {
     savegame_backup backup;
     backup.number = static_cast<int>(backups.size()) + 1;
-    backup.path = (fs::path(folder) / name).string();
+    backup.path = utf8_of(path_from_utf8(folder) / path_from_utf8(name));
     time_of_name(name, backup.time, backup.millisecond);
     backup.first = is_first_name(name);
     std::error_code error;
-    const auto size = fs::file_size(backup.path, error);
+    const auto size = fs::file_size(path_from_utf8(backup.path), error);
     backup.size = error ? -1 : static_cast<long long>(size);
     backups.push_back(backup);
   }
@@ -162,7 +163,7 @@ std::string new_backup_name(const std::string& folder) {
     const std::string marked = oldest.substr(0, oldest.size() - std::strlen(BACKUP_EXTENSION)) + FIRST_MARK +
                                BACKUP_EXTENSION;
     std::error_code error;
-    fs::rename(fs::path(folder) / oldest, fs::path(folder) / marked, error);
+    fs::rename(path_from_utf8(folder) / path_from_utf8(oldest), path_from_utf8(folder) / path_from_utf8(marked), error);
   }
   // A save within the same millisecond as the last one takes the next
   // millisecond that is free, so that every backup's time, as shown, is
@@ -206,7 +207,7 @@ void remove_old_backups(const std::string& folder, const std::string& made, int 
     // A day ahead of today (a clock that was set ahead) is no past day.
     const bool recent_day = day <= today && today - day < daily_days;
     if (recent_day && days_covered.insert(day).second) continue;
-    fs::remove(fs::path(folder) / name, error);
+    fs::remove(path_from_utf8(folder) / path_from_utf8(name), error);
   }
 }
 
@@ -221,13 +222,13 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep, int d
     return result;
   }
   std::error_code error;
-  fs::create_directories(result.folder, error);
+  fs::create_directories(path_from_utf8(result.folder), error);
   if (error) {
     result.system_error = error.value();
     return result;
   }
   const std::string name = new_backup_name(result.folder);
-  const std::string path = (fs::path(result.folder) / name).string();
+  const std::string path = utf8_of(path_from_utf8(result.folder) / path_from_utf8(name));
   const std::string source = absolute_path(savegame_path);
   result.linked = way == backup_way::link_old_file && link_file_synced(source.c_str(), path.c_str());
   errno = 0;

@@ -12,6 +12,7 @@
 #include "platform/file_size.h"
 #include "platform/in_place_file.h"
 #include "platform/filemode.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
     // takes its place, for the write in place to be undone by.
     std::error_code unused;
     if (identity_of_path(outcome.backup.path.c_str()) == identity_of_path(path.c_str()))
-      std::filesystem::remove(outcome.backup.path, unused);
+      std::filesystem::remove(path_from_utf8(outcome.backup.path), unused);
     if (!no_room_beside(cause)) {
       outcome.status = save_status::failed;
       outcome.backup = backup_result();

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// The program's arguments after its name, as UTF-8 text: argv's own on
+// Linux; on Windows taken from the UTF-16 command line, since argv there is
+// in the ANSI code page, which mangles names beyond ASCII.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
 // The absolute path of the running program's file; empty when it cannot be
 // told.
 std::string running_program_path();

@@ -2,23 +2,14 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
-#include "platform/windows/wide_text.h"
+#include "platform/process.h"
 
 namespace win32 {
 
-std::vector<std::string> program_arguments() {
-  std::vector<std::string> arguments;
-  int count = 0;
-  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(to_utf8(words[i]));
-  LocalFree(words);
-  return arguments;
-}
+std::vector<std::string> program_arguments() { return ::program_arguments(0, nullptr); }
 
 void use_parent_console() {
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

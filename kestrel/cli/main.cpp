@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kestrel/cli/cli_commands.h"
+#include "platform/process.h"
 #include "platform/write_signals.h"
 
 namespace {
@@ -25,6 +26,6 @@ int main(int argc, char** argv) {
   // A full disk, a file-size limit and a reader that went away all become
   // errors that the commands report, instead of ending the program.
   ignore_write_signals();
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
   return run_cli(arguments, std::cout, std::cerr, close_standard_output);
 }

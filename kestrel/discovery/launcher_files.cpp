@@ -10,6 +10,7 @@
 #include "platform/file_size.h"
 #include "platform/registry.h"
 #include "platform/special_dirs.h"
+#include "platform/utf8_path.h"
 
 bool names_the_game(const std::string& game_name) {
   static const char title[] = "redguard";
@@ -46,7 +47,7 @@ bool read_small_file(const std::string& path, std::string& text, std::string& pr
               std::to_string(LAUNCHER_FILE_LIMIT) + " that are read";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path_from_utf8(path), std::ios::binary);
   if (!in) {
     problem = "cannot be read";
     return false;
@@ -92,14 +93,14 @@ std::string launcher_path(const std::string& written) {
     }
   }
   // A drive path on Windows, a path from the root on Linux.
-  return std::filesystem::u8path(written).is_absolute() ? written : "";
+  return path_from_utf8(written).is_absolute() ? written : "";
 }
 
 std::string real_folder(const std::string& folder) {
   std::error_code error;
-  std::filesystem::path real = std::filesystem::canonical(folder, error);
+  std::filesystem::path real = std::filesystem::canonical(path_from_utf8(folder), error);
   if (error || !std::filesystem::is_directory(real, error)) return "";
-  return real.string();
+  return utf8_of(real);
 }
 
 std::string folder_of(const std::string& path) {

@@ -1,6 +1,8 @@
 #include "kestrel/gui/kestrel_app.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <QApplication>
 #include <QDir>
@@ -78,13 +80,14 @@ CKestrelApp::CKestrelApp() : fw::Application(load_string(IDS_APP_TITLE).toStdStr
   };
 }
 
-bool CKestrelApp::init_instance(const QStringList& arguments) {
+bool CKestrelApp::init_instance(const std::vector<std::string>& arguments) {
   set_registry_key(QLatin1String(ORGANISATION), QLatin1String(APPLICATION));
   // A file named on the command line is named from the folder the editor
   // was started in, not from the savegame folder that becomes current.
-  const QDir start_folder = QDir::current();
-  QStringList files;
-  for (const QString& argument : arguments) files << QDir::cleanPath(start_folder.absoluteFilePath(argument));
+  std::vector<std::string> files;
+  std::error_code no_folder;
+  for (const std::string& argument : arguments)
+    files.push_back(std::filesystem::absolute(argument, no_folder).lexically_normal().string());
   savegame_folder = enter_start_folder();
   load_std_profile_settings(RECENT_FILES);
   backups_kept_ = setting_count(BACKUPS_KEPT_SETTING, DEFAULT_BACKUPS_KEPT);
@@ -135,8 +138,8 @@ void CKestrelApp::on_file_open_savegame() {
     editor_settings().setValue(QLatin1String(SAVEGAME_FOLDERS_KEY), folders);
   };
   if (!run_open_savegame_dialog(dialog)) return;
-  const QString chosen = dialog.chosen_file();
-  if (!chosen.isEmpty()) open_file(chosen);
+  const std::string chosen = dialog.chosen_file();
+  if (!chosen.empty()) open_file(chosen);
 }
 
 QStringList CKestrelApp::savegame_folders_setting() {

@@ -31,7 +31,7 @@ class CKestrelApp : public fw::Application {
 
   CKestrelApp();
 
-  bool init_instance(const QStringList& arguments) override;
+  bool init_instance(const std::vector<std::string>& arguments) override;
 
   CKestrelDoc* kestrel_document() const;
   CKestrelView* kestrel_view() const;

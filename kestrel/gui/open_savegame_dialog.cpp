@@ -81,10 +81,10 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(add_folder_, &QPushButton::clicked, this, &COpenSavegameDialog::add_folder);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (!chosen_file().isEmpty()) accept();
+    if (!chosen_file().empty()) accept();
   });
   connect(list_, &QTreeWidget::currentItemChanged, this,
-          [this] { open_->setEnabled(!chosen_file().isEmpty()); });
+          [this] { open_->setEnabled(!chosen_file().empty()); });
   if (search_ != nullptr) {
     connect(search_, &CInstallSearch::install_found, this, &COpenSavegameDialog::follow_search);
     connect(search_, &CInstallSearch::finished, this, &COpenSavegameDialog::follow_search);
@@ -106,9 +106,9 @@ int COpenSavegameDialog::fitting_width() const {
   return std::min(std::max(760, widest_ + margins), std::max(room, 400));
 }
 
-QString COpenSavegameDialog::chosen_file() const {
+std::string COpenSavegameDialog::chosen_file() const {
   const QTreeWidgetItem* row = list_->currentItem();
-  return row != nullptr ? row->data(slot_column, FILE_ROLE).toString() : QString();
+  return row != nullptr ? row->data(slot_column, FILE_ROLE).toByteArray().toStdString() : std::string();
 }
 
 void COpenSavegameDialog::fill() { show_installs(discover_(), false); }
@@ -126,7 +126,7 @@ void COpenSavegameDialog::follow_search() {
 
 void COpenSavegameDialog::show_installs(const game_discovery& found, bool looking) {
   // The row chosen stays chosen while rows are added.
-  const QString chosen = chosen_file();
+  const std::string chosen = chosen_file();
   list_->clear();
   const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
   QTreeWidgetItem* first = nullptr;
@@ -152,7 +152,7 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
       row->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
       row->setText(loads_column, save.loads ? QStringLiteral("Yes") : text_of(save.problem));
       row->setToolTip(slot_column, text_of(save.slot.path));
-      row->setData(slot_column, FILE_ROLE, text_of(save.slot.path));
+      row->setData(slot_column, FILE_ROLE, QByteArray::fromStdString(save.slot.path));
       if (first == nullptr) first = row;
       any = true;
     }
@@ -201,10 +201,10 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
     widest_ = std::max(widest_, QFontMetrics(install->font(0)).horizontalAdvance(install->text(0)));
   }
   QTreeWidgetItem* again = nullptr;
-  for (QTreeWidgetItemIterator row(list_); *row != nullptr && !chosen.isEmpty(); ++row)
-    if ((*row)->data(slot_column, FILE_ROLE).toString() == chosen) again = *row;
+  for (QTreeWidgetItemIterator row(list_); *row != nullptr && !chosen.empty(); ++row)
+    if ((*row)->data(slot_column, FILE_ROLE).toByteArray().toStdString() == chosen) again = *row;
   if (again != nullptr || first != nullptr) list_->setCurrentItem(again != nullptr ? again : first);
-  open_->setEnabled(!chosen_file().isEmpty());
+  open_->setEnabled(!chosen_file().empty());
   // An install found after the dialog opened may want it wider.
   if (isVisible() && fitting_width() > width()) resize(fitting_width(), height());
 }

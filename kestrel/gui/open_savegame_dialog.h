@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QDialog>
 #include <QString>
@@ -35,7 +36,7 @@ class COpenSavegameDialog : public QDialog {
                       CInstallSearch* search = nullptr);
 
   // The file of the savegame row chosen, or an empty text.
-  QString chosen_file() const;
+  std::string chosen_file() const;
 
   // Asks for the folder that Add Folder... adds; empty: none. Tests replace it.
   std::function<QString(QWidget* parent)> choose_folder;

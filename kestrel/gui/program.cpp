@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <QApplication>
-#include <QStringList>
 
 #include "framework/display.h"
 #include "kestrel/gui/icons.h"
@@ -49,11 +50,13 @@ int kestrel_main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   QApplication::setWindowIcon(application_icon());
-  // Qt has taken its own options (-platform and the like) out of the list.
-  QStringList arguments = QApplication::arguments().mid(1);
-  for (const QString& argument : arguments) {
-    if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
-      std::fprintf(stderr, "kestrel: unknown option '%s'\n%s", argument.toLocal8Bit().constData(), USAGE);
+  // Qt has taken its own options (-platform and the like) out of argv. The
+  // rest stays bytes: QApplication::arguments() would turn a file name
+  // that is not UTF-8 into one that names nothing.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const std::string& argument : arguments) {
+    if (argument.size() > 1 && argument[0] == '-') {
+      std::fprintf(stderr, "kestrel: unknown option '%s'\n%s", argument.c_str(), USAGE);
       return 2;
     }
   }

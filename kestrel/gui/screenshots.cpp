@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   CKestrelApp app;
-  if (!app.init_instance({copy})) return 1;
+  if (!app.init_instance({QFile::encodeName(copy).toStdString()})) return 1;
   fw::FrameWindow& frame = *app.frame();
   // The look-up for installs runs beside the window; the pictures show
   // what it found.

@@ -22,8 +22,11 @@ int main() {
     std::cerr << "kestrel: the main window could not be made.\n";
     return 1;
   }
-  frame.show(SW_SHOWNORMAL);
+  // The savegame is read while the frame is still hidden, so that the window
+  // shows once, with its caption and the first item, instead of empty
+  // first and drawn again at once.
   if (!arguments.empty()) frame.document().file_open(arguments.front());
+  frame.show(SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (frame.translate(message)) continue;

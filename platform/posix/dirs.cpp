@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/posix/posix_calls.h"
+#include "platform/utf8_path.h"
 
 std::string path_root(const std::string& path) {
   return !path.empty() && path[0] == '/' ? "/" : "";
@@ -27,8 +28,8 @@ bool set_current_dir(const char* path) {
 
 std::string absolute_path(const std::string& path) {
   std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
+  std::filesystem::path absolute = std::filesystem::absolute(path_from_utf8(path), error);
+  return error ? path : utf8_of(absolute.lexically_normal());
 }
 
 bool name_taken(const char* path) {

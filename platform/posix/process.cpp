@@ -51,6 +51,10 @@ pid_t start(const char* file, char* const* argv) {
 
 }  // namespace
 
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
 std::string running_program_path() {
   char path[PATH_MAX + 1];
   ssize_t size = readlink("/proc/self/exe", path, PATH_MAX);

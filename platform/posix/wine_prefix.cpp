@@ -1,3 +1,4 @@
+#include "platform/utf8_path.h"
 #include "platform/wine_prefix.h"
 
 #include <cctype>
@@ -56,13 +57,13 @@ wine_path wine_unix_path(const std::string& prefix, const std::string& windows_p
     std::string drive = find_name_any_case(devices, rest.substr(0, 2));
     std::error_code error;
     std::filesystem::path target;
-    if (!drive.empty()) target = std::filesystem::canonical(devices + "/" + drive, error);
+    if (!drive.empty()) target = std::filesystem::canonical(path_from_utf8(devices + "/" + drive), error);
     if (drive.empty() || error || !std::filesystem::is_directory(target, error)) {
       found = false;
       base = devices + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0]))) +
              ":";
     } else {
-      base = target.string();
+      base = utf8_of(target);
     }
     rest = rest.substr(2);
   } else if (!rest.empty() && is_separator(rest[0])) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 #include <windows.h>
+#include <shellapi.h>
 
 #include "platform/windows/wide_text.h"
 
@@ -42,6 +43,16 @@ bool wait_with_limit(HANDLE process, int seconds) {
 }
 
 }  // namespace
+
+std::vector<std::string> program_arguments(int, char**) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(to_utf8(words[i]));
+  LocalFree(words);
+  return arguments;
+}
 
 std::string running_program_path() {
   std::wstring path(MAX_PATH, L'\0');

@@ -7,6 +7,7 @@
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
 #include "platform/special_dirs.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/setup_config.h"
 
 namespace {
@@ -31,8 +32,8 @@ bool is_below(const std::string& folder, const std::string& root) {
 // The folder with the links along its existing part resolved.
 std::string resolved(const std::string& folder) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
-  return without_separator(error ? folder : path.string());
+  const std::filesystem::path path = std::filesystem::weakly_canonical(path_from_utf8(folder), error);
+  return without_separator(error ? folder : utf8_of(path));
 }
 
 }  // namespace

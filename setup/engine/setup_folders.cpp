@@ -8,6 +8,7 @@
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/setup_log.h"
 #include "setup/engine/system_folders.h"
 
@@ -28,7 +29,7 @@ std::string override_or(const char* variable, std::string (*fallback)()) {
 std::string first_file(const std::vector<std::string>& places) {
   for (const std::string& place : places) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(place, error)) return place;
+    if (std::filesystem::is_regular_file(path_from_utf8(place), error)) return place;
   }
   return {};
 }
@@ -51,7 +52,7 @@ std::string programs_directory() {
 
 std::string toolset_uninstaller() {
   const std::string given = environment_value("SETUP_UNINSTALLER");
-  if (!given.empty()) return std::filesystem::is_regular_file(given) ? absolute_path(given) : "";
+  if (!given.empty()) return std::filesystem::is_regular_file(path_from_utf8(given)) ? absolute_path(given) : "";
   std::vector<std::string> places;
   const std::string program = running_program_path();
   const std::size_t slash = program.rfind('/');

@@ -11,6 +11,7 @@
 #include "platform/dirs.h"
 #include "platform/file_identity.h"
 #include "platform/unnamed_file.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/setup_log.h"
 #include "setup/engine/uninstall_entry.h"
 #include "setup/engine/uninstall_script.h"
@@ -139,8 +140,8 @@ class remover_run {
 // already gone (an install killed before it replaced the file) is no loss.
 void put_back(const logged_entry& entry, uninstall_report& report) {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(entry.saved, error))) return;
-  std::filesystem::rename(entry.saved, entry.path, error);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path_from_utf8(entry.saved), error))) return;
+  std::filesystem::rename(path_from_utf8(entry.saved), path_from_utf8(entry.path), error);
   if (!error) return;
   report.outcomes.push_back({logged_entry{false, entry.saved}, false, entry_fate::stayed,
                              "it could not be put back at " + entry.path + ": " + error.message()});
@@ -190,12 +191,12 @@ bool is_gone(entry_fate fate) {
 std::vector<std::string> setup_logs_in(const std::string& folder) {
   std::vector<std::string> logs;
   std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(folder, error);
+  for (auto it = std::filesystem::directory_iterator(path_from_utf8(folder), error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = utf8_of(it->path().filename());
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0 &&
-        begins_as_setup_log(it->path().string()))
-      logs.push_back(it->path().string());
+        begins_as_setup_log(utf8_of(it->path())))
+      logs.push_back(utf8_of(it->path()));
   }
   std::sort(logs.begin(), logs.end());
   return logs;

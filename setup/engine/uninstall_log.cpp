@@ -9,6 +9,7 @@
 
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/setup_log.h"
 
 namespace {
@@ -107,14 +108,14 @@ log_reading parse_uninstall_log(const std::string& text) {
 
 log_reading read_uninstall_log(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(path_from_utf8(path), error);
   // A folder opens as a stream that reads nothing, which would pass for empty.
   if (std::filesystem::is_directory(status))
     return unusable(log_problem::unreadable, "it is a folder");
   // A device or a pipe would be read without end, or wait for a writer.
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     return unusable(log_problem::unreadable, "it is not a regular file");
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path_from_utf8(path), std::ios::binary);
   if (!in) {
     const int failure = errno;
     return unusable(failure == ENOENT ? log_problem::missing : log_problem::unreadable,
@@ -128,8 +129,8 @@ log_reading read_uninstall_log(const std::string& path) {
 
 bool begins_as_setup_log(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path_from_utf8(path), error)) return false;
+  std::ifstream in(path_from_utf8(path), std::ios::binary);
   // Another program's log may be large and have no line break: the comment
   // line of a setup log is far shorter than this.
   constexpr std::size_t LONGEST_LINE = 65536;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/genstrin.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/write_signals.h"
 #include "setup/command_line.h"
@@ -43,10 +44,9 @@ struct options : common_options {
 };
 
 // What makes the arguments no run; empty when they make one.
-std::string parse_arguments(int argc, char** argv, options& parsed) {
+std::string parse_arguments(const std::vector<std::string>& arguments, options& parsed) {
   bool names_only = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
+  for (const std::string& argument : arguments) {
     if (names_only || argument.empty() || argument[0] != '-') {
       parsed.log_words.push_back(argument);
     } else if (argument == "--") {
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   // A closed output must not end the removal half-way through a log.
   ignore_write_signals();
   options parsed;
-  const std::string problem = parse_arguments(argc, argv, parsed);
+  const std::string problem = parse_arguments(program_arguments(argc, argv), parsed);
   const program_texts program{PROGRAM, UNINSTAL_VERSION, nullptr, USAGE, HELP, UNINSTALL_DONE,
                               UNINSTALL_BAD_ARGUMENTS};
   if (std::optional<int> status = answer_without_run(program, problem, parsed, std::cout, std::cerr))

@@ -4,6 +4,7 @@
 
 #include "lib/fileutil.h"
 #include "platform/dirs.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/package_folders.h"
 #include "setup/engine/setup_folders.h"
 
@@ -42,7 +43,6 @@ bool create_shortcut_below(SETUP_TYPE& setup, const std::string& programs,
                            const std::string& relative) {
   // Made whole below a root of its own, a ".." climbing above it stays there.
   const std::string below =
-      (std::filesystem::u8path("/") / std::filesystem::u8path(relative)).lexically_normal()
-          .relative_path().u8string();
+      utf8_of((path_from_utf8("/") / path_from_utf8(relative)).lexically_normal().relative_path());
   return setup.shortcut.create_shortcut((terminated_path(programs.c_str()) + below).c_str());
 }

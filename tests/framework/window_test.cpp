@@ -72,7 +72,7 @@ class BoxApplication : public Application {
     set_save_changes_handler({});
     set_yes_no_handler({});
   }
-  bool init_instance(const QStringList&) override { return true; }
+  bool init_instance(const std::vector<std::string>&) override { return true; }
 };
 
 // Runs open, which shows a message box and waits, and gives the box's text as

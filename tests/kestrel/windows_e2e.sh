@@ -5,11 +5,15 @@
 #     manifest, Heroic's installed.json below %APPDATA%, and
 #     KESTREL_SAVEGAME_DIR;
 #   - set, backups and restore on a savegame of such an install;
-#   - register and unregister of ".sav" in the user's file classes.
+#   - register and unregister of ".sav" in the user's file classes;
+#   - set, backups and restore on savegames whose folder and file names go
+#     beyond ASCII, checked by those names on the disk.
 #
 #   windows_e2e.sh KESTREL_CLI_EXE SAVEGAME
 set -u
 cli=$1 example=$2
+# Wine reads the names on its command line in the locale's encoding.
+export LC_ALL=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # The program's lines without the carriage returns of Windows' text mode.
@@ -81,6 +85,25 @@ mapfile -t kept < <(find "$local_data/kestrel/backups" -type f)
 run restore "$save" 1 >/dev/null || fail "restore failed"
 cmp -s "$example" "$saved" || fail "restore did not bring the savegame back byte for byte"
 
+# Names beyond ASCII, in the savegame's folder and file name alike: the
+# program takes them from its command line, the disk keeps them (Wine
+# writes a Windows name to Linux as UTF-8), and the backup's folder is named
+# after them.
+for name in 'café' 'Ωmega' '日本' '🐉 dragon'; do
+  folder=$drive_c/Saves/$name
+  mkdir -p "$folder"
+  cp "$example" "$folder/$name.SAV"
+  save="C:\\Saves\\$name\\$name.SAV"
+  run set "$save" 1 total=7 >/dev/null || fail "set failed on $name.SAV"
+  cmp -s "$example" "$folder/$name.SAV" && fail "set did not change $name.SAV"
+  [[ $(ls "$folder") == "$name.SAV" ]] || fail "the folder $name holds $(ls "$folder"), not $name.SAV alone"
+  mapfile -t kept < <(find "$local_data/kestrel/backups" -type f -path "*/$name-$name.SAV-*")
+  ((${#kept[@]} == 1)) || fail "no backup in a folder named after $name: $(ls "$local_data/kestrel/backups")"
+  ((${#kept[@]} == 0)) || cmp -s "$example" "${kept[0]}" || fail "the backup of $name.SAV is not as it was"
+  run backups "$save" | grep -q . || fail "backups lists none of $name.SAV"
+  run restore "$save" 1 >/dev/null || fail "restore failed on $name.SAV"
+  cmp -s "$example" "$folder/$name.SAV" || fail "restore did not bring $name.SAV back"
+done
 # register and unregister the savegame type in the user's file classes.
 editor=$(winepath -w "$cli" 2>/dev/null)
 run register "$editor" | grep -q '^registered: HKEY_CURRENT_USER' || fail "register wrote nothing"

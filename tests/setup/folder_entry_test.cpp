@@ -10,6 +10,7 @@
 #include "setup/engine/setup_errors.h"
 #include "setup/wizard/package_check.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/symbolic_links.h"
 #include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,7 @@ TEST_F(FolderEntryTest, TheRoomIsLookedUpOncePerFileSystem) {
 // A folder of the tree that cannot be listed fails the install at that
 // folder, before it is made.
 TEST_F(FolderEntryTest, ALoopOfLinksFailsAtItsFolder) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   fs::create_directory_symlink("..", source + "/data/maps/again");
   configure({"file = data"});
   ScriptedFrontend user;

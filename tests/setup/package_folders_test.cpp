@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/scoped_env.h"
+#include "tests/support/symbolic_links.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,7 @@ class PackageFolders : public testing::Test {
     fs::create_directories(start + "/Apps/Chart");
     fs::create_directories(temporary + "/chart");
     // A link in the user's folder that leads into the temporary folder.
+    SKIP_WITHOUT_SYMBOLIC_LINKS();
     fs::create_directory_symlink(temporary, start + "/into-temporary");
     fs::current_path(current);
   }

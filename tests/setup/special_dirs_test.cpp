@@ -9,6 +9,7 @@
 #include "setup/engine/setup_folders.h"
 #include "setup/engine/setup_type.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/symbolic_links.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,9 @@ TEST(SetupHandler, WasBuiltAwayFromTheRealHome) {
 TEST(FileCopy, ReplacesTheDestinationAndTakesTheSourceBits) {
   TempDir temp;
   const std::string source = temp.file("source"), destination = temp.file("destination");
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows file has no permission bits to take";
+#endif
   write_whole_file(source, "new content");
   fs::permissions(source, fs::perms(0751));
   write_whole_file(destination, "older and longer content");
@@ -131,6 +135,7 @@ TEST(FileCopy, ReplacesALinkAndLeavesNoTemporaryOnFailure) {
   write_whole_file(source, "new");
   write_whole_file(outside, "outside");
   fs::create_directories(temp.file("to"));
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   fs::create_symlink(outside, temp.file("to/link"));
   ASSERT_TRUE(copy_file_keeping_mode(source.c_str(), temp.file("to/link").c_str()));
   EXPECT_FALSE(fs::is_symlink(temp.file("to/link")));
@@ -147,6 +152,7 @@ TEST(FileCopy, WriteReplacingPutsTheTextInPlaceOfALink) {
   TempDir temp;
   const std::string outside = temp.file("outside");
   write_whole_file(outside, "outside");
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   fs::create_symlink(outside, temp.file("link"));
   ASSERT_TRUE(write_file_replacing(temp.file("link").c_str(), "text\n"));
   EXPECT_FALSE(fs::is_symlink(temp.file("link")));
@@ -164,6 +170,9 @@ TEST(FileCopy, FailsWithoutASourceOrADestinationFolder) {
 }
 
 TEST(FileMode, EveryReaderMayRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows file runs by its name's extension, it has no bits for it";
+#endif
   TempDir temp;
   const std::string file = temp.file("script");
   for (auto [before, after] : {std::pair{0644, 0755}, {0600, 0700}, {0640, 0750}, {0755, 0755}}) {

@@ -3,8 +3,7 @@
 // missing. This object runs first (the lowest initialisation priority) and
 // points the home folder of the whole test process at a scratch folder, so
 // the tests never touch the real one.
-#include <cstdlib>
-
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -12,10 +11,10 @@ namespace {
 class ScratchHome {
  public:
   ScratchHome() {
-    ::setenv("HOME", folder_.path().c_str(), 1);
+    set_environment_variable("HOME", folder_.path().string().c_str());
     for (const char* name :
          {"XDG_DATA_HOME", "SETUP_WINDOWS_DIR", "SETUP_SYSTEM_DIR", "SETUP_PROGRAMS_DIR"})
-      ::unsetenv(name);
+      set_environment_variable(name, nullptr);
   }
 
  private:

@@ -10,6 +10,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/symbolic_links.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,8 @@ using UninstallTest = LogFolderTest<removal_case>;
 
 TEST_P(UninstallTest, RemovesWhatTheLogListsAndNothingElse) {
   const removal_case& c = GetParam();
+  for (const std::string& item : c.before)
+    if (item[0] == 'l') SKIP_WITHOUT_SYMBOLIC_LINKS();
   build(c.before);
   const uninstall_report report = uninstall(log_of(c.log), placed(c.log_file), placed(c.windows),
                                             remover_failing_on(c.fail_on));

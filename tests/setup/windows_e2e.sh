@@ -9,13 +9,18 @@
 #     the setup log and uninstal.exe in the local application data's
 #     UnInstal folder, and the install's entry in the user's list of
 #     programs;
-#   - uninstal.bat run by Wine's cmd removes all of it, the entry included.
+#   - uninstal.bat run by Wine's cmd removes all of it, the entry included;
+#   - the same for packages whose title, install folder and files go beyond
+#     ASCII, checked by those names on the disk.
 #
 #   windows_e2e.sh PACKAGE SETUP_CLI_EXE UNINSTAL_EXE
 set -u
 package=$1 setup_cli=$2 uninstal=$3
+# Wine reads the names on its command line in the locale's encoding.
+export LC_ALL=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/../support/wine_uninstall.sh"
 unset SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR SETUP_UNINSTALLER
 unix_of() { winepath -u "$(wine cmd /c "echo $1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
 
@@ -54,25 +59,49 @@ grep -q 'UninstallString.*uninstal.exe" -- ".*Star Chart.log"' <<<"$listed" ||
   fail "no UninstallString with the log in $entry: $listed"
 grep -q 'HelpLink.*mailto:starchart@example.org' <<<"$listed" || fail "no HelpLink in $entry: $listed"
 
-# Wine's cmd holds a running batch file open to its end (Windows' cmd reads
-# it line by line), so the install folder that holds uninstal.bat stays in
-# this first run, with the log kept; the uninstaller's line that the summary
-# gives then removes it, as a second run on Windows would.
-wine cmd /c 'C:\Apps\Star Chart\uninstal.bat' --yes >"$drive_c/uninstall.out" 2>&1
+run_uninstal_bat "$installed" "$drive_c/uninstall.out"
 for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
   [[ ! -e $installed/$file ]] || fail "uninstal.bat left $file"
 done
 [[ ! -e $menu/Star\ Chart ]] || fail "the shortcut's folder stayed"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the entry in the list of programs stayed"
-if [[ -e $installed ]]; then
-  wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' \
-    >>"$drive_c/uninstall.out" 2>&1
-fi
+finish_uninstall "$installed" 'Star Chart' "$drive_c/uninstall.out"
 [[ ! -e $drive_c/Apps ]] || fail "the install folder stayed: $(tr -d '\r' <"$drive_c/uninstall.out")"
 [[ ! -e $local_data/UnInstal/Star\ Chart.log ]] || fail "the setup log stayed"
 # Windows removes no file of a running program: the uninstaller's own copy
 # beside the logs stays (as does its folder) until something removes it
 # after it ended, which the toolset does not do yet.
+
+# Names beyond ASCII in the title (and so the shortcut's, the log's and the
+# entry's names), the install folder and a file of the package. Wine writes
+# a Windows name to Linux as UTF-8, so the names are checked as such here.
+for name in 'café' 'Ωmega' '日本' '🐉 dragon'; do
+  title="$name Chart"
+  rm -rf "$drive_c/Package"
+  cp -r "$package" "$drive_c/Package"
+  cp "$setup_cli" "$uninstal" "$drive_c/Package/"
+  cp "$package/readme.txt" "$drive_c/Package/$name.txt"
+  sed -i "s/^apptitle = .*/apptitle = $title/; s/^file = readme.txt/file = readme.txt\nfile = $name.txt/" \
+    "$drive_c/Package/setup.ini"
+  (cd "$drive_c/Package" && wine setup-cli.exe --unattended --dir "C:\\Apps\\$name" \
+     >"$drive_c/setup.out" 2>&1) || fail "setup-cli.exe for $title: $(tr -d '\r' <"$drive_c/setup.out")"
+  installed=$drive_c/Apps/$name
+  for file in readme.txt "$name.txt" data/stars.txt uninstal.bat; do
+    [[ -f $installed/$file ]] || fail "$file is not installed in $installed: $(ls "$drive_c/Apps")"
+  done
+  [[ -f $menu/$title/$title.lnk ]] || fail "no $title.lnk in $menu: $(ls "$menu")"
+  [[ -f $local_data/UnInstal/$title.log ]] || fail "no $title.log in $local_data/UnInstal: $(ls "$local_data/UnInstal")"
+  wine reg query "${entry%\\*}\\$title" >/dev/null 2>&1 || fail "no entry for $title in the list of programs"
+  wine cmd /c "C:\\Apps\\$name\\uninstal.bat" --yes >"$drive_c/uninstall.out" 2>&1
+  if [[ -e $installed ]]; then
+    wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- "UnInstal\\$title.log" \
+      >>"$drive_c/uninstall.out" 2>&1
+  fi
+  [[ ! -e $drive_c/Apps ]] || fail "the install folder of $title stayed: $(tr -d '\r' <"$drive_c/uninstall.out")"
+  [[ ! -e $menu/$title ]] || fail "the shortcut's folder of $title stayed"
+  [[ ! -e $local_data/UnInstal/$title.log ]] || fail "the setup log of $title stayed"
+  wine reg query "${entry%\\*}\\$title" >/dev/null 2>&1 && fail "the entry for $title stayed"
+done
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures failure(s)" >&2

@@ -1,6 +1,7 @@
 // Everything below a folder as a set of lines, to compare a folder before
 // and after a program ran: "d name" for a folder, "f name=content" for a
-// file, "l name->target" for a symbolic link (never followed).
+// file, "l name->target" for a symbolic link (never followed). Names are
+// written with "/" on either system, so that one table of trees serves both.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,7 @@ inline folder_tree tree_of(const std::filesystem::path& folder) {
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().lexically_relative(folder).string();
+    const std::string name = it->path().lexically_relative(folder).generic_string();
     fs::file_status status = it->symlink_status();
     if (fs::is_symlink(status)) {
       tree.insert("l " + name + "->" + fs::read_symlink(it->path()).string());

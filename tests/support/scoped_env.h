@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 
-namespace scoped_env_detail {
-
-// The C runtime's own copy of the environment, which getenv reads; on
-// Windows an empty value through _putenv_s removes the variable.
-inline void set(const char* name, const char* value) {
+// Sets (or, with nullptr, unsets) a variable in the C runtime's own copy of
+// the environment, which getenv reads; on Windows an empty value through
+// _putenv_s removes the variable.
+inline void set_environment_variable(const char* name, const char* value) {
 #ifdef _WIN32
   _putenv_s(name, value != nullptr ? value : "");
 #else
@@ -20,17 +19,15 @@ inline void set(const char* name, const char* value) {
 #endif
 }
 
-}  // namespace scoped_env_detail
-
 // Sets or unsets an environment variable until the end of the scope. (On
 // Windows a variable set to the empty text is unset.)
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    scoped_env_detail::set(name, value);
+    set_environment_variable(name, value);
   }
-  ~ScopedEnv() { scoped_env_detail::set(name_.c_str(), old_ ? old_->c_str() : nullptr); }
+  ~ScopedEnv() { set_environment_variable(name_.c_str(), old_ ? old_->c_str() : nullptr); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 

@@ -2,6 +2,7 @@
 // the item form and how it follows the document, the save-changes question,
 // the command line, the recent files, a dropped file and the accelerators.
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include <QDockWidget>
 #include <QTableView>
 #include <QAbstractItemModel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -59,10 +61,14 @@
 #include "kestrel/rgsavegame.h"
 #include "kestrel/shell_registration.h"
 #include "tests/support/savegame_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 QByteArray bytes_of(const std::string& text) { return QByteArray(text.data(), static_cast<int>(text.size())); }
+
+// A path as the program keeps it: its bytes.
+std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QByteArray read_file(const QString& path) {
   QFile file(path);
@@ -112,6 +118,9 @@ class EditorTest : public QObject {
   void recent_files_after_two_opens_and_a_restart();
   void recent_file_that_is_gone_leaves_the_list();
   void dropped_file_is_opened();
+  void name_that_is_not_utf8_opens_and_saves_data();
+  void name_that_is_not_utf8_opens_and_saves();
+  void savegame_that_no_longer_loads_takes_a_backup();
   void form_follows_the_documents_changes();
   void box_context_menu_undo_is_the_documents();
   void negative_numbers_and_the_32_bit_range_data();
@@ -238,7 +247,9 @@ bool EditorTest::start(const QStringList& arguments) {
   });
   fw::set_busy_handler([](bool) {});
   app_->choose_file = [this](bool, const QString&) { return chosen_file_; };
-  if (!app_->init_instance(arguments)) return false;
+  std::vector<std::string> command_line;
+  for (const QString& argument : arguments) command_line.push_back(local(argument));
+  if (!app_->init_instance(command_line)) return false;
   QApplication::setActiveWindow(&frame());
   return QTest::qWaitForWindowActive(&frame());
 }
@@ -387,7 +398,7 @@ void EditorTest::what_cannot_act_is_disabled() {
   QCOMPARE(frame().action(fw::ID_FILE_SAVE_AS)->isEnabled(), !file.isEmpty());
   // A savegame dropped on the window later enables them all.
   if (!enabled) {
-    QVERIFY(app_->open_file(folder_->filePath("savegame.sav")) == fw::open_result::opened);
+    QVERIFY(app_->open_file(local(folder_->filePath("savegame.sav"))) == fw::open_result::opened);
     QVERIFY(box(IDC_TOTAL)->isEnabled() && list()->isEnabled());
     QVERIFY(frame().action(fw::ID_FILE_SAVE)->isEnabled());
   }
@@ -397,7 +408,7 @@ void EditorTest::failed_open_keeps_the_loaded_savegame() {
   const QString path = example_file();
   QVERIFY(start({path}));
   choose(2);
-  QVERIFY(app_->open_file(folder_->filePath("missing.sav")) == fw::open_result::failed);
+  QVERIFY(app_->open_file(local(folder_->filePath("missing.sav"))) == fw::open_result::failed);
   QCOMPARE(messages_.size(), std::size_t{1});
   QCOMPARE(QString::fromStdString(document().path()), path);
   QCOMPARE(document().savegame.num_records, 7);
@@ -478,7 +489,7 @@ void EditorTest::recent_files_after_two_opens_and_a_restart() {
   const QString first = example_file();
   const QString second = make_file("second.sav", bytes_of(example_savegame()));
   QVERIFY(start({first}));
-  QVERIFY(app_->open_file(second) == fw::open_result::opened);
+  QVERIFY(app_->open_file(local(second)) == fw::open_result::opened);
   const std::vector<std::string> expected = {second.toStdString(), first.toStdString()};
   QVERIFY(app_->recent_files().entries() == expected);
   stop();
@@ -503,11 +514,101 @@ void EditorTest::recent_file_that_is_gone_leaves_the_list() {
   const QString first = example_file();
   const QString second = make_file("second.sav", bytes_of(example_savegame()));
   QVERIFY(start({first}));
-  QVERIFY(app_->open_file(second) == fw::open_result::opened);
+  QVERIFY(app_->open_file(local(second)) == fw::open_result::opened);
   QVERIFY(QFile::remove(first));
   frame().route(fw::ID_FILE_MRU_FIRST + 1);
   QCOMPARE(messages_.size(), std::size_t{1});
   QVERIFY(app_->recent_files().entries() == std::vector<std::string>{second.toStdString()});
+}
+
+// A savegame named by bytes that are not UTF-8 reaches the editor by each
+// way in: the recent files after a restart, the Open dialog (which lists
+// it as U+FFFD text), a drop (a percent-encoded URL). It opens by its
+// bytes and the save goes to it. Two names that read alike in the dialog
+// cannot be told apart: nothing opens.
+void EditorTest::name_that_is_not_utf8_opens_and_saves_data() {
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("recent file after a restart") << "recent" << true;
+  QTest::newRow("open dialog") << "dialog" << true;
+  QTest::newRow("dropped") << "drop" << true;
+  QTest::newRow("open dialog, two names alike") << "alike" << false;
+}
+
+void EditorTest::name_that_is_not_utf8_opens_and_saves() {
+  QFETCH(QString, way);
+  QFETCH(bool, opens);
+  const std::string folder = local(folder_->path());
+  const std::string path = folder + "/\xff\xfe.sav";
+  const std::string alike = folder + "/\xfe\xff.sav";
+  // Removed by their bytes: QTemporaryDir cannot remove names that are not UTF-8.
+  const auto remove_names = qScopeGuard([&] {
+    std::filesystem::remove(path);
+    std::filesystem::remove(alike);
+    std::filesystem::remove_all(backup_folder(path));
+  });
+  write_whole_file(path, example_savegame());
+  if (way == "alike") write_whole_file(alike, example_savegame());
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+  QVERIFY(local(shown) != path);
+  QVERIFY(start());
+  if (way == "recent") {
+    QVERIFY(app_->open_file(path) == fw::open_result::opened);
+    stop();
+    QVERIFY(start());
+    frame().route(fw::ID_FILE_MRU_FIRST);
+  } else if (way == "drop") {
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &drop);
+  } else {
+    chosen_file_ = shown;
+    frame().route(fw::ID_FILE_OPEN);
+  }
+  if (!opens) {
+    QVERIFY(document().path().empty());
+    QCOMPARE(messages_.size(), std::size_t{1});
+    return;
+  }
+  QVERIFY(messages_.empty());
+  QVERIFY(document().path() == path);
+  choose(2);
+  type_into(IDC_TOTAL, "31");
+  frame().route(fw::ID_FILE_SAVE);
+  QVERIFY(messages_.empty());
+  QVERIFY(read_whole_file(path) == with_total(2, 31).toStdString());
+}
+
+// A savegame that no longer loads, with a backup from an earlier save: the
+// open offers the backup, the Restore Backup dialog's choice is shown, and
+// Save writes it over the damaged file.
+void EditorTest::savegame_that_no_longer_loads_takes_a_backup() {
+  const QString path = example_file();
+  QVERIFY(start({path}));
+  choose(2);
+  type_into(IDC_TOTAL, "31");
+  frame().route(fw::ID_FILE_SAVE);
+  stop();
+  QVERIFY(write_file(path, "SVGM and no more"));
+  int offered = 0;
+  QVERIFY(start());
+  app_->choose_backup = [&](const std::string&, const std::vector<savegame_backup>& backups) {
+    offered = static_cast<int>(backups.size());
+    return 0;
+  };
+  QVERIFY(app_->open_file(local(path)) == fw::open_result::opened);
+  QCOMPARE(overwrite_questions_.size(), std::size_t{1});
+  QCOMPARE(offered, 1);
+  QVERIFY(messages_.empty());
+  QVERIFY(document().is_modified());
+  choose(2);
+  QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
+  frame().route(fw::ID_FILE_SAVE);
+  QCOMPARE(read_file(path), bytes_of(example_savegame()));
+  QCOMPARE(overwrite_questions_.size(), std::size_t{1});
 }
 
 void EditorTest::dropped_file_is_opened() {
@@ -634,6 +735,7 @@ void EditorTest::restore_backup_loads_it_to_be_saved() {
   frame().route(ID_FILE_RESTORE_BACKUP);
   QCOMPARE(offered.size(), std::size_t{2});
   QVERIFY(document().is_modified());
+  choose(2);
   QCOMPARE(box(IDC_TOTAL)->text(), QStringLiteral("250"));
   QCOMPARE(read_file(path), with_total(2, 22));
   frame().route(fw::ID_FILE_SAVE);
@@ -1018,7 +1120,7 @@ void EditorTest::caption_names_the_file() {
   QVERIFY(start());
   // Qt's own modified mark: "[*]" in the title, shown as the window says.
   QCOMPARE(frame().windowTitle(), QStringLiteral("Untitled[*] - Kestrel"));
-  app_->open_file(example_file());
+  app_->open_file(local(example_file()));
   QCOMPARE(frame().windowTitle(), QStringLiteral("savegame.sav[*] - Kestrel"));
   QVERIFY(!frame().isWindowModified());
   type_into(IDC_TOTAL, "3");

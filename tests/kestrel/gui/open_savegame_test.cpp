@@ -141,7 +141,7 @@ void OpenSavegameTest::lists_every_install_with_its_savegames() {
   QCOMPARE(second.child(0)->text(COpenSavegameDialog::slot_column), QStringLiteral("000"));
   QCOMPARE(dialog.heading()->text(), QStringLiteral("The savegames of every install of Redguard found on this computer:"));
   // The first savegame is chosen to begin with.
-  QCOMPARE(dialog.chosen_file(), original_ + QStringLiteral("SAVEGAME.001/SAVEGAME.SAV"));
+  QCOMPARE(QString::fromStdString(dialog.chosen_file()), original_ + QStringLiteral("SAVEGAME.001/SAVEGAME.SAV"));
 }
 
 void OpenSavegameTest::open_takes_savegame_rows_only() {
@@ -150,13 +150,13 @@ void OpenSavegameTest::open_takes_savegame_rows_only() {
   QTreeWidget& list = *dialog.list();
   QVERIFY(dialog.open_button()->isEnabled());
   list.setCurrentItem(list.topLevelItem(1));
-  QCOMPARE(dialog.chosen_file(), QString());
+  QCOMPARE(QString::fromStdString(dialog.chosen_file()), QString());
   QVERIFY(!dialog.open_button()->isEnabled());
   // An install's row cannot be chosen by a click either.
   QVERIFY(!(list.topLevelItem(1)->flags() & Qt::ItemIsSelectable));
   list.setCurrentItem(list.topLevelItem(1)->child(0));
   QVERIFY(dialog.open_button()->isEnabled());
-  QCOMPARE(dialog.chosen_file(), steam_ + QStringLiteral("SAVEGAME.000/savegame.sav"));
+  QCOMPARE(QString::fromStdString(dialog.chosen_file()), steam_ + QStringLiteral("SAVEGAME.000/savegame.sav"));
 }
 
 void OpenSavegameTest::a_long_install_path_keeps_the_dialog_on_the_screen() {
@@ -203,7 +203,7 @@ void OpenSavegameTest::add_folder_keeps_it_and_lists_what_is_there() {
   QCOMPARE(dialog.list()->topLevelItemCount(), 1);
   QCOMPARE(dialog.list()->topLevelItem(0)->text(0),
            QStringLiteral("~/mine/Redguard/SAVEGAME/   (the editor's setting)"));
-  QCOMPARE(dialog.chosen_file(), mine + QStringLiteral("/Redguard/SAVEGAME/SAVEGAME.002/SAVEGAME.SAV"));
+  QCOMPARE(QString::fromStdString(dialog.chosen_file()), mine + QStringLiteral("/Redguard/SAVEGAME/SAVEGAME.002/SAVEGAME.SAV"));
 
   // Called off: nothing is added.
   dialog.choose_folder = [](QWidget*) { return QString(); };

@@ -23,7 +23,10 @@
 #include "framework/frame_window.h"
 #include "framework/document/messages.h"
 #include "kestrel/document/kestrel_doc.h"
+#include "kestrel/gui/kestrel_view.h"
 #include "kestrel/gui/program.h"
+#include "kestrel/itemfields.h"
+#include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
 #include "tests/support/savegame_fixtures.h"
 #include "tests/support/child_process.h"
@@ -87,6 +90,37 @@ void point_the_user_folders_at(const TempDir& home) {
   setenv("WINEPREFIX", home.file("no-prefix").c_str(), 1);
 }
 
+// The document's path as the window holds it, an edit of item 2's total
+// and a save, each written to the report; then the end of the program.
+void report_path_edit_and_save() {
+  fw::FrameWindow* frame = main_window();
+  auto* view = frame != nullptr ? qobject_cast<CKestrelView*>(frame->view()) : nullptr;
+  if (view == nullptr || view->kestrel_document() == nullptr) {
+    report("no main window");
+    QApplication::exit(3);
+    return;
+  }
+  fw::set_message_box_handler([](const std::string& text, fw::box_icon) { report("message: " + text); });
+  CKestrelDoc& document = *view->kestrel_document();
+  report("path: " + document.path());
+  document.change_value(2, item_fields[0], 31);
+  frame->route(fw::ID_FILE_SAVE);
+  report(document.is_modified() ? "modified" : "saved");
+  QApplication::exit(0);
+}
+
+void edit_at_qt_start() { QTimer::singleShot(0, report_path_edit_and_save); }
+
+// The editor's program on the offscreen platform with file on its command
+// line, as main starts it; its exit status.
+int run_editor_offscreen(const std::string& file) {
+  std::vector<std::string> words = {"kestrel", "-platform", "offscreen", file};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return kestrel_main(static_cast<int>(words.size()), argv.data());
+}
+
 // A whole PNG file ends with its IEND chunk: no data, the name, the CRC.
 bool ends_with_png_end(const std::string& content) {
   static const std::string END("\0\0\0\0IEND\xae\x42\x60\x82", 12);
@@ -113,11 +147,7 @@ TEST(KestrelProgram, SavePastTheFileSizeLimitFailsWithTheWriteErrorAndKeepsTheFi
     rlimit limit{LIMIT, LIMIT};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 125;
     qAddPreRoutine(at_qt_start);
-    std::vector<std::string> words = {"kestrel", "-platform", "offscreen", savegame};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return kestrel_main(static_cast<int>(words.size()), argv.data());
+    return run_editor_offscreen(savegame);
   });
 
   EXPECT_EQ(status, 0) << "-1: the editor was ended by a signal";
@@ -140,4 +170,30 @@ TEST(KestrelProgram, SavePastTheFileSizeLimitFailsWithTheWriteErrorAndKeepsTheFi
     const std::string content = read_whole_file(icon);
     EXPECT_TRUE(content.empty() || ends_with_png_end(content)) << icon << ": " << content.size() << " bytes";
   }
+}
+
+// A savegame whose name is not UTF-8, named on the command line from its
+// folder: the editor opens it by its bytes, and the save goes to it.
+TEST(KestrelProgram, OpensAndSavesAFileNameThatIsNotUtf8) {
+  TempDir folder, home;
+  const std::string name = "\xff\xfe.sav";
+  const std::string savegame = folder.file(name);
+  write_whole_file(savegame, example_savegame());
+  report_file = home.file("report");
+
+  const int status = in_child([&] {
+    point_the_user_folders_at(home);
+    if (chdir(folder.path().c_str()) != 0) return 125;
+    // A file it cannot open shows a box that nobody answers here.
+    alarm(30);
+    qAddPreRoutine(edit_at_qt_start);
+    return run_editor_offscreen(name);
+  });
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_whole_file(report_file), "path: " + savegame + "\nsaved\n");
+  CRGSaveGame saved;
+  ASSERT_TRUE(saved.load(savegame.c_str()));
+  EXPECT_EQ(saved.get_item(2)->total, 31);
+  EXPECT_EQ(folder.names().count(name), 1u);
 }

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# setup_wizard_e2e.sh WINE_PREFIX SETUP_EXE UNINSTAL_EXE PACKAGE ANSWER_SCRIPT:
+# setup.exe and uninstal.exe under Wine, on an X server of their own with a
+# window manager, answered with xdotool as a user would; each step waits on
+# a state (a window's caption, a file), never on a fixed time.
+#   - the pages through to Complete: a folder typed on the directory page,
+#     Continue on the shortcut page, Finish; then the files, uninstal.bat,
+#     the setup log and uninstal.exe beside it, the .lnk in the Programs
+#     group and the entry in the list of programs are there, status 0;
+#   - uninstal.bat run by Wine's cmd, with uninstal.exe's message box
+#     answered Yes, removes them again;
+#   - --unattended installs without a window and says so on the console;
+#   - with no setup.ini to be found, the "Setup Error" box, OK, status 1.
+set -euo pipefail
+template=$1
+setup=$2
+uninstal=$3
+package=$4
+answer=$5
+
+if [[ -z "${SETUP_E2E_DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env SETUP_E2E_DISPLAY=1 "$0" "$@"
+fi
+
+source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+wine_window_session setup-e2e "$template"
+unset SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR SETUP_UNINSTALLER
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+drive_c=$WINEPREFIX/drive_c
+unix_of() { winepath -u "$(wine cmd /c "echo $1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+local_data=$(unix_of '%LOCALAPPDATA%')
+menu=$(unix_of '%APPDATA%')/Microsoft/Windows/Start\ Menu/Programs
+entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Star Chart'
+installed=$drive_c/Apps/Star\ Chart
+
+cp -r "$package" "$drive_c/Package"
+cp "$setup" "$uninstal" "$drive_c/Package/"
+# What the install folders and the Programs group hold before any install:
+# an uninstall leaves them so.
+user_tree() { (find "$drive_c/Apps" "$menu" -printf '%y %p\n' 2>/dev/null || true) | LC_ALL=C sort; }
+before=$(user_tree)
+
+# window CAPTION: the id of the visible window of that caption, waited for
+# at most 30 s; the test fails when it never comes. A search can fail with
+# an X error when a window it looks at goes away meanwhile: it is tried again.
+window() {
+  local found=""
+  for _ in $(seq 1 300); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [[ -n "$found" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$found" ]] || { echo "timed out waiting for the window '$1'" >&2; return 1; }
+  echo "$found"
+}
+# press CAPTION KEY...: the window of that caption gets the keyboard and KEYs.
+# Wine takes only real input events, never ones sent to a window.
+press() {
+  local caption=$1 id; shift
+  id=$(window "$caption") || return 1
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --delay 30 "$@"
+}
+# gone CAPTION: waits (at most 30 s) until no visible window has the caption.
+gone() {
+  for _ in $(seq 1 300); do
+    [[ -z $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]] && return 0
+    sleep 0.1
+  done
+  echo "the window '$1' stayed" >&2
+  return 1
+}
+# ended PID: waits (at most 30 s) for the program; its status.
+ended() {
+  for _ in $(seq 1 300); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    echo "the program is still running (a box may be open)" >&2
+    kill "$1" 2>/dev/null || true
+  fi
+  local status=0
+  wait "$1" || status=$?
+  return "$status"
+}
+
+# ---- The pages through to Complete ----------------------------------------------
+(cd "$drive_c/Package" && exec wine setup.exe) >"$work/pages.out" 2>&1 &
+wizard=$!
+drive_pages() {
+  window setup >/dev/null || return 1
+  press 'Setup - Welcome' Return || return 1
+  # The folder typed over the one the package proposes.
+  press 'Setup - Select Directory' End shift+Home || return 1
+  xdotool type --delay 20 'C:\Apps\Star Chart'
+  xdotool key Return
+  press 'Setup - Create Shortcut' Return || return 1
+  press 'Setup - Complete' Return
+}
+drive_pages || fail "the pages: $(tr -d '\r' <"$work/pages.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 0 ]] || fail "setup.exe through the pages ended with $status, not 0"
+for file in readme.txt chart.txt data/stars.txt; do
+  cmp -s "$package/$file" "$installed/$file" || fail "$file is not installed whole"
+done
+grep -q '^rem This file uninstalls the Star Chart application' "$installed/uninstal.bat" 2>/dev/null ||
+  fail "no uninstal.bat with its rem line in the install folder"
+[[ -f $menu/Star\ Chart/Star\ Chart.lnk ]] || fail "no Star Chart.lnk in the Programs group"
+grep -q '^MkFile=C:\\Apps\\Star Chart[\\/]chart.txt' "$local_data/UnInstal/Star Chart.log" 2>/dev/null ||
+  fail "the setup log names not the files installed: $(cat "$local_data/UnInstal/Star Chart.log" 2>&1)"
+[[ -f $local_data/UnInstal/uninstal.exe ]] || fail "no uninstal.exe beside the setup log"
+listed=$(wine reg query "$entry" 2>/dev/null | tr -d '\r') || true
+grep -q 'UninstallString.*uninstal.exe" -- ".*Star Chart.log"' <<<"$listed" ||
+  fail "no entry with the uninstall's command in the list of programs: $listed"
+
+# ---- uninstal.bat, answered in uninstal.exe's box ---------------------------------
+# Its standard input is no console, so uninstal.exe asks in a message box:
+# Yes, then Return on the box that says what was removed. Its status is not
+# looked at: under Wine it says that the install folder stayed (below).
+"$answer" "Uninstall Star Chart" y wine cmd /c 'C:\Apps\Star Chart\uninstal.bat' >"$work/uninstall.out" 2>&1 || true
+for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
+  [[ ! -e $installed/$file ]] || fail "the uninstall left $file"
+done
+[[ ! -e $menu/Star\ Chart ]] || fail "the uninstall left the shortcut's folder"
+wine reg query "$entry" >/dev/null 2>&1 && fail "the uninstall left the entry in the list of programs"
+# Wine's cmd holds the running batch file open to its end, so its folder and
+# the log stay from this first run (see windows_e2e.sh); the uninstaller's
+# second run, as the summary gives it, removes them.
+if [[ -e $installed ]]; then
+  wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' \
+    >>"$work/uninstall.out" 2>&1 || true
+fi
+after=$(user_tree)
+[[ $after == "$before" ]] ||
+  fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
+
+# ---- --unattended ---------------------------------------------------------------------
+status=0
+(cd "$drive_c/Package" && wine setup.exe --unattended --dir 'C:\Apps\Star Chart' </dev/null) \
+  >"$work/unattended.out" 2>&1 || status=$?
+[[ $status -eq 0 ]] || fail "setup.exe --unattended ended with $status: $(tr -d '\r' <"$work/unattended.out")"
+grep -q '^\[Setup - Complete\]' "$work/unattended.out" || fail "--unattended showed no Complete page on the console"
+for file in readme.txt chart.txt data/stars.txt; do
+  cmp -s "$package/$file" "$installed/$file" || fail "--unattended: $file is not installed"
+done
+wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' >/dev/null 2>&1 || true
+
+# ---- No setup.ini: the error box ----------------------------------------------------
+mkdir -p "$drive_c/Elsewhere"
+cp "$setup" "$drive_c/Elsewhere/"
+(cd "$drive_c/Elsewhere" && exec wine setup.exe) >"$work/error.out" 2>&1 &
+wizard=$!
+press 'Setup Error' Return || fail "no Setup Error box without a setup.ini"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 1 ]] || fail "setup.exe without a setup.ini ended with $status, not 1"
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "setup.exe: the pages to Complete, the uninstall from uninstal.bat, --unattended and the error box"
