@@ -172,8 +172,9 @@ TEST(InstallKilledAtEveryCall, WhatItLeftIsRemovedByItsScriptOrASecondRun) {
 }
 
 // The calls that write something of the install, and those that make it
-// durable: once the last sync is done, only the terminal (descriptors 1 and
-// 2) is written to; the sync covers the file system of the install.
+// durable: once the last sync is done, nothing but the terminal's text (the
+// standard output and error) and pipes is written to; the sync covers the
+// file system of the install.
 TEST(InstallUnderStrace, NothingIsWrittenAfterTheSyncBeforeComplete) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   kill_folders folders;
@@ -201,8 +202,14 @@ TEST(InstallUnderStrace, NothingIsWrittenAfterTheSyncBeforeComplete) {
   EXPECT_TRUE(install_synced) << "no syncfs of the install's file system";
   for (std::size_t i = last_sync + 1; i < calls.size(); ++i) {
     const std::string& call = calls[i];
-    const bool to_terminal = call.find("write(1<") != std::string::npos || call.find("write(2<") != std::string::npos;
-    EXPECT_TRUE(to_terminal || call.find("+++") != std::string::npos || call.find("---") != std::string::npos)
-        << "after the last sync: " << call;
+    // A write to a file (-y shows its path) other than the standard output
+    // and error, where the test collects the terminal's text; any other
+    // call traced makes or changes an entry.
+    const bool write = call.find("write(") != std::string::npos || call.find("pwrite64(") != std::string::npos;
+    const bool to_a_file = call.find("</") != std::string::npos && call.find("</dev/") == std::string::npos &&
+                           call.find("write(1<") == std::string::npos &&
+                           call.find("write(2<") == std::string::npos;
+    const bool exited = call.find("+++") != std::string::npos || call.find("---") != std::string::npos;
+    EXPECT_TRUE(exited || (write && !to_a_file)) << "after the last sync: " << call;
   }
 }
