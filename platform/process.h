@@ -28,3 +28,20 @@ enum class run_mode {
 // run_mode::wait the result says whether it exited with status 0; with
 // run_mode::background whether it was started.
 bool run_with_time_limit(const std::vector<std::string>& command, int seconds, run_mode mode);
+
+// One entry for remove_after_exit.
+struct removal_afterwards {
+  std::string path;
+  bool folder = false;  // removed only when it is empty
+};
+
+// Windows removes no file of a running program, nor a batch file that its
+// command interpreter still reads (the uninstaller's own copy, and the
+// uninstal.bat that started it, which also keeps its folder): this starts
+// one of the system's programs (cmd) that tries to remove waited_for again
+// for a while after this program has ended and, once they are all gone,
+// then_remove in its order. Linux removes such files at once, so nothing
+// is left for later there and nothing is started. False when the helper
+// could not be started, or a path could not be written on its command line.
+bool remove_after_exit(const std::vector<removal_afterwards>& waited_for,
+                       const std::vector<removal_afterwards>& then_remove);

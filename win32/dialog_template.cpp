@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/windows/wide_text.h"
@@ -19,6 +20,15 @@ constexpr WORD COMBO_BOX_CLASS = 0x0085;
 // The tallest label that holds one line of an 8-point dialog font, in
 // dialog units (a line is 8).
 constexpr int ONE_LINE_HEIGHT = 9;
+
+// The room the tables leave between a dialog's edge and its controls, in
+// dialog units.
+constexpr int DIALOG_MARGIN = 7;
+
+// A label of fixed text (no id) one line tall.
+bool fixed_one_line_label(const fw::dialog_control& control) {
+  return control.kind == fw::control_kind::label && control.id < 0 && control.height <= ONE_LINE_HEIGHT;
+}
 
 class TemplateWriter {
  public:
@@ -58,7 +68,11 @@ DWORD control_style(const fw::dialog_control& control) {
       // its line: a text too long for it (a path, most often) loses
       // characters in its middle, as on Linux, rather than wrapping out of
       // sight.
-      const DWORD one_line = control.id >= 0 && control.height <= ONE_LINE_HEIGHT ? SS_PATHELLIPSIS : 0;
+      // A fixed text is widened to fit (fit_fixed_labels); one that still
+      // does not fit ends in an ellipsis rather than wrapping below.
+      const DWORD one_line = fixed_one_line_label(control)                          ? SS_ENDELLIPSIS
+                             : control.id >= 0 && control.height <= ONE_LINE_HEIGHT ? SS_PATHELLIPSIS
+                                                                                     : 0;
       if (control.style & fw::align_right) return style | one_line | SS_RIGHT;
       if (control.style & fw::align_center) return style | one_line | SS_CENTER;
       return style | one_line | SS_LEFT;
@@ -95,6 +109,68 @@ void write_class(TemplateWriter& out, fw::control_kind kind) {
     case fw::control_kind::progress_bar:
       out.text(PROGRESS_CLASSW);
       return;
+  }
+}
+
+RECT place_in(HWND dialog, HWND child) {
+  RECT place;
+  GetWindowRect(child, &place);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// How wide the label's font draws its text, in pixels.
+int text_width(HWND label) {
+  const int length = GetWindowTextLengthW(label);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(label, text.data(), length + 1);
+  HDC dc = GetDC(label);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
+  SelectObject(dc, before);
+  ReleaseDC(label, dc);
+  return extent.cx;
+}
+
+// The tables are laid out for Windows' fonts; another system's face of the
+// same name can draw a fixed one-line text wider than its label. Such a
+// label grows on its free side (the right for a text aligned left, the left
+// for one aligned right, both for a centred one) as far as the dialog's
+// margin or the next control on its line allows.
+void fit_fixed_labels(HWND dialog, const fw::dialog_template& table) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  // A dialog makes its controls in the template's order.
+  if (children.size() != table.controls.size()) return;
+  RECT client;
+  GetClientRect(dialog, &client);
+  RECT margin{DIALOG_MARGIN, 0, 0, 0};
+  MapDialogRect(dialog, &margin);
+  for (std::size_t index = 0; index < children.size(); ++index) {
+    const fw::dialog_control& control = table.controls[index];
+    if (!fixed_one_line_label(control)) continue;
+    RECT place = place_in(dialog, children[index]);
+    const int missing = text_width(children[index]) - (place.right - place.left);
+    if (missing <= 0) continue;
+    LONG leftmost = margin.left;
+    LONG rightmost = client.right - margin.left;
+    for (std::size_t other = 0; other < children.size(); ++other) {
+      const RECT beside = place_in(dialog, children[other]);
+      if (other == index || beside.bottom <= place.top || beside.top >= place.bottom) continue;
+      if (beside.left >= place.right) rightmost = std::min(rightmost, beside.left);
+      if (beside.right <= place.left) leftmost = std::max(leftmost, beside.right);
+    }
+    if (control.style & fw::align_right) {
+      place.left = std::max(leftmost, place.left - missing);
+    } else if (control.style & fw::align_center) {
+      place.left = std::max(leftmost, place.left - (missing + 1) / 2);
+      place.right = std::min(rightmost, place.right + (missing + 1) / 2);
+    } else {
+      place.right = std::min(rightmost, place.right + missing);
+    }
+    MoveWindow(children[index], place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
   }
 }
 
@@ -144,8 +220,11 @@ std::vector<WORD> dialog_template_memory(const fw::dialog_template& dialog, dial
 HWND create_dialog(const fw::dialog_template& dialog, dialog_frame frame, HWND owner, DLGPROC procedure,
                    LPARAM parameter) {
   const std::vector<WORD> memory = dialog_template_memory(dialog, frame);
-  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()),
-                                    owner, procedure, parameter);
+  HWND made = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                         reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), owner, procedure,
+                                         parameter);
+  if (made != nullptr) fit_fixed_labels(made, dialog);
+  return made;
 }
 
 INT_PTR run_dialog(const fw::dialog_template& dialog, HWND owner, DLGPROC procedure, LPARAM parameter) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/document/messages.h"
+#include "platform/utf8_path.h"
 
 namespace fw {
 
@@ -32,8 +33,9 @@ void Document::set_path(const std::string& path) {
   if (path.empty()) {
     title_ = UNTITLED;
   } else {
-    std::string::size_type slash = path.find_last_of('/');
-    title_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The file's name by the system's rules: on Windows after either
+    // separator or a drive.
+    title_ = utf8_of(path_from_utf8(path).filename());
   }
   caption_changed();
 }

@@ -17,6 +17,7 @@
 #include "lib/genstrin.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ json install_json(const game_install& install) {
   return entry;
 }
 
+// A path in such a listing, in the system's separators.
+std::string path_line(const std::string& path) { return one_line(shown_path(path)); }
+
 // What where --verbose adds after the folders: why the original's key gave
 // no folder (when another install was found; otherwise that is the error),
 // the launchers' files that were passed over, and a look-up that ran out of
@@ -86,7 +90,7 @@ void print_notes(const game_discovery& found, std::ostream& out) {
   if (!found.installs.empty() && found.original.status != savegame_folder_status::found)
     out << "original's key: " << one_line(savegame_folder_problem(found.original)) << "\n";
   for (const passed_over_file& file : found.passed_over)
-    out << "passed over: " << one_line(file.file) << ": " << one_line(file.problem) << "\n";
+    out << "passed over: " << path_line(file.file) << ": " << one_line(file.problem) << "\n";
   if (found.out_of_time)
     out << "stopped looking: the folders took longer than the time allowed; some may be missing\n";
 }
@@ -128,7 +132,7 @@ int print_savegame_folders(const install_listing& how, std::ostream& out, std::o
   } else {
     // --json gives the folders whole.
     for (const game_install& install : found.installs) {
-      out << one_line(install.savegame_folder);
+      out << path_line(install.savegame_folder);
       if (how.verbose) out << "  (" << one_line(install_origin(install)) << ")";
       out << "\n";
     }
@@ -166,10 +170,10 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
 
   std::size_t path_width = 4;
   for (const install_savegame& save : savegames)
-    path_width = std::max(path_width, one_line(save.slot.path).size());
+    path_width = std::max(path_width, path_line(save.slot.path).size());
   for (std::size_t install = 0; install < found.installs.size(); ++install) {
     if (install > 0) out << "\n";
-    out << one_line(found.installs[install].savegame_folder) << "  ("
+    out << path_line(found.installs[install].savegame_folder) << "  ("
         << one_line(install_origin(found.installs[install])) << ")\n";
     out << std::left << "slot  " << std::setw(static_cast<int>(path_width)) << "file"
         << "  " << std::right << std::setw(10) << "size" << "  modified\n";
@@ -178,7 +182,7 @@ int list_savegames(const install_listing& how, std::ostream& out, std::ostream& 
       const savegame_slot& slot = save.slot;
       out << std::right << std::setfill('0') << std::setw(3) << slot.slot << std::setfill(' ')
           << "   " << std::left << std::setw(static_cast<int>(path_width))
-          << one_line(slot.path) << "  " << std::right << std::setw(10) << slot.size << "  "
+          << path_line(slot.path) << "  " << std::right << std::setw(10) << slot.size << "  "
           << local_time_text(slot.modified);
       // A save that does not load is still listed, with the reason.
       if (!save.loads) out << "  " << save.problem;
@@ -197,10 +201,10 @@ int back_up_all_command(std::ostream& out, std::ostream& err) {
   for (const slot_backup& slot : outcomes) {
     switch (slot.status) {
       case slot_backup_status::made:
-        out << "backed up: " << one_line(slot.path) << "\n";
+        out << "backed up: " << path_line(slot.path) << "\n";
         break;
       case slot_backup_status::current:
-        out << "unchanged since its newest backup: " << one_line(slot.path) << "\n";
+        out << "unchanged since its newest backup: " << path_line(slot.path) << "\n";
         break;
       case slot_backup_status::failed:
         all_done = false;

@@ -12,6 +12,7 @@
 #include "kestrel/rgsavegame.h"
 #include "kestrel/savegame_edit.h"
 #include "lib/generr.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int list_backups_command(const std::vector<std::string>& arguments, std::ostream
   const std::string& path = arguments[1];
   const std::vector<savegame_backup> backups = list_backups(path);
   if (backups.empty()) {
-    out << "No backups of " << path << " yet; a save keeps them in " << backup_folder(path) << "\n";
+    out << "No backups of " << path << " yet; a save keeps them in " << shown_path(backup_folder(path)) << "\n";
     return CLI_OK;
   }
   out << "number  time                     size\n";

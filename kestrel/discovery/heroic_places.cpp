@@ -11,6 +11,7 @@
 
 #include "kestrel/discovery/launcher_places.h"
 #include "platform/dirsearch.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void add_installed(const std::string& root, launcher_places& found) {
     std::string source = "Heroic GOG game";
     const std::string id = text_of(game, "appName");
     if (!id.empty()) source += " " + id;
-    found.places.push_back({launcher_place::kind::game_folder, path, source + " (" + file + ")"});
+    found.places.push_back({launcher_place::kind::game_folder, path, source + " (" + shown_path(file) + ")"});
   }
 }
 

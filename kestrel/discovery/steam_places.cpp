@@ -8,6 +8,7 @@
 #include "kestrel/discovery/keyvalues.h"
 #include "kestrel/discovery/launcher_places.h"
 #include "platform/dirsearch.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void add_library(const std::string& library, std::set<std::string>& seen, launch
   const std::string apps = find_name_any_case(real, "steamapps");
   if (apps.empty()) return;
   const std::string steamapps = real + "/" + apps;
-  const std::string source = "Steam library " + real;
+  const std::string source = "Steam library " + shown_path(real);
   const std::string manifest_folder = manifest_game_folder(steamapps, found);
   if (!manifest_folder.empty())
     found.places.push_back({launcher_place::kind::game_folder, manifest_folder,

@@ -47,32 +47,29 @@ class number_delegate : public QStyledItemDelegate {
   }
 };
 
-// Rows whose label holds the filter text, in any case; with not_zero, only
-// items with a value other than 0.
-class item_filter : public QSortFilterProxyModel {
+// The rows and their order as the item table decides them.
+class item_filter_model : public QSortFilterProxyModel {
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
   void set(const QString& text, bool not_zero) {
-    text_ = text;
-    not_zero_ = not_zero;
+    filter_ = {text.toStdString(), not_zero};
     invalidateFilter();
   }
 
  protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-    const QAbstractItemModel* items = sourceModel();
-    const QString label = items->index(row, item_table_model::LABEL_COLUMN, parent).data().toString();
-    if (!text_.isEmpty() && !label.contains(text_, Qt::CaseInsensitive)) return false;
-    if (!not_zero_) return true;
-    for (int field = 0; field < NUM_ITEM_FIELDS; ++field)
-      if (items->index(row, item_table_model::FIRST_FIELD_COLUMN + field, parent).data(Qt::EditRole).toLongLong() != 0)
-        return true;
-    return false;
+  bool filterAcceptsRow(int row, const QModelIndex&) const override {
+    const CRGSaveGame* savegame = items()->savegame();
+    return savegame != nullptr && filter_.keeps(*savegame, row);
+  }
+  // The proxy asks with the two swapped for a descending sort.
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    const CRGSaveGame* savegame = items()->savegame();
+    return savegame != nullptr && item_sorts_before(*savegame, left.column(), true, left.row(), right.row());
   }
 
  private:
-  QString text_;
-  bool not_zero_ = false;
+  const item_table_model* items() const { return static_cast<const item_table_model*>(sourceModel()); }
+  item_filter filter_;
 };
 
 }  // namespace
@@ -100,7 +97,7 @@ int item_table_model::rowCount(const QModelIndex& parent) const {
 }
 
 int item_table_model::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : FIRST_FIELD_COLUMN + NUM_ITEM_FIELDS;
+  return parent.isValid() ? 0 : ITEM_TABLE_COLUMNS;
 }
 
 QVariant item_table_model::data(const QModelIndex& index, int role) const {
@@ -108,23 +105,17 @@ QVariant item_table_model::data(const QModelIndex& index, int role) const {
   const int row = index.row();
   if (role == Qt::TextAlignmentRole && index.column() != LABEL_COLUMN)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
-  if (index.column() == INDEX_COLUMN) return row;
-  // Sorted by label, the items keep their number's order ("2 - gold"
-  // before "10 - ..."): the sort reads the edit role.
-  if (index.column() == LABEL_COLUMN)
-    return role == Qt::EditRole ? QVariant(row) : QVariant(QString::fromLatin1(item_labels[row]));
-  // Numbers, so that a column sorts by value, not as text.
-  return item_field_value(document_->savegame, row, item_fields[index.column() - FIRST_FIELD_COLUMN]);
+  if (role == Qt::DisplayRole) return QString::fromStdString(item_cell_text(document_->savegame, row, index.column()));
+  // A number cell's editor starts from its value.
+  if (role == Qt::EditRole && item_column_field(index.column()) != nullptr)
+    return item_field_value(document_->savegame, row, *item_column_field(index.column()));
+  return QVariant();
 }
 
 QVariant item_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
-  if (section == INDEX_COLUMN) return QStringLiteral("Index");
-  if (section == LABEL_COLUMN) return QStringLiteral("Label");
-  if (section - FIRST_FIELD_COLUMN < NUM_ITEM_FIELDS)
-    return QString::fromLatin1(item_fields[section - FIRST_FIELD_COLUMN].label).remove(QLatin1Char(':'));
-  return QVariant();
+  if (section < 0 || section >= columnCount()) return QVariant();
+  return QString::fromStdString(item_column_heading(section));
 }
 
 Qt::ItemFlags item_table_model::flags(const QModelIndex& index) const {
@@ -138,7 +129,7 @@ bool item_table_model::setData(const QModelIndex& index, const QVariant& value, 
   // The cell's text converts as a box's does; the edit is one step.
   bool beyond = false;
   const std::int32_t number = box_value(value.toString().toStdString(), &beyond);
-  document_->change_value(index.row(), item_fields[index.column() - FIRST_FIELD_COLUMN], number);
+  document_->change_value(index.row(), *item_column_field(index.column()), number);
   document_->seal_edit();
   if (beyond) emit clamped(number);
   return true;
@@ -147,7 +138,7 @@ bool item_table_model::setData(const QModelIndex& index, const QVariant& value, 
 CAllItemsView::CAllItemsView(QWidget* parent)
     : QWidget(parent),
       model_(new item_table_model(this)),
-      filtered_(new item_filter(this)),
+      filtered_(new item_filter_model(this)),
       filter_(new QLineEdit(this)),
       not_zero_(new QCheckBox(QStringLiteral("&Not zero"), this)),
       table_(new item_table_view(this)) {
@@ -165,7 +156,7 @@ CAllItemsView::CAllItemsView(QWidget* parent)
 
   connect(model_, &item_table_model::clamped, this, [this](int kept) { show_status_note(this, clamped_text(kept)); });
   auto refilter = [this] {
-    static_cast<item_filter*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
+    static_cast<item_filter_model*>(filtered_)->set(filter_->text(), not_zero_->isChecked());
   };
   connect(filter_, &QLineEdit::textChanged, this, refilter);
   connect(not_zero_, &QCheckBox::toggled, this, refilter);
@@ -183,7 +174,6 @@ void CAllItemsView::set_up_table() {
   table_ready_ = true;
   filter_->setClearButtonEnabled(true);
   filtered_->setSourceModel(model_);
-  filtered_->setSortRole(Qt::EditRole);
   table_->setModel(filtered_);
   table_->setItemDelegate(new number_delegate(table_));
   table_->setSortingEnabled(true);
@@ -245,7 +235,7 @@ void CAllItemsView::attach(CKestrelDoc* document) {
 void CAllItemsView::item_changed(int index, bool) {
   model_->item_changed(index);
   // A value that now passes or fails "Not zero" moves the row in or out.
-  if (not_zero_->isChecked()) static_cast<item_filter*>(filtered_)->set(filter_->text(), true);
+  if (not_zero_->isChecked()) static_cast<item_filter_model*>(filtered_)->set(filter_->text(), true);
 }
 
 void CAllItemsView::on_initial_show() {

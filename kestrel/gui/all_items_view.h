@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "framework/document/document.h"
+#include "kestrel/document/item_table.h"
 #include "kestrel/document/kestrel_doc.h"
 
 class QCheckBox;
@@ -25,13 +26,19 @@ class item_table_model : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum column : int { INDEX_COLUMN = 0, LABEL_COLUMN = 1, FIRST_FIELD_COLUMN = 2 };
+  enum column : int {
+    INDEX_COLUMN = ITEM_INDEX_COLUMN,
+    LABEL_COLUMN = ITEM_LABEL_COLUMN,
+    FIRST_FIELD_COLUMN = ITEM_FIRST_FIELD_COLUMN
+  };
 
   explicit item_table_model(QObject* parent = nullptr);
   void set_document(CKestrelDoc* document);
   // The document's items changed wholesale (a load).
   void reset();
   void item_changed(int index);
+  // The savegame the rows show, or null.
+  const CRGSaveGame* savegame() const { return document_ != nullptr ? &document_->savegame : nullptr; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -9,6 +9,7 @@
 
 #include "framework/document/commands.h"
 #include "framework/document/messages.h"
+#include "kestrel/document/window_fit.h"
 #include "kestrel/gui/all_items_view.h"
 #include "kestrel/gui/icons.h"
 #include "kestrel/gui/resources.h"
@@ -57,25 +58,35 @@ bool CMainFrame::on_create() {
 }
 
 void CMainFrame::fit_to_contents() {
-  if (!all_items_dock_->isVisible()) {
+  const bool shown = all_items_dock_->isVisible();
+  if (shown) {
+    // With the table the window may be resized, the form keeping its size
+    // and the table taking the rest.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
+  }
+  const QScreen* shown_on = screen();
+  if (shown_on == nullptr) {
+    if (!shown) fit_to_view();
+    return;
+  }
+  const QSize frame_extra = frameGeometry().size() - geometry().size();
+  const QRect room = shown_on->availableGeometry();
+  const QRect now = frameGeometry();
+  const QSize wanted = sizeHint() + frame_extra;
+  const QSize least = minimumSizeHint() + frame_extra;
+  const window_fit fit = fit_editor_window(shown, {now.x(), now.y(), now.width(), now.height()},
+                                           {wanted.width(), wanted.height()}, {least.width(), least.height()},
+                                           {room.x(), room.y(), room.width(), room.height()});
+  if (!fit.resizable) {
     fit_to_view();
     return;
   }
-  // With the table the window may be resized, the form keeping its size and
-  // the table taking the rest; it opens no larger than the screen's room.
-  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  layout()->activate();
-  setMinimumSize(minimumSizeHint());
-  QSize wanted = sizeHint();
-  if (const QScreen* shown_on = screen()) {
-    const QSize frame_extra = frameGeometry().size() - geometry().size();
-    const QRect room = shown_on->availableGeometry();
-    wanted = wanted.boundedTo(room.size() - frame_extra);
-    if (!room.contains(frameGeometry().topLeft())) move(room.topLeft());
-  }
-  resize(wanted);
+  setMinimumSize(QSize(fit.minimum.width, fit.minimum.height) - frame_extra);
+  move(fit.placed.left, fit.placed.top);
+  resize(QSize(fit.placed.width, fit.placed.height) - frame_extra);
 }
 
 void CMainFrame::edit_focused(int command) {

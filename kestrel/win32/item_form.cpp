@@ -74,6 +74,7 @@ void ItemForm::on_initial_show() {
   current_item_ = 0;
   SendDlgItemMessageW(window_, IDC_ITEM_LIST, CB_SETCURSEL, 0, 0);
   show_item();
+  if (item_shown) item_shown(current_item_);
 }
 
 void ItemForm::go_to_item(int index) {
@@ -82,6 +83,7 @@ void ItemForm::go_to_item(int index) {
   current_item_ = index;
   SendDlgItemMessageW(window_, IDC_ITEM_LIST, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   show_item();
+  if (item_shown) item_shown(current_item_);
 }
 
 void ItemForm::step(int by) {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "framework/document/document.h"
 #include "kestrel/document/kestrel_doc.h"
 
@@ -19,6 +21,10 @@ class ItemForm : public fw::DocumentView, public item_display {
 
   HWND window() const { return window_; }
   int current_item() const { return current_item_; }
+  // Shows item index, ending the edit of the one shown before.
+  void go_to_item(int index);
+  // Told the item the form shows whenever it moves to another.
+  std::function<void(int index)> item_shown;
 
   void on_initial_show() override;
   void on_refresh() override { show_item(); }
@@ -28,7 +34,6 @@ class ItemForm : public fw::DocumentView, public item_display {
  private:
   static INT_PTR CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   void on_command(int id, int code);
-  void go_to_item(int index);
   void step(int by);
   void enable_controls();
   void set_box(int field, std::int32_t value);

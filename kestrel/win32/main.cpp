@@ -24,8 +24,10 @@ int main() {
   }
   // The savegame is read while the frame is still hidden, so that the window
   // shows once, with its caption and the first item, instead of empty
-  // first and drawn again at once.
-  if (!arguments.empty()) frame.document().file_open(arguments.front());
+  // first and drawn again at once. Without one, or when it cannot be read,
+  // the editor starts with an empty document.
+  if (arguments.empty() || frame.document().file_open(arguments.front()) != fw::open_result::opened)
+    frame.document().file_new();
   frame.show(SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

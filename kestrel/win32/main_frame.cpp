@@ -3,11 +3,13 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/document/commands.h"
 #include "kestrel/resources/editor_resources.h"
 #include "kestrel/win32/about_box.h"
+#include "kestrel/win32/all_items_view.h"
 #include "kestrel/win32/item_form.h"
 #include "platform/windows/wide_text.h"
 
@@ -22,6 +24,13 @@ constexpr int TOOLBAR_BUTTON_WIDTH = 16;
 constexpr int TOOLBAR_BUTTON_HEIGHT = 15;
 // The toolbar bitmap's background, drawn transparent.
 constexpr COLORREF TOOLBAR_MASK = RGB(255, 0, 255);
+// The form alone keeps its size; with All Items the window can be resized.
+constexpr DWORD FIXED_FRAME = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD SIZING_FRAME = WS_THICKFRAME | WS_MAXIMIZEBOX;
+
+// Whether a child window is meant to be seen, also while the frame itself
+// is not yet shown (IsWindowVisible asks of the frame too).
+bool shown(HWND child) { return child != nullptr && (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 // The first line of a command's prompt: what the status bar shows.
 std::wstring prompt_of(int id) {
@@ -61,7 +70,7 @@ MainFrame::MainFrame() {
   static const ATOM registered = [] {
     WNDCLASSEXW frame_class{};
     frame_class.cbSize = sizeof frame_class;
-    frame_class.lpfnWndProc = procedure;
+    frame_class.lpfnWndProc = object_window::procedure;
     frame_class.hInstance = GetModuleHandleW(nullptr);
     frame_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     frame_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -73,15 +82,14 @@ MainFrame::MainFrame() {
   if (registered == 0) return;
   accelerators_ = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   window_ = CreateWindowExW(WS_EX_ACCEPTFILES, FRAME_CLASS, to_wide(application_title()).c_str(),
-                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                            FIXED_FRAME, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), static_cast<win32::object_window*>(this));
   if (window_ == nullptr) return;
   create_bars();
   form_ = std::make_unique<ItemForm>(window_, document_);
   document_.on_caption_changed = [this] { update_caption(); };
   document_.on_commands_changed = [this] { update_caption(); };
   document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
-  document_.file_new();
   SetTimer(window_, INDICATOR_TIMER, INDICATOR_PERIOD_MS, nullptr);
 }
 
@@ -115,7 +123,7 @@ void MainFrame::create_bars() {
   SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
   SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
 
-  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                             window_, nullptr, instance, nullptr);
   show_prompt(0);
 }
@@ -144,31 +152,96 @@ void MainFrame::lay_out() {
   ReleaseDC(status_, dc);
   SendMessageW(status_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(widths));
   show_indicators();
-  if (form_ != nullptr)
-    SetWindowPos(form_->window(), nullptr, 0, IsWindowVisible(toolbar_) ? bar.bottom - bar.top : 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (form_ == nullptr) return;
+  const int top = shown(toolbar_) ? bar.bottom - bar.top : 0;
+  SetWindowPos(form_->window(), nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // All Items beside the form, taking the rest of the window.
+  if (all_items_ == nullptr || !shown(all_items_->window())) return;
+  RECT form, line;
+  GetWindowRect(form_->window(), &form);
+  GetWindowRect(status_, &line);
+  const int bottom = client.bottom - (shown(status_) ? line.bottom - line.top : 0);
+  MoveWindow(all_items_->window(), form.right - form.left, top, client.right - (form.right - form.left),
+             std::max<int>(0, bottom - top), TRUE);
 }
 
 void MainFrame::show(int how) {
-  // The form, the bars and the frame around them, within the work area.
-  RECT form, bar, line;
-  GetWindowRect(form_->window(), &form);
-  GetWindowRect(toolbar_, &bar);
-  GetWindowRect(status_, &line);
-  RECT outer{0, 0, form.right - form.left, (form.bottom - form.top) + (bar.bottom - bar.top) + (line.bottom - line.top)};
-  AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_ACCEPTFILES);
-  RECT area;
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  const int width = std::min<int>(outer.right - outer.left, area.right - area.left);
-  const int height = std::min<int>(outer.bottom - outer.top, area.bottom - area.top);
-  SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-               area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER);
+  fit_to_screen(true);
   ShowWindow(window_, how);
   UpdateWindow(window_);
 }
 
+void MainFrame::fit_to_screen(bool centre) {
+  const bool table_shown = all_items_ != nullptr && shown(all_items_->window());
+  // The form alone is never maximized.
+  if (!table_shown && IsZoomed(window_)) ShowWindow(window_, SW_RESTORE);
+  // The frame first, so that its borders are measured as they will be; the
+  // size grip only where the window can be resized.
+  const DWORD style = (static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)) & ~SIZING_FRAME) |
+                      (table_shown ? SIZING_FRAME : 0);
+  SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(style));
+  const LONG bar_style = GetWindowLongW(status_, GWL_STYLE);
+  SetWindowLongW(status_, GWL_STYLE, table_shown ? bar_style | SBARS_SIZEGRIP : bar_style & ~SBARS_SIZEGRIP);
+  RECT form, bar, line;
+  GetWindowRect(form_->window(), &form);
+  GetWindowRect(toolbar_, &bar);
+  GetWindowRect(status_, &line);
+  const int bars = (shown(toolbar_) ? bar.bottom - bar.top : 0) + (shown(status_) ? line.bottom - line.top : 0);
+  const window_size table = table_shown ? all_items_->wanted_size() : window_size{};
+  const window_size least_table = table_shown ? all_items_->least_size() : window_size{};
+  // The form at the left, the table beside it, the bars above and below.
+  const auto outer = [&](window_size beside) {
+    RECT frame{0, 0, (form.right - form.left) + beside.width,
+               std::max<int>(form.bottom - form.top, beside.height) + bars};
+    AdjustWindowRectEx(&frame, style, TRUE, WS_EX_ACCEPTFILES);
+    return window_size{frame.right - frame.left, frame.bottom - frame.top};
+  };
+  const window_size wanted = outer(table);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const screen_box room{work.left, work.top, work.right - work.left, work.bottom - work.top};
+  RECT now;
+  GetWindowRect(window_, &now);
+  screen_box current{now.left, now.top, now.right - now.left, now.bottom - now.top};
+  if (centre) {
+    current.left = room.left + (room.width - wanted.width) / 2;
+    current.top = room.top + (room.height - wanted.height) / 2;
+  }
+  const window_fit fit = fit_editor_window(table_shown, current, wanted, outer(least_table), room);
+  least_ = fit.minimum;
+  SetWindowPos(window_, nullptr, fit.placed.left, fit.placed.top, fit.placed.width, fit.placed.height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  lay_out();
+}
+
+void MainFrame::toggle_all_items() {
+  if (all_items_ == nullptr) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(form_->window(), WM_GETFONT, 0, 0));
+    all_items_ = std::make_unique<AllItemsView>(window_, document_, font);
+    if (all_items_->window() == nullptr) {
+      all_items_.reset();
+      return;
+    }
+    all_items_->item_chosen = [this](int index) { form_->go_to_item(index); };
+    all_items_->note = [this](const std::string& text) {
+      SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(to_wide(text).c_str()));
+    };
+    all_items_->select_item(form_->current_item());
+    form_->item_shown = [this](int index) { all_items_->select_item(index); };
+  }
+  HWND pane = all_items_->window();
+  const bool show = !shown(pane);
+  if (!show && (GetFocus() == pane || IsChild(pane, GetFocus())))
+    SetFocus(GetNextDlgTabItem(form_->window(), nullptr, FALSE));
+  ShowWindow(pane, show ? SW_SHOW : SW_HIDE);
+  fit_to_screen(false);
+}
+
 bool MainFrame::translate(MSG& message) {
   if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) return true;
+  if (all_items_ != nullptr && all_items_->translate(message)) return true;
   return form_ != nullptr && IsDialogMessageW(form_->window(), &message);
 }
 
@@ -201,6 +274,8 @@ void MainFrame::update_menu(HMENU menu) {
   enable(ID_FILE_SAVE, document_.savegame.num_records != 0);
   enable(ID_FILE_SAVE_AS, document_.savegame.num_records != 0);
   CheckMenuItem(menu, ID_VIEW_TOOLBAR, MF_BYCOMMAND | (IsWindowVisible(toolbar_) ? MF_CHECKED : MF_UNCHECKED));
+  const bool table_shown = all_items_ != nullptr && shown(all_items_->window());
+  CheckMenuItem(menu, ID_VIEW_ALL_ITEMS, MF_BYCOMMAND | (table_shown ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(status_) ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -209,6 +284,8 @@ void MainFrame::open_file() {
 }
 
 void MainFrame::on_command(int id) {
+  // A cell's number typed and not yet entered counts before the command.
+  if (all_items_ != nullptr) all_items_->finish_edit();
   switch (id) {
     case ID_FILE_NEW:
       document_.file_new();
@@ -236,11 +313,14 @@ void MainFrame::on_command(int id) {
       break;
     case ID_VIEW_TOOLBAR:
       ShowWindow(toolbar_, IsWindowVisible(toolbar_) ? SW_HIDE : SW_SHOW);
-      lay_out();
+      fit_to_screen(false);
       break;
     case ID_VIEW_STATUS_BAR:
       ShowWindow(status_, IsWindowVisible(status_) ? SW_HIDE : SW_SHOW);
-      lay_out();
+      fit_to_screen(false);
+      break;
+    case ID_VIEW_ALL_ITEMS:
+      toggle_all_items();
       break;
     default:
       break;
@@ -251,6 +331,12 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_SIZE:
       lay_out();
+      return 0;
+    case WM_GETMINMAXINFO:
+      if ((GetWindowLongW(window_, GWL_STYLE) & WS_THICKFRAME) != 0) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+        limits->ptMinTrackSize = {least_.width, least_.height};
+      }
       return 0;
     case WM_COMMAND:
       on_command(LOWORD(w));
@@ -290,20 +376,4 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       break;
   }
   return DefWindowProcW(window_, message, w, l);
-}
-
-LRESULT CALLBACK MainFrame::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainFrame*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  auto* self = reinterpret_cast<MainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, w, l);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-    return DefWindowProcW(window, message, w, l);
-  }
-  return self->handle(message, w, l);
 }

@@ -10,10 +10,13 @@
 #include <string>
 
 #include "kestrel/document/kestrel_doc.h"
+#include "kestrel/document/window_fit.h"
+#include "win32/object_window.h"
 
+class AllItemsView;
 class ItemForm;
 
-class MainFrame {
+class MainFrame : public win32::object_window {
  public:
   MainFrame();
   ~MainFrame();
@@ -23,15 +26,15 @@ class MainFrame {
   HWND window() const { return window_; }
   CKestrelDoc& document() { return document_; }
 
-  // Shows the window at a size that fits the form and the screen.
+  // Shows the window at a size that fits the form (and All Items) and the
+  // screen.
   void show(int how);
   // Handles a message of the program's loop: the accelerators and the
   // form's keyboard. True when it was handled.
   bool translate(MSG& message);
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-  LRESULT handle(UINT message, WPARAM w, LPARAM l);
+  LRESULT handle(UINT message, WPARAM w, LPARAM l) override;
   void create_bars();
   void lay_out();
   void on_command(int id);
@@ -40,11 +43,18 @@ class MainFrame {
   void show_indicators();
   void update_caption();
   void open_file();
+  void toggle_all_items();
+  // The window's size, place and frame for what it shows; centred when
+  // first shown.
+  void fit_to_screen(bool centre);
 
   CKestrelDoc document_;
-  HWND window_ = nullptr;
   HWND toolbar_ = nullptr;
   HWND status_ = nullptr;
   HACCEL accelerators_ = nullptr;
   std::unique_ptr<ItemForm> form_;
+  // Made when first shown.
+  std::unique_ptr<AllItemsView> all_items_;
+  // The least the user may make the window.
+  window_size least_;
 };

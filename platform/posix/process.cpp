@@ -113,3 +113,7 @@ bool run_with_time_limit(const std::vector<std::string>& command, int seconds, r
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+bool remove_after_exit(const std::vector<removal_afterwards>&, const std::vector<removal_afterwards>&) {
+  return true;
+}

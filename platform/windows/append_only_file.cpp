@@ -27,7 +27,7 @@ bool append_only_file::create(const char* path, const std::string& first, bool& 
   const int cause = errno;
   unwritten = true;
   close();
-  DeleteFileW(to_wide_path(path).c_str());
+  windows_calls.delete_file(to_wide_path(path).c_str());
   errno = cause;
   return false;
 }
@@ -37,7 +37,7 @@ bool append_only_file::sync() {
     errno = EBADF;
     return false;
   }
-  if (FlushFileBuffers(handle_of(file_))) return true;
+  if (windows_calls.flush_file_buffers(handle_of(file_))) return true;
   set_errno_from_last_error();
   return false;
 }

@@ -11,7 +11,8 @@
 // A copy goes by CopyFileExW into a temporary file beside the destination
 // and is renamed over it by MoveFileExW once complete, so that a copy cut
 // short never stands under the destination's name. CopyFileExW tells its
-// progress after each chunk of its own choosing; a piece of the toolset's
+// progress after each chunk of its own choosing (under Wine, whose
+// CopyFileExW tells none, the call table's copy goes in pieces itself); a piece of the toolset's
 // size is told whenever the bytes done pass one, so that a window asked
 // between them answers as often as on Linux, and a false answer cancels.
 // Windows has no permission bits: the source's read-only attribute comes

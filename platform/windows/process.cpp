@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 #include <windows.h>
@@ -125,5 +126,76 @@ bool run_with_time_limit(const std::vector<std::string>& command, int seconds, r
     wait_with_limit(handle, seconds);
     CloseHandle(handle);
   }).detach();
+  return true;
+}
+
+namespace {
+
+// How often, about a second apart, the helper tries again: long enough
+// for the uninstaller to end and the cmd that ran uninstal.bat after it.
+constexpr int REMOVAL_TRIES = 30;
+
+// A path as a word on cmd's own command line: in double quotes, which no
+// Windows name holds; empty for one that cannot be written there (a % would
+// be taken for a variable).
+std::wstring cmd_word(const std::string& path) {
+  if (path.empty() || path.find_first_of("%\"\r\n") != std::string::npos) return L"";
+  std::wstring wide = to_wide(path);
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
+  return L"\"" + wide + L"\"";
+}
+
+std::wstring removal_command(const removal_afterwards& entry, const std::wstring& name) {
+  return (entry.folder ? L"rmdir " : L"del /f /q ") + name + L" 2>nul";
+}
+
+}  // namespace
+
+bool remove_after_exit(const std::vector<removal_afterwards>& waited_for,
+                       const std::vector<removal_afterwards>& then_remove) {
+  if (waited_for.empty()) return true;
+  // Each try removes what is still there, and pauses a second (ping's
+  // interval) for each entry that is; after the tries, the rest goes when
+  // nothing waited for is left. No rem stands in for an empty command: it
+  // would take the rest of the line, closing parentheses included; and
+  // Wine's cmd takes no @ before a parenthesis (/q keeps the commands
+  // from being shown).
+  std::wstring tries, all_gone;
+  for (const removal_afterwards& entry : waited_for) {
+    const std::wstring name = cmd_word(entry.path);
+    if (name.empty()) return false;
+    tries += L"(if exist " + name + L" " + removal_command(entry, name) + L") & ";
+    all_gone += L"if not exist " + name + L" ";
+  }
+  for (const removal_afterwards& entry : waited_for)
+    tries += L"(if exist " + cmd_word(entry.path) + L" ping -n 2 127.0.0.1 >nul) & ";
+  tries.resize(tries.size() - 3);
+  std::wstring afterwards;
+  for (const removal_afterwards& entry : then_remove) {
+    const std::wstring name = cmd_word(entry.path);
+    if (name.empty()) return false;
+    afterwards += (afterwards.empty() ? L"" : L" & ") + removal_command(entry, name);
+  }
+  std::wstring script = L"(for /l %i in (1,1," + std::to_wstring(REMOVAL_TRIES) + L") do (" + tries + L"))";
+  if (!afterwards.empty()) script += L" & " + all_gone + L"(" + afterwards + L")";
+
+  wchar_t system[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  const std::wstring folder(system, length);
+  const std::wstring interpreter = folder + L"\\cmd.exe";
+  // /s: cmd takes what is between the first and the last quote as it is.
+  std::wstring line = L"\"" + interpreter + L"\" /d /q /v:off /s /c \"" + script + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // Started in the system folder, so that its current folder holds none of
+  // the folders it is to remove; with no handle of this program's.
+  if (!CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP, nullptr, folder.c_str(), &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
   return true;
 }

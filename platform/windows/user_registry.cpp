@@ -12,10 +12,10 @@ namespace {
 bool set_value(const std::string& key, const std::string& name, DWORD type, const BYTE* data, DWORD size,
                std::string& problem) {
   HKEY opened = nullptr;
-  LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, to_wide(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                   nullptr, &opened, nullptr);
+  LSTATUS status = windows_calls.create_registry_key(HKEY_CURRENT_USER, to_wide(key).c_str(), 0, nullptr, 0,
+                                                     KEY_SET_VALUE, nullptr, &opened, nullptr);
   if (status == ERROR_SUCCESS) {
-    status = RegSetValueExW(opened, to_wide(name).c_str(), 0, type, data, size);
+    status = windows_calls.set_registry_value(opened, to_wide(name).c_str(), 0, type, data, size);
     RegCloseKey(opened);
   }
   if (status == ERROR_SUCCESS) return true;
@@ -66,10 +66,10 @@ bool user_text(const std::string& key, const std::string& name, std::string& tex
 }
 
 bool remove_user_key(const std::string& key, std::string& problem) {
-  const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, to_wide(key).c_str());
+  const LSTATUS status = windows_calls.delete_registry_tree(HKEY_CURRENT_USER, to_wide(key).c_str());
   if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) {
     // RegDeleteTreeW empties the key but leaves it standing.
-    const LSTATUS removed = RegDeleteKeyW(HKEY_CURRENT_USER, to_wide(key).c_str());
+    const LSTATUS removed = windows_calls.delete_registry_key(HKEY_CURRENT_USER, to_wide(key).c_str());
     if (removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND) return true;
     problem = system_message(static_cast<unsigned long>(removed));
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/windows/piecewise_copy.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -19,11 +20,15 @@ constexpr windows_call_table system_functions() {
   table.set_end_of_file = ::SetEndOfFile;
   table.move_file = ::MoveFileExW;
   table.lock_file = ::LockFileEx;
-  table.copy_file = ::CopyFileExW;
+  table.copy_file = copy_file_telling_progress;
   table.create_directory = ::CreateDirectoryW;
   table.delete_file = ::DeleteFileW;
   table.remove_directory = ::RemoveDirectoryW;
   table.query_registry_value = ::RegQueryValueExW;
+  table.create_registry_key = ::RegCreateKeyExW;
+  table.set_registry_value = ::RegSetValueExW;
+  table.delete_registry_tree = ::RegDeleteTreeW;
+  table.delete_registry_key = ::RegDeleteKeyW;
   table.find_first_file = ::FindFirstFileExW;
   table.find_next_file = ::FindNextFileW;
   return table;

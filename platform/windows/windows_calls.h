@@ -29,6 +29,13 @@ struct windows_call_table {
   BOOL(WINAPI* remove_directory)(LPCWSTR path);
   LSTATUS(WINAPI* query_registry_value)(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type,
                                         LPBYTE data, LPDWORD size);
+  LSTATUS(WINAPI* create_registry_key)(HKEY key, LPCWSTR below, DWORD reserved, LPWSTR kind, DWORD options,
+                                       REGSAM access, const LPSECURITY_ATTRIBUTES security, PHKEY opened,
+                                       LPDWORD disposition);
+  LSTATUS(WINAPI* set_registry_value)(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                                      DWORD size);
+  LSTATUS(WINAPI* delete_registry_tree)(HKEY key, LPCWSTR below);
+  LSTATUS(WINAPI* delete_registry_key)(HKEY key, LPCWSTR below);
   HANDLE(WINAPI* find_first_file)(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found,
                                   FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags);
   BOOL(WINAPI* find_next_file)(HANDLE search, LPWIN32_FIND_DATAW found);

@@ -12,6 +12,7 @@
 #include "platform/dirs.h"
 #include "platform/file_system_sync.h"
 #include "platform/unnamed_file.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/earlier_install.h"
 #include "setup/engine/rollback.h"
 #include "setup/engine/setup_errors.h"
@@ -216,7 +217,7 @@ install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {
   } dropped{setup};
 
   while (setup.install.is_installing()) {
-    std::string destination = setup.install.dest_path();
+    const std::string destination = shown_path(setup.install.dest_path());
     frontend.show_progress(position_text(setup).c_str(), destination.c_str());
     if (frontend.cancel_confirmed()) return ended(result, install_outcome::cancelled);
     errno = 0;

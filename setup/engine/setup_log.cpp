@@ -17,6 +17,7 @@
 #include "platform/file_size.h"
 #include "platform/filecopy.h"
 #include "platform/filemode.h"
+#include "platform/special_dirs.h"
 #include "platform/unnamed_file.h"
 #include "setup/engine/setup_errors.h"
 
@@ -274,7 +275,8 @@ bool setup_log::write_uninstall(const char* log_name) {
   const std::string uninstaller = log_folder + UNINSTALLER;
 
   const std::string script_path = std::string(config_.get_install_path()) + UNINSTALL_SCRIPT;
-  const std::string script = uninstall_script(config_.get_app_title(), uninstaller, log_name);
+  const std::string script =
+      uninstall_script(config_.get_app_title(), uninstaller, log_name, NATIVE_SCRIPT_FORM, user_data_directory());
   // The uninstaller first: a script is never there without what it starts.
   // The package's own uninstaller, else the toolset's.
   std::string source = config_.package_file(UNINSTALLER);

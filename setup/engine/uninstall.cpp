@@ -202,6 +202,16 @@ std::vector<std::string> setup_logs_in(const std::string& folder) {
   return logs;
 }
 
+namespace {
+
+// The uninstaller's copy beside the log serves every log there.
+bool has_copy_beside(const std::string& log_folder, const std::string& windows_folder) {
+  return last_name(log_folder) == SETUP_LOG_FOLDER ||
+         (!windows_folder.empty() && same_path(log_folder, windows_folder));
+}
+
+}  // namespace
+
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
                            const std::string& windows_folder, const entry_remover& remover) {
   uninstall_report report;
@@ -241,9 +251,7 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
   }
 
   const std::string log_folder = containing_folder(log_path);
-  // The uninstaller's copy beside the log serves every log there.
-  const bool copy_beside = last_name(log_folder) == SETUP_LOG_FOLDER ||
-                           (!windows_folder.empty() && same_path(log_folder, windows_folder));
+  const bool copy_beside = has_copy_beside(log_folder, windows_folder);
   const std::string copy = log_folder + "/" + UNINSTALLER;
 
   // What stayed can be dealt with and the uninstall run again, which needs
@@ -348,4 +356,33 @@ question_place choose_question_place(bool yes, bool text_only, bool window_avail
   if (!text_only && window_available && display()) return question_place::window;
   if (input_is_terminal) return question_place::terminal;
   return question_place::nowhere;
+}
+
+uninstall_leftovers leftovers_to_remove(const uninstall_report& report, const std::string& log_path,
+                                        const std::string& windows_folder) {
+  uninstall_leftovers later;
+  std::vector<removal_afterwards> log_folders;
+  for (const entry_outcome& outcome : report.outcomes) {
+    // The list of programs' entry is a key, not a path.
+    if (path_root(outcome.entry.path).empty()) continue;
+    if (outcome.fate == entry_fate::stayed)
+      later.stayed.push_back({outcome.entry.path, outcome.entry.folder});
+    else if (outcome.fate == entry_fate::kept && outcome.entry.folder)
+      log_folders.push_back({outcome.entry.path, true});
+  }
+  if (later.stayed.empty()) return later;
+  const std::string log_folder = containing_folder(log_path);
+  std::vector<std::string> other_logs = setup_logs_in(log_folder);
+  other_logs.erase(std::remove_if(other_logs.begin(), other_logs.end(),
+                                  [&](const std::string& one) { return same_path(one, log_path); }),
+                   other_logs.end());
+  if (!report.kept_log.empty()) later.then_remove.push_back({report.kept_log, false});
+  if (other_logs.empty()) {
+    if (!report.kept_log.empty() && has_copy_beside(log_folder, windows_folder))
+      for (const char* name : {UNINSTALLER, UNINSTALLER_WINDOW})
+        later.then_remove.push_back({log_folder + "/" + name, false});
+    later.then_remove.insert(later.then_remove.end(), log_folders.begin(), log_folders.end());
+    if (last_name(log_folder) == SETUP_LOG_FOLDER) later.then_remove.push_back({log_folder, true});
+  }
+  return later;
 }

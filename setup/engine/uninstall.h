@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/entry_removal.h"
+#include "platform/process.h"
 #include "setup/engine/uninstall_log.h"
 
 // Exit statuses of the uninstaller.
@@ -63,6 +64,19 @@ using entry_remover = std::function<removal(const std::string& base,
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
                            const std::string& windows_folder,
                            const entry_remover& remover = remove_entry);
+
+// What an uninstall left that may still go once the uninstaller has ended:
+// Windows removes no file of a running program (the uninstaller's copy) nor
+// the batch file that started it while cmd reads it, which keeps its folder
+// too. What stayed is tried again; once it is gone, the kept log and, when it
+// was the last log beside the uninstaller's copy, the copy and the log's
+// folders.
+struct uninstall_leftovers {
+  std::vector<removal_afterwards> stayed;
+  std::vector<removal_afterwards> then_remove;
+};
+uninstall_leftovers leftovers_to_remove(const uninstall_report& report, const std::string& log_path,
+                                        const std::string& windows_folder);
 
 // The setup logs in folder (files named *.log that begin as one), in the
 // order of their names.

@@ -11,6 +11,7 @@
 #include "platform/dirs.h"
 #include "platform/utf8_path.h"
 #include "setup/engine/setup_log.h"
+#include "setup/engine/uninstall_script.h"
 
 namespace {
 
@@ -163,9 +164,13 @@ std::string log_path_from_arguments(const std::vector<std::string>& words,
                                     const std::string& windows_folder) {
   std::string name;
   for (std::size_t i = 0; i < words.size(); ++i) name += (i == 0 ? "" : " ") + words[i];
-  if (!path_root(name).empty()) return name;
-  if (windows_folder.empty() || name.empty()) return std::string();
-  // Every path the uninstall works on is absolute, also below a Windows
-  // folder given relative to the current one.
-  return absolute_path(terminated_path(windows_folder.c_str()) + name);
+  if (path_root(name).empty()) {
+    if (windows_folder.empty() || name.empty()) return std::string();
+    // Every path the uninstall works on is absolute, also below a Windows
+    // folder given relative to the current one.
+    name = absolute_path(terminated_path(windows_folder.c_str()) + name);
+  }
+  // uninstal.bat names a log beyond ASCII with %XX in place of those bytes.
+  const std::string decoded = percent_decoded(name);
+  return decoded != name && !name_taken(name.c_str()) && name_taken(decoded.c_str()) ? decoded : name;
 }

@@ -62,6 +62,8 @@ std::string log_problem_message(const log_reading& reading, const std::string& p
 
 // The log that the uninstaller's arguments name: joined by blanks, taken
 // relative to windows_folder unless absolute, and made absolute. Empty when
-// the name is relative and there is no Windows folder.
+// the name is relative and there is no Windows folder. A name with %XX in
+// it that is not there stands for its percent_decoded name when that one is
+// (uninstal.bat's form of a name beyond ASCII).
 std::string log_path_from_arguments(const std::vector<std::string>& words,
                                     const std::string& windows_folder);

@@ -26,9 +26,17 @@ constexpr const char* uninstall_script_name(script_form form = NATIVE_SCRIPT_FOR
 // arguments and then log_name (relative to the Windows folder), the two
 // paths quoted so that the interpreter reads them back exactly. Two comment
 // lines say what it is for. The batch form has Windows' line ends and
-// backslashes.
+// backslashes, and only ASCII outside its comments, since cmd reads it in
+// the console's code page: the log name's other bytes as %XX (see
+// percent_decoded), and an uninstaller's path beyond ASCII below
+// local_data (the user's local application data) from %LOCALAPPDATA% on.
 std::string uninstall_script(const std::string& title, const std::string& uninstaller,
-                             const std::string& log_name, script_form form = NATIVE_SCRIPT_FORM);
+                             const std::string& log_name, script_form form = NATIVE_SCRIPT_FORM,
+                             const std::string& local_data = std::string());
+
+// text with each %XX (two hexadecimal digits) turned into that byte: the
+// log name as the batch file passes it on.
+std::string percent_decoded(const std::string& text);
 
 // text as one word of a command the user types into this system's command
 // interpreter: quoted for the shell on Linux, in double quotes for cmd on

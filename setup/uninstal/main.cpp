@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
   }
 
   const uninstall_report report = uninstall(log, log_path, windows_folder);
+  const uninstall_leftovers leftovers = leftovers_to_remove(report, log_path, windows_folder);
+  remove_after_exit(leftovers.stayed, leftovers.then_remove);
   const int status = uninstall_exit_status(report);
   const std::string summary = uninstall_summary(log, report);
   // Texts from the log are shown, never acted on by the terminal.

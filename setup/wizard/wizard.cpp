@@ -7,6 +7,7 @@
 
 #include "lib/generr.h"
 #include "platform/instance_lock.h"
+#include "platform/utf8_path.h"
 #include "setup/engine/earlier_install.h"
 #include "setup/engine/package_folders.h"
 #include "setup/engine/rollback.h"
@@ -116,7 +117,9 @@ class wizard_run {
   }
 
   bool directory_page() {
-    std::string folder = setup_.config.get_install_path();
+    // Shown in the system's separators; a folder taken back is made native
+    // again whichever it has.
+    std::string folder = shown_path(setup_.config.get_install_path());
     const std::string note =
         find_earlier_install(setup_.folders, setup_.config).empty() ? "" : UPGRADE_NOTE;
     const bool passed = page_passed([&] { return frontend_.directory_page(folder, note); });
@@ -153,7 +156,7 @@ class wizard_run {
       return true;
     }
     std::string folder = default_shortcut_folder(setup_.config);
-    if (frontend_.shortcut_page(folder, programs) != page_end::forward) return true;
+    if (frontend_.shortcut_page(folder, shown_path(programs)) != page_end::forward) return true;
     errno = 0;
     if (create_shortcut_below(setup_, programs, folder)) return true;
     const int error = errno != 0 ? errno : EIO;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/utf8_path.h"
 #include "setup/command_line.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string welcome_message(const setup_config& config) {
 
 std::string install_message(const setup_config& config) {
   return message(std::string("Installing the ") + config.get_app_title() + " application to " +
-                 config.get_install_path() +
+                 shown_path(config.get_install_path()) +
                  ".  Press the cancel button to abort the installation.");
 }
 
@@ -42,7 +43,7 @@ std::string waiting_message(const setup_config& config) {
 }
 
 std::string lock_refused_message(const std::string& path) {
-  return message("The lock " + path +
+  return message("The lock " + shown_path(path) +
                  " belongs to another user or is a link, so this setup does not use it: another "
                  "setup of the same application could run at the same time.");
 }
@@ -52,14 +53,14 @@ std::string closing_message(const setup_config& config, const std::string& log,
   std::string text = std::string("The setup of ") + config.get_app_title() +
                      " did not finish.  What it installed before it ended stays";
   if (!script.empty())
-    return message(text + "; the setup log " + log + " lists it, and " + script +
+    return message(text + "; the setup log " + shown_path(log) + " lists it, and " + shown_path(script) +
                    " removes it.");
   if (!log.empty())
-    return message(text + "; the setup log " + log +
+    return message(text + "; the setup log " + shown_path(log) +
                    " lists it, but no uninstall program could be put beside it.  Remove the "
                    "files it lists by hand.");
   return message(text + "; no setup log could be made, so remove what it installed in " +
-                 config.get_install_path() + " by hand.");
+                 shown_path(config.get_install_path()) + " by hand.");
 }
 
 std::string rolled_back_message(const setup_config& config, bool complete,

@@ -84,6 +84,33 @@ TEST(Document, OpenRecordsPathTitleAndClearsTheMark) {
   EXPECT_EQ(recorded, std::vector<std::string>{"/games/save/savegame.sav"});
 }
 
+TEST(Document, TheTitleIsTheFileNameByTheSystemsRules) {
+  struct title_case {
+    const char* path;
+    const char* title;
+  };
+  const title_case cases[] = {
+      {"/games/save/savegame.sav", "savegame.sav"},
+      {"savegame.sav", "savegame.sav"},
+      {u8"/saves/日本/🐉.sav", u8"🐉.sav"},
+#ifdef _WIN32
+      {"C:\\Games\\Redguard\\SAVEGAME\\SAVEGAME.SAV", "SAVEGAME.SAV"},
+      {"C:\\Games/Redguard\\SAVEGAME.003/SAVEGAME.SAV", "SAVEGAME.SAV"},
+      {"\\\\server\\share\\game.sav", "game.sav"},
+      {"C:game.sav", "game.sav"},
+#else
+      // A backslash is a character of a Linux name.
+      {"/games/a\\b.sav", "a\\b.sav"},
+#endif
+  };
+  for (const title_case& one : cases) {
+    ScriptedDocument document;
+    document.set_path(one.path);
+    EXPECT_EQ(document.title(), one.title) << one.path;
+    EXPECT_EQ(document.caption("Kestrel"), std::string(one.title) + "[*] - Kestrel") << one.path;
+  }
+}
+
 TEST(Document, FailedOpenKeepsTheOpenFile) {
   ScriptedDocument document;
   CountingView view;

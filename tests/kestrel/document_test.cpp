@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -25,7 +24,13 @@
 #include "framework/document/messages.h"
 #include "kestrel/itemfields.h"
 #include "kestrel/rgsavegame.h"
+#include "platform/file_lock.h"
+#ifdef _WIN32
+#include "platform/windows/windows_calls.h"
+#else
 #include "platform/posix/posix_calls.h"
+#endif
+#include "tests/support/blocked_backups.h"
 #include "tests/support/case_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/savegame_fixtures.h"
@@ -140,22 +145,22 @@ class DocumentTest : public testing::Test {
 struct message_case {
   const char* name;
   const char* action;   // "open X", "save" (nothing loaded), "save as X"
-  const char* message;  // %s: the test's folder
+  const char* message;  // %s: the file the action names
 };
 
 const message_case MESSAGE_CASES[] = {
     {"NotASavegame", "open notsave.sav",
-     "Error loading file '%s/notsave.sav'!\n\n     File is not a Redguard savegame format!"},
+     "Error loading file '%s'!\n\n     File is not a Redguard savegame format!"},
     {"MissingFile", "open missing.sav",
-     "Error loading file '%s/missing.sav'!\n\n     Failed to open file! (No such file or directory)"},
-    {"AFolder", "open afolder", "Error loading file '%s/afolder'!\n\n     Failed to open file! (Is a directory)"},
+     "Error loading file '%s'!\n\n     Failed to open file! (No such file or directory)"},
+    {"AFolder", "open afolder", "Error loading file '%s'!\n\n     Failed to open file! (Is a directory)"},
     {"APipe", "open pipe",
-     "Error loading file '%s/pipe'!\n\n     This is no regular file (a pipe, a device or a socket)!"},
+     "Error loading file '%s'!\n\n     This is no regular file (a pipe, a device or a socket)!"},
     {"NothingToSave", "save", "Nothing to save!  You must first load a savegame..."},
     {"SaveWhereNoFolderIs", "save as no/such/folder.sav",
-     "Error saving file '%s/no/such/folder.sav'!\n\n     Failed to open file! (No such file or directory)"},
+     "Error saving file '%s'!\n\n     Failed to open file! (No such file or directory)"},
     {"SaveOntoAFolder", "save as afolder",
-     "Error saving file '%s/afolder'!\n\n     Failed to open file! (Is a directory)"},
+     "Error saving file '%s'!\n\n     Failed to open file! (Is a directory)"},
 };
 
 void PrintTo(const message_case& c, std::ostream* out) { *out << c.action; }
@@ -167,20 +172,29 @@ TEST_P(DocumentMessages, TellWhatFailedAndWhy) {
   const std::string action = c.action;
   make_file("notsave.sav", SavegameBytes().items(example_items()).end());
   std::filesystem::create_directory(folder.file("afolder"));
-  ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+  std::string named;
+  if (action.rfind("open ", 0) == 0) named = folder.file(action.substr(5));
+  if (action.rfind("save as ", 0) == 0) named = folder.file(action.substr(8));
+  if (action == "open pipe") {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder holds no pipe";
+#else
+    ASSERT_EQ(mkfifo(named.c_str(), 0600), 0);
+#endif
+  }
   std::string expected = c.message;
-  if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, folder.path().string());
+  if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, named);
   std::string chosen;
   document.choose_save_path = [&](const std::string&) { return std::optional<std::string>(chosen); };
   if (action.rfind("open ", 0) == 0) {
-    EXPECT_EQ(document.file_open(folder.file(action.substr(5))), fw::open_result::failed);
+    EXPECT_EQ(document.file_open(named), fw::open_result::failed);
   } else if (action == "save") {
     chosen = folder.file("written.sav");
     EXPECT_FALSE(document.file_save());
     EXPECT_FALSE(std::filesystem::exists(chosen));
   } else {
     open_example();
-    chosen = folder.file(action.substr(8));
+    chosen = named;
     EXPECT_FALSE(document.file_save_as());
   }
   ASSERT_EQ(messages.size(), 1u);
@@ -279,29 +293,58 @@ TEST_F(DocumentTest, TwoEditorsOnOneFileKeepBothEdits) {
 
 std::function<void()> game_renames_in;
 
-int exchange_after_the_game(const char* first, const char* second) {
+void let_the_game_rename() {
   if (game_renames_in) {
     std::function<void()> renaming = game_renames_in;
     game_renames_in = nullptr;
     renaming();
   }
+}
+
+// The last moment of the save: on Linux the exchange of the two names; on
+// Windows, whose move has no exchange, the flush of the new file, after
+// which the name is looked at once more just before the move.
+#ifdef _WIN32
+BOOL WINAPI flush_after_the_game(HANDLE file) {
+  let_the_game_rename();
+  return original_windows_calls().flush_file_buffers(file);
+}
+
+void rename_at_the_last_moment() {
+  windows_call_table table = original_windows_calls();
+  table.flush_file_buffers = flush_after_the_game;
+  set_windows_calls(table);
+}
+
+void restore_system_calls() { restore_windows_calls(); }
+#else
+int exchange_after_the_game(const char* first, const char* second) {
+  let_the_game_rename();
   return original_posix_calls().exchange(first, second);
 }
 
+void rename_at_the_last_moment() {
+  posix_call_table table = original_posix_calls();
+  table.exchange = exchange_after_the_game;
+  set_posix_calls(table);
+}
+
+void restore_system_calls() { restore_posix_calls(); }
+#endif
+
 // The game renames its save into place at the last moment of the editor's
-// save, after every look: the edits go into the game's file, unasked.
+// save (on Linux after every look): the edits go into the game's file,
+// unasked.
 TEST_F(DocumentTest, SaveRacedByTheGameMergesIntoItsFile) {
   const std::string path = open_example();
   edit(2, TOTAL, 12);
   ItemPayload games_items = example_items();
   games_items.items[4].count = 9;
   const std::string games_new = make_file("game.new", games_save(games_items));
-  game_renames_in = [&] { std::rename(games_new.c_str(), path.c_str()); };
-  posix_call_table table = original_posix_calls();
-  table.exchange = exchange_after_the_game;
-  set_posix_calls(table);
+  game_renames_in = [&] { std::filesystem::rename(games_new, path); };
+  rename_at_the_last_moment();
   const bool saved = document.file_save();
-  restore_posix_calls();
+  restore_system_calls();
   EXPECT_TRUE(saved);
   EXPECT_EQ(game_renames_in, nullptr);
   ItemPayload merged = games_items;
@@ -395,8 +438,8 @@ TEST_F(DocumentTest, ReloadAnswerLoadsTheFileFromDisk) {
 }
 
 // Another program holds the lock (flock(1), kestrel-cli in the middle of a
-// set): after a second a busy cursor, after the limit a message, nothing
-// written; a load the same.
+// set; here a second holder of the same lock): after a second a busy
+// cursor, after the limit a message, nothing written; a load the same.
 struct held_lock_case {
   const char* name;
   bool save;
@@ -417,9 +460,8 @@ TEST_P(HeldLock, ShowsABusyCursorThenGivesUp) {
   const std::string path = open_example();
   document.lock_limit = std::chrono::milliseconds(1500);
   edit(0, TOTAL, 12);
-  const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  auto held = std::make_unique<file_lock>();
+  ASSERT_TRUE(held->lock(path.c_str()));
   save_answer = fw::save_answer::no;
   const auto started = std::chrono::steady_clock::now();
   if (c.save) {
@@ -429,7 +471,7 @@ TEST_P(HeldLock, ShowsABusyCursorThenGivesUp) {
   }
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-  close(held);
+  held.reset();
   EXPECT_TRUE(elapsed >= 1500 && elapsed < 4500) << elapsed;
   ASSERT_FALSE(busy_calls.empty());
   EXPECT_EQ(busy_calls.front(), true);
@@ -495,8 +537,8 @@ TEST_F(DocumentTest, BackupThatCannotBeMadeAsks) {
     SCOPED_TRACE(without ? "yes saves without" : "no writes nothing");
     yes_no_questions.clear();
     const std::string path = open_example();
-    const std::string blocked = make_file("not-a-folder", "x");
-    ScopedEnv data_home("XDG_DATA_HOME", blocked.c_str());
+    const BlockedBackups backups(folder);
+    const std::string blocked = backups.path();
     edit(2, TOTAL, 12);
     yes_answer = without;
     document.file_save();

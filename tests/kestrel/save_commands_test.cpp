@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
+#include <memory>
 #include <string>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "kestrel/backups.h"
 #include "kestrel/rgsavegame.h"
+#include "platform/file_lock.h"
 #include "tests/support/savegame_fixtures.h"
 #include "tests/kestrel/cli_run.h"
+#include "tests/support/blocked_backups.h"
 #include "tests/support/lines.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -108,7 +108,7 @@ TEST_F(SaveCommands, RestoreOverADamagedFileAndItsFailures) {
 }
 
 TEST_F(SaveCommands, NoBackupSavesWithoutOne) {
-  write_whole_file(folder.file("data"), "a file where the data folder should be");
+  const BlockedBackups backups(folder);
   const cli_run refused = run({"set", path, "2", "total=5"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("; nothing was written. --no-backup saves without one."), std::string::npos)
@@ -120,11 +120,11 @@ TEST_F(SaveCommands, NoBackupSavesWithoutOne) {
 }
 
 // Another program holds the savegame's lock (the editor while it writes, or
-// flock(1)): set waits as long as --wait says, then gives up unwritten.
+// flock(1); here this test, through the platform's lock): set waits as long
+// as --wait says, then gives up unwritten.
 TEST_F(SaveCommands, WaitGivesUpOnALockThatIsNotLetGo) {
-  const int held = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  auto held = std::make_unique<file_lock>();
+  ASSERT_TRUE(held->lock(path.c_str()));
   for (int seconds : {0, 1}) {
     const auto start = std::chrono::steady_clock::now();
     const cli_run result = run({"set", "--wait", std::to_string(seconds), path, "2", "total=5"});
@@ -135,7 +135,7 @@ TEST_F(SaveCommands, WaitGivesUpOnALockThatIsNotLetGo) {
     EXPECT_GE(waited, std::chrono::seconds(seconds));
     EXPECT_LT(waited, std::chrono::seconds(seconds) + std::chrono::milliseconds(800));
   }
-  close(held);
+  held.reset();
   EXPECT_EQ(read_whole_file(path), with_total(0));
   EXPECT_TRUE(list_backups(path).empty());
   EXPECT_EQ(run({"set", "--wait", "1", path, "2", "total=5"}).status, 0);
@@ -146,15 +146,14 @@ TEST_F(SaveCommands, WaitGivesUpOnALockThatIsNotLetGo) {
 // restore picks, so N means the same backups as a listing after the save.
 TEST_F(SaveCommands, RestorePicksItsBackupUnderTheLock) {
   three_saves();
-  const int held = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  auto held = std::make_unique<file_lock>();
+  ASSERT_TRUE(held->lock(path.c_str()));
   std::thread restore([&] { EXPECT_EQ(run({"restore", "--wait", "10", path, "1"}).status, 0); });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // The other program's save, made under the lock that restore waits for.
   ASSERT_TRUE(back_up_savegame(path, DEFAULT_BACKUPS_KEPT).made);
   write_whole_file(path, with_total(7));
-  close(held);
+  held.reset();
   restore.join();
   EXPECT_EQ(read_whole_file(path), with_total(3));
 }

@@ -5,6 +5,7 @@
 #     manifest, Heroic's installed.json below %APPDATA%, and
 #     KESTREL_SAVEGAME_DIR;
 #   - set, backups and restore on a savegame of such an install;
+#   - the folders shown in Windows' separators;
 #   - register and unregister of ".sav" in the user's file classes;
 #   - set, backups and restore on savegames whose folder and file names go
 #     beyond ASCII, checked by those names on the disk.
@@ -64,6 +65,8 @@ for source in 'Redguard key HKEY_LOCAL_MACHINE' 'GOG key HKEY_LOCAL_MACHINE' 'St
               'Heroic GOG game 1435829617' 'KESTREL_SAVEGAME_DIR'; do
   grep -q "$source" <<<"$where" || fail "where names no install found by \"$source\""
 done
+# The folders are shown in Windows' separators, whichever the sources wrote.
+mixed=$(grep -E '[A-Za-z]:\\.*/' <<<"$where") && fail "where shows paths with both separators: $mixed"
 
 # set, backups and restore on the savegame of the game's own key, checked
 # byte for byte: the set changes the item's total alone (one 32-bit field),

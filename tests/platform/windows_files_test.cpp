@@ -22,6 +22,7 @@
 #include "platform/filecopy.h"
 #include "platform/instance_lock.h"
 #include "platform/registry.h"
+#include "platform/windows/piecewise_copy.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/windows_call_faults.h"
 
@@ -189,41 +190,116 @@ TEST(WindowsLock, MissingFileFailsWithItsReason) {
 
 // ---- The installer's copy -------------------------------------------------------
 
-// Wine's CopyFileExW never calls its progress routine. This stands in for
-// it as Windows calls it: once before the first chunk, then after each
-// chunk of 1 MB, stopping the copy (and removing what it made) when the
-// routine answers PROGRESS_CANCEL; it copies through Wine's own function.
-BOOL WINAPI copy_telling_progress(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID data,
-                                  LPBOOL cancel, DWORD flags) {
-  WIN32_FILE_ATTRIBUTE_DATA source{};
-  if (!GetFileAttributesExW(from, GetFileExInfoStandard, &source)) return FALSE;
-  LARGE_INTEGER in_all{};
-  in_all.QuadPart = (static_cast<LONGLONG>(source.nFileSizeHigh) << 32) | source.nFileSizeLow;
-  const LONGLONG chunk = 1 << 20;
-  for (LONGLONG done = 0;; done = std::min(done + chunk, in_all.QuadPart)) {
-    LARGE_INTEGER so_far{};
-    so_far.QuadPart = done;
-    if (progress != nullptr &&
-        progress(in_all, so_far, in_all, so_far, 1, done == 0 ? CALLBACK_STREAM_SWITCH : CALLBACK_CHUNK_FINISHED,
-                 nullptr, nullptr, data) == PROGRESS_CANCEL) {
-      DeleteFileW(to);
-      SetLastError(ERROR_REQUEST_ABORTED);
-      return FALSE;
-    }
-    if (done == in_all.QuadPart) break;
-  }
-  return original_windows_calls().copy_file(from, to, nullptr, nullptr, cancel, flags);
-}
-
+// The copies run through the call table's copy: the system's CopyFileExW,
+// or under Wine (whose CopyFileExW never calls a progress routine) the
+// copy in pieces.
 class WindowsCopy : public testing::Test {
  protected:
-  void SetUp() override {
-    windows_call_table table = windows_calls;
-    table.copy_file = copy_telling_progress;
-    set_windows_calls(table);
-  }
   void TearDown() override { restore_windows_calls(); }
 };
+
+// The copy in pieces on its own, as CopyFileExW is called.
+struct piece_routine {
+  std::vector<LONGLONG> done;
+  std::vector<DWORD> reasons;
+  std::vector<DWORD> answers;  // one for each call; PROGRESS_CONTINUE after the last
+  LONGLONG in_all = 0;
+};
+
+DWORD CALLBACK note_piece(LARGE_INTEGER in_all, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD,
+                          DWORD reason, HANDLE, HANDLE, LPVOID data) {
+  piece_routine& routine = *static_cast<piece_routine*>(data);
+  routine.in_all = in_all.QuadPart;
+  routine.done.push_back(done.QuadPart);
+  routine.reasons.push_back(reason);
+  const std::size_t call = routine.done.size() - 1;
+  return call < routine.answers.size() ? routine.answers[call] : PROGRESS_CONTINUE;
+}
+
+TEST(WindowsPiecewiseCopy, ToldBeforeTheFirstPieceAndAfterEach) {
+  TempDir temp;
+  const std::string bytes(2 * COPY_PIECE_SIZE + 7, 'p');
+  write_whole_file(temp.file("source"), bytes);
+  const std::wstring from = fs::path(temp.file("source")).wstring();
+  const std::wstring to = fs::path(temp.file("copy")).wstring();
+  piece_routine routine;
+  ASSERT_TRUE(copy_file_in_pieces(from.c_str(), to.c_str(), note_piece, &routine, nullptr, 0));
+  const LONGLONG piece = static_cast<LONGLONG>(COPY_PIECE_SIZE);
+  EXPECT_EQ(routine.in_all, static_cast<LONGLONG>(bytes.size()));
+  EXPECT_EQ(routine.done, (std::vector<LONGLONG>{0, piece, 2 * piece, 2 * piece + 7}));
+  EXPECT_EQ(routine.reasons, (std::vector<DWORD>{CALLBACK_STREAM_SWITCH, CALLBACK_CHUNK_FINISHED,
+                                                 CALLBACK_CHUNK_FINISHED, CALLBACK_CHUNK_FINISHED}));
+  EXPECT_TRUE(read_whole_file(temp.file("copy")) == bytes);
+}
+
+// What the routine answers after the first piece: the copy's end, the last
+// error and the calls it saw.
+TEST(WindowsPiecewiseCopy, AnswersOfItsProgressRoutine) {
+  struct answer_case {
+    const char* name;
+    DWORD answer;
+    bool copied;
+    std::size_t calls;
+  };
+  const answer_case cases[] = {
+      {"cancel", PROGRESS_CANCEL, false, 2},
+      {"stop", PROGRESS_STOP, false, 2},
+      {"quiet", PROGRESS_QUIET, true, 2},
+      {"continue", PROGRESS_CONTINUE, true, 4},
+  };
+  for (const answer_case& c : cases) {
+    TempDir temp;
+    const std::string bytes(2 * COPY_PIECE_SIZE + 7, 'p');
+    write_whole_file(temp.file("source"), bytes);
+    const std::wstring from = fs::path(temp.file("source")).wstring();
+    const std::wstring to = fs::path(temp.file("copy")).wstring();
+    piece_routine routine;
+    routine.answers = {PROGRESS_CONTINUE, c.answer};
+    SetLastError(ERROR_SUCCESS);
+    const bool copied = copy_file_in_pieces(from.c_str(), to.c_str(), note_piece, &routine, nullptr, 0) != 0;
+    EXPECT_EQ(copied, c.copied) << c.name;
+    EXPECT_EQ(routine.done.size(), c.calls) << c.name;
+    if (copied) {
+      EXPECT_TRUE(read_whole_file(temp.file("copy")) == bytes) << c.name;
+    } else {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED)) << c.name;
+      EXPECT_EQ(temp.names(), (std::set<std::string>{"source"})) << c.name;
+    }
+  }
+}
+
+TEST(WindowsPiecewiseCopy, CancelFlagSetStopsBeforeAnyPiece) {
+  TempDir temp;
+  write_whole_file(temp.file("source"), "bytes");
+  const std::wstring from = fs::path(temp.file("source")).wstring();
+  const std::wstring to = fs::path(temp.file("copy")).wstring();
+  BOOL cancel = TRUE;
+  piece_routine routine;
+  EXPECT_FALSE(copy_file_in_pieces(from.c_str(), to.c_str(), note_piece, &routine, &cancel, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
+  EXPECT_TRUE(routine.done.empty());
+  EXPECT_EQ(temp.names(), (std::set<std::string>{"source"}));
+}
+
+TEST(WindowsPiecewiseCopy, KeepsATakenNameWhenToldAndTheReadOnlyAttribute) {
+  TempDir temp;
+  write_whole_file(temp.file("source"), "new");
+  write_whole_file(temp.file("taken"), "older");
+  const std::wstring from = fs::path(temp.file("source")).wstring();
+  const std::wstring taken = fs::path(temp.file("taken")).wstring();
+  EXPECT_FALSE(copy_file_in_pieces(from.c_str(), taken.c_str(), nullptr, nullptr, nullptr,
+                                   COPY_FILE_FAIL_IF_EXISTS));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_EQ(read_whole_file(temp.file("taken")), "older");
+
+  ASSERT_TRUE(SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::wstring copy = fs::path(temp.file("copy")).wstring();
+  ASSERT_TRUE(copy_file_in_pieces(from.c_str(), copy.c_str(), nullptr, nullptr, nullptr, 0));
+  EXPECT_NE(GetFileAttributesW(copy.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(read_whole_file(temp.file("copy")), "new");
+  SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
 TEST_F(WindowsCopy, ToldInPiecesEndingWithTheWhole) {
   TempDir temp;

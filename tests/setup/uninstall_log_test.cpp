@@ -232,4 +232,24 @@ INSTANTIATE_TEST_SUITE_P(
         argument_case{"RelativeWithoutWindowsFolder", {"UnInstal/Chart.log"}, "", ""}),
     case_name());
 
+// uninstal.bat names a log beyond ASCII with %XX for those bytes; a name
+// that is there as written is taken as written.
+TEST(LogPathTest, APercentEncodedNameStandsForTheLogThatIsThere) {
+  TempDir temp;
+  const std::string folder = temp.path().string();
+  write_whole_file(temp.file(u8"café Chart.log"), "");
+  write_whole_file(temp.file("100%41.log"), "");
+  struct {
+    const char* word;
+    std::string path;
+  } const cases[] = {
+      {"caf%C3%A9 Chart.log", folder + u8"/café Chart.log"},
+      {"caf%c3%a9 Chart.log", folder + u8"/café Chart.log"},
+      {"100%41.log", folder + "/100%41.log"},
+      // Neither is there: the name as written, for the message.
+      {"gone%C3%A9.log", folder + "/gone%C3%A9.log"},
+  };
+  for (const auto& one : cases) EXPECT_EQ(log_path_from_arguments({one.word}, folder), one.path) << one.word;
+}
+
 }  // namespace

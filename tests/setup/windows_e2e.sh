@@ -8,8 +8,9 @@
 #     uninstal.bat, the shortcut (.lnk) in the Start menu's Programs folder,
 #     the setup log and uninstal.exe in the local application data's
 #     UnInstal folder, and the install's entry in the user's list of
-#     programs;
-#   - uninstal.bat run by Wine's cmd removes all of it, the entry included;
+#     programs, its pages showing the folders in Windows' separators;
+#   - uninstal.bat run by Wine's cmd removes all of it, the entry, the
+#     uninstaller's copy and its folder included;
 #   - the same for packages whose title, install folder and files go beyond
 #     ASCII, checked by those names on the disk.
 #
@@ -42,6 +43,9 @@ grep -q '"aux" is a device name of Windows' "$drive_c/refused.out" ||
 (cd "$drive_c/Package" && wine setup-cli.exe --unattended --dir 'C:\Apps\Star Chart' \
    >"$drive_c/setup.out" 2>&1) || fail "setup-cli.exe --unattended: $(tr -d '\r' <"$drive_c/setup.out")"
 installed=$drive_c/Apps/Star\ Chart
+# The pages show the folders in Windows' separators.
+mixed=$(tr -d '\r' <"$drive_c/setup.out" | grep -E '[A-Za-z]:\\.*/') &&
+  fail "setup-cli.exe shows paths with both separators: $mixed"
 for file in readme.txt chart.txt data/stars.txt; do
   cmp -s "$package/$file" "$installed/$file" || fail "$file is not installed"
 done
@@ -65,12 +69,8 @@ for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
 done
 [[ ! -e $menu/Star\ Chart ]] || fail "the shortcut's folder stayed"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the entry in the list of programs stayed"
-finish_uninstall "$installed" 'Star Chart' "$drive_c/uninstall.out"
 [[ ! -e $drive_c/Apps ]] || fail "the install folder stayed: $(tr -d '\r' <"$drive_c/uninstall.out")"
-[[ ! -e $local_data/UnInstal/Star\ Chart.log ]] || fail "the setup log stayed"
-# Windows removes no file of a running program: the uninstaller's own copy
-# beside the logs stays (as does its folder) until something removes it
-# after it ended, which the toolset does not do yet.
+[[ ! -e $local_data/UnInstal ]] || fail "the setup log folder stayed: $(ls "$local_data/UnInstal")"
 
 # Names beyond ASCII in the title (and so the shortcut's, the log's and the
 # entry's names), the install folder and a file of the package. Wine writes
@@ -92,14 +92,10 @@ for name in 'café' 'Ωmega' '日本' '🐉 dragon'; do
   [[ -f $menu/$title/$title.lnk ]] || fail "no $title.lnk in $menu: $(ls "$menu")"
   [[ -f $local_data/UnInstal/$title.log ]] || fail "no $title.log in $local_data/UnInstal: $(ls "$local_data/UnInstal")"
   wine reg query "${entry%\\*}\\$title" >/dev/null 2>&1 || fail "no entry for $title in the list of programs"
-  wine cmd /c "C:\\Apps\\$name\\uninstal.bat" --yes >"$drive_c/uninstall.out" 2>&1
-  if [[ -e $installed ]]; then
-    wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- "UnInstal\\$title.log" \
-      >>"$drive_c/uninstall.out" 2>&1
-  fi
+  run_uninstal_bat "$installed" "$drive_c/uninstall.out"
   [[ ! -e $drive_c/Apps ]] || fail "the install folder of $title stayed: $(tr -d '\r' <"$drive_c/uninstall.out")"
   [[ ! -e $menu/$title ]] || fail "the shortcut's folder of $title stayed"
-  [[ ! -e $local_data/UnInstal/$title.log ]] || fail "the setup log of $title stayed"
+  [[ ! -e $local_data/UnInstal ]] || fail "the setup log folder stayed after $title: $(ls "$local_data/UnInstal")"
   wine reg query "${entry%\\*}\\$title" >/dev/null 2>&1 && fail "the entry for $title stayed"
 done
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/setup/setup_fixture.h"
@@ -32,6 +33,10 @@ TEST_P(WizardTexts, OfEachPage) {
   std::string install = c.install;
   std::string::size_type at = install.find("<home>");
   if (at != std::string::npos) install.replace(at, 6, home);
+#ifdef _WIN32
+  // Windows shows the folder in its own separators.
+  std::replace(install.begin(), install.end(), '/', '\\');
+#endif
   EXPECT_EQ(install_message(setup->config), install);
   EXPECT_EQ(complete_message(setup->config), c.complete);
   EXPECT_EQ(

@@ -107,6 +107,10 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(10, delete_file, ERROR_ACCESS_DENIED),
       FAULT_KIND(11, remove_directory, ERROR_ACCESS_DENIED),
       FAULT_KIND(12, query_registry_value, ERROR_ACCESS_DENIED),
+      FAULT_KIND(13, create_registry_key, ERROR_ACCESS_DENIED),
+      FAULT_KIND(14, set_registry_value, ERROR_ACCESS_DENIED),
+      FAULT_KIND(15, delete_registry_tree, ERROR_ACCESS_DENIED),
+      FAULT_KIND(16, delete_registry_key, ERROR_ACCESS_DENIED),
   };
   return all;
 }

@@ -1,18 +1,19 @@
 # Sourced by the end-to-end scripts that uninstall under Wine
 # (scripts/wine-test). Wine's cmd holds a running batch file open to its
-# end (Windows' cmd reads it line by line), so the install folder that
-# holds uninstal.bat stays in the batch file's run, with the setup log
-# kept; the uninstaller's line that the summary gives then removes it, as
-# a second run on Windows would.
+# end (Windows' cmd reads it line by line), and no running program's file
+# can be removed: the uninstaller leaves a helper that removes uninstal.bat,
+# its own copy and the folders that held them once both have ended.
 #
 #   run_uninstal_bat FOLDER OUTPUT   FOLDER's uninstal.bat (FOLDER a Linux
-#       path) run by Wine's cmd, answering yes; its output into OUTPUT
+#       path) run by Wine's cmd, answering yes; its output into OUTPUT;
+#       returns when the helper has ended too
 #   finish_uninstall FOLDER TITLE OUTPUT   where FOLDER stayed, the
 #       uninstaller beside the logs run again on TITLE's log, its output
 #       added to OUTPUT
 
 run_uninstal_bat() {
   wine cmd /c "$(winepath -w "$1/uninstal.bat")" --yes >"$2" 2>&1
+  wineserver -w
 }
 
 finish_uninstall() {

@@ -113,6 +113,41 @@ TEST_P(TableDialog, EveryControlOfItsKindTextAndPlace) {
   DestroyWindow(dialog);
 }
 
+// A fixed text one line tall shows whole on its line inside the dialog,
+// whatever face the system draws the template's font with (Wine's is wider
+// than Windows': "Another version of the file:" lost its last word).
+TEST_P(TableDialog, FixedOneLineTextsFitTheirLabels) {
+  const fw::dialog_template& table = *GetParam();
+  HWND dialog = win32::create_dialog(table, win32::dialog_frame::popup, nullptr, no_handling, 0);
+  ASSERT_NE(dialog, nullptr) << GetLastError();
+  RECT client;
+  GetClientRect(dialog, &client);
+  HWND item = GetWindow(dialog, GW_CHILD);
+  for (const fw::dialog_control& control : table.controls) {
+    ASSERT_NE(item, nullptr);
+    if (control.kind == fw::control_kind::label && control.id < 0 && control.height <= 9) {
+      SCOPED_TRACE(control.text);
+      RECT place;
+      GetWindowRect(item, &place);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+      const std::wstring text = text_of(item);
+      HDC dc = GetDC(item);
+      HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      SelectObject(dc, before);
+      ReleaseDC(item, dc);
+      EXPECT_LE(extent.cx, place.right - place.left);
+      EXPECT_GE(place.left, 0);
+      EXPECT_LE(place.right, client.right);
+      // Never wrapped below its line.
+      EXPECT_EQ(GetWindowLongPtrW(item, GWL_STYLE) & SS_ENDELLIPSIS, SS_ENDELLIPSIS);
+    }
+    item = GetWindow(item, GW_HWNDNEXT);
+  }
+  DestroyWindow(dialog);
+}
+
 const fw::dialog_template* const TABLES[] = {
     &setup_tables::page(129), &setup_tables::page(130), &setup_tables::page(131),
     &setup_tables::page(132), &setup_tables::page(133),

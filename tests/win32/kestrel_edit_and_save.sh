@@ -11,27 +11,13 @@ kestrel=$2
 cli=$3
 savegame=$4
 
-if [[ -z "${KESTREL_E2E_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env KESTREL_E2E_DISPLAY=1 "$0" "$@"
-fi
-
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+own_display "$0" "$@"
 wine_window_session kestrel-e2e "$template"
 
 cp "$savegame" "$work/edit.sav"
 cp "$savegame" "$work/expected.sav"
 wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 1 total=42 >/dev/null
-
-# Waits at most 30 s for a condition (a shell test) to hold.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  echo "kestrel_edit_and_save: timed out waiting for $what" >&2
-  exit 1
-}
 
 wine "$kestrel" "$(windows_path "$work/edit.sav")" &
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kestrel$' | head -n 1)

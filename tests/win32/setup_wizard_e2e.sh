@@ -9,6 +9,16 @@
 #     group and the entry in the list of programs are there, status 0;
 #   - uninstal.bat run by Wine's cmd, with uninstal.exe's message box
 #     answered Yes, removes them again;
+#   - Cancel pressed while a large file (sparse, 500 MB) is copied is asked
+#     about during that copy, and the rollback question answered Yes leaves
+#     nothing of the file and the folders as they were, status 3;
+#   - other versions of two files in the install folder: the overwrite
+#     question, answered Skip for the first and Overwrite (Tab, Space) for
+#     the second; a package without uninstal.exe: the warning box that the
+#     install cannot be uninstalled;
+#   - Browse on the directory page (the system's folder dialog) chooses the
+#     install folder; Browse on the shortcut page with a folder outside the
+#     Programs group warns and keeps the shortcut's folder;
 #   - --unattended installs without a window and says so on the console;
 #   - with no setup.ini to be found, the "Setup Error" box, OK, status 1.
 set -euo pipefail
@@ -23,6 +33,7 @@ if [[ -z "${SETUP_E2E_DISPLAY:-}" ]]; then
 fi
 
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
+source "$(dirname "$0")/../support/wine_uninstall.sh"
 wine_window_session setup-e2e "$template"
 unset SETUP_WINDOWS_DIR SETUP_SYSTEM_DIR SETUP_PROGRAMS_DIR SETUP_UNINSTALLER
 
@@ -56,13 +67,13 @@ window() {
   [[ -n "$found" ]] || { echo "timed out waiting for the window '$1'" >&2; return 1; }
   echo "$found"
 }
-# press CAPTION KEY...: the window of that caption gets the keyboard and KEYs.
+# press CAPTION [KEY...]: the window of that caption gets the keyboard and KEYs.
 # Wine takes only real input events, never ones sent to a window.
 press() {
   local caption=$1 id; shift
   id=$(window "$caption") || return 1
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  xdotool key --delay 30 "$@"
+  if (($# > 0)); then xdotool key --delay 30 "$@"; fi
 }
 # gone CAPTION: waits (at most 30 s) until no visible window has the caption.
 gone() {
@@ -128,16 +139,133 @@ for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
 done
 [[ ! -e $menu/Star\ Chart ]] || fail "the uninstall left the shortcut's folder"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the uninstall left the entry in the list of programs"
-# Wine's cmd holds the running batch file open to its end, so its folder and
-# the log stay from this first run (see windows_e2e.sh); the uninstaller's
-# second run, as the summary gives it, removes them.
-if [[ -e $installed ]]; then
-  wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' \
-    >>"$work/uninstall.out" 2>&1 || true
-fi
+# Wine's cmd keeps the install folder and the log in this first run.
+finish_uninstall "$installed" "Star Chart" "$work/uninstall.out" || true
 after=$(user_tree)
 [[ $after == "$before" ]] ||
   fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
+
+# ---- Cancel during a large file's copy ----------------------------------------------
+big_package=$drive_c/BigPackage
+big=$drive_c/Apps/Big\ Chart
+cp -r "$package" "$big_package"
+cp "$setup" "$uninstal" "$big_package/"
+truncate -s 500M "$big_package/big.dat"
+sed -i 's|^file = readme.txt|file = big.dat\nfile = readme.txt|; s|^installpath.*|installpath = C:\\Apps\\Big Chart|' \
+  "$big_package/setup.ini"
+log_folder() { (find "$local_data/UnInstal" -name '*.log' 2>/dev/null || true) | LC_ALL=C sort; }
+before=$(user_tree; log_folder)
+# The copy's temporary file beside big.dat: it stands there only while the
+# copy runs.
+partial() { compgen -G "$big/.big.dat.*" | head -n 1; }
+(cd "$big_package" && exec wine setup.exe) >"$work/cancel.out" 2>&1 &
+wizard=$!
+cancel_during_copy() {
+  press 'Setup - Welcome' Return || return 1
+  press 'Setup - Select Directory' Return || return 1
+  window 'Setup - Installing' >/dev/null || return 1
+  for _ in $(seq 1 300); do
+    [[ -n $(partial) ]] && break
+    sleep 0.1
+  done
+  [[ -n $(partial) ]] || { echo "the copy of big.dat never began" >&2; return 1; }
+  press 'Setup - Installing' Escape || return 1
+  window 'Cancel Setup' >/dev/null || return 1
+  # The question came while the copy ran: its file is there and not whole.
+  local copy
+  copy=$(partial)
+  [[ -n $copy && ! -e $big/big.dat ]] || { echo "Cancel was not answered during the copy of big.dat" >&2; return 1; }
+  (( $(stat -c %s "$copy") < 500 * 1024 * 1024 )) || { echo "the copy was whole when Cancel was answered" >&2; return 1; }
+  press 'Cancel Setup' Return || return 1
+  gone 'Cancel Setup' || return 1
+  # The rollback question, then the closing text, both captioned Setup.
+  local question
+  question=$(window Setup) || return 1
+  xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus --sync "$question"
+  xdotool key Return
+  for _ in $(seq 1 300); do
+    xdotool getwindowname "$question" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  press Setup Return
+}
+cancel_during_copy || fail "the cancelled copy: $(tr -d '\r' <"$work/cancel.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 3 ]] || fail "setup.exe cancelled during a copy ended with $status, not 3"
+[[ ! -e $big/big.dat && -z $(partial) ]] || fail "something of big.dat stayed after the rollback"
+after=$(user_tree; log_folder)
+[[ $after == "$before" ]] ||
+  fail "the rollback left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
+
+# ---- The overwrite question and a warning ----------------------------------------
+over_package=$drive_c/OverPackage
+over=$drive_c/Apps/Over\ Chart
+cp -r "$package" "$over_package"
+cp "$setup" "$over_package/"
+sed -i 's|^apptitle.*|apptitle = Over Chart|; s|^installpath.*|installpath = C:\\Apps\\Over Chart|' \
+  "$over_package/setup.ini"
+mkdir -p "$over"
+echo "an older readme" >"$over/readme.txt"
+echo "an older chart" >"$over/chart.txt"
+(cd "$over_package" && exec wine setup.exe) >"$work/over.out" 2>&1 &
+wizard=$!
+answer_overwrites() {
+  press 'Setup - Welcome' Return || return 1
+  press 'Setup - Select Directory' Return || return 1
+  # readme.txt comes first: Skip has the keyboard.
+  local question
+  question=$(window 'Setup - Warning') || return 1
+  press 'Setup - Warning' space || return 1
+  for _ in $(seq 1 300); do
+    xdotool getwindowname "$question" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  press 'Setup - Warning' Tab space || return 1
+  press 'Setup Warning' Return || return 1
+  press 'Setup - Create Shortcut' Return || return 1
+  press 'Setup - Complete' Return
+}
+answer_overwrites || fail "the overwrite questions: $(tr -d '\r' <"$work/over.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 0 ]] || fail "setup.exe with the overwrite questions ended with $status, not 0"
+[[ $(cat "$over/readme.txt" 2>&1) == "an older readme" ]] || fail "Skip did not keep the other readme.txt"
+cmp -s "$package/chart.txt" "$over/chart.txt" || fail "Overwrite did not install chart.txt"
+[[ ! -e $over/uninstal.bat ]] || fail "an uninstal.bat names an uninstaller that is not there"
+rm -rf "$over" "$menu/Over Chart" "$local_data/UnInstal/Over Chart.log"
+
+# ---- Folder browsing ----------------------------------------------------------------
+picked=$drive_c/Picked
+mkdir -p "$picked"
+(cd "$drive_c/Package" && exec wine setup.exe) >"$work/browse.out" 2>&1 &
+wizard=$!
+browse() {
+  press 'Setup - Welcome' Return || return 1
+  # Browse stands before the folder's box, which has the keyboard.
+  press 'Setup - Select Directory' shift+Tab space || return 1
+  press 'Choose Install Path' || return 1
+  xdotool type --delay 20 'C:\Picked'
+  xdotool key Return
+  gone 'Choose Install Path' || return 1
+  # Back on Browse: Tab to the folder's box, Enter for Install.
+  press 'Setup - Select Directory' Tab Return || return 1
+  press 'Setup - Create Shortcut' shift+Tab space || return 1
+  press 'Select Shortcut Folder' || return 1
+  xdotool type --delay 20 'C:\Picked'
+  xdotool key Return
+  press 'Setup Warning' Return || return 1
+  gone 'Setup Warning' || return 1
+  press 'Setup - Create Shortcut' Tab Return || return 1
+  press 'Setup - Complete' Return
+}
+browse || fail "the folder dialogs: $(tr -d '\r' <"$work/browse.out")"
+status=0
+ended "$wizard" || status=$?
+[[ $status -eq 0 ]] || fail "setup.exe with the folder dialogs ended with $status, not 0"
+cmp -s "$package/chart.txt" "$picked/chart.txt" || fail "the install did not go to the folder browsed to"
+[[ -f $menu/Star\ Chart/Star\ Chart.lnk ]] || fail "the shortcut's folder did not stay after the refused one"
+finish_uninstall "$picked" "Star Chart" "$work/browse.out" || true
 
 # ---- --unattended ---------------------------------------------------------------------
 status=0
@@ -148,7 +276,7 @@ grep -q '^\[Setup - Complete\]' "$work/unattended.out" || fail "--unattended sho
 for file in readme.txt chart.txt data/stars.txt; do
   cmp -s "$package/$file" "$installed/$file" || fail "--unattended: $file is not installed"
 done
-wine "$(winepath -w "$local_data/UnInstal/uninstal.exe")" --yes -- 'UnInstal\Star Chart.log' >/dev/null 2>&1 || true
+finish_uninstall "$installed" "Star Chart" "$work/unattended.out" || true
 
 # ---- No setup.ini: the error box ----------------------------------------------------
 mkdir -p "$drive_c/Elsewhere"
