@@ -44,13 +44,13 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
   const bool replaces = probe_file(path.c_str()).exists || (errno != 0 && errno != ENOENT && errno != ENOTDIR);
   // A file that may not be written fails the save before anything is
   // touched; its reason is the one to tell, not the backup's. Only a
-  // refusal says so: a question that fails is no answer, and the backup is
-  // made.
-  const auto refused = [&] {
+  // refusal that holds on a second look says so: a question that fails
+  // (an I/O error, a passing fault) is no answer, and the backup is made.
+  const auto refused_once = [&] {
     errno = 0;
     return !may_write_file(path.c_str()) && (errno == 0 || errno == EACCES || errno == EPERM || errno == EROFS);
   };
-  if (replaces && options.backups_kept > 0 && !refused()) {
+  if (replaces && options.backups_kept > 0 && !(refused_once() && refused_once())) {
     outcome.backup =
         back_up_savegame(path, options.backups_kept, options.daily_backup_days, backup_way::link_old_file);
     if (!outcome.backup.made && !options.without_backup) {
