@@ -179,18 +179,7 @@ open_result Application::open_file(const std::string& path) {
 }
 
 void Application::open_recent(std::size_t index) {
-  if (index >= recent_.entries().size()) return;
-  const std::string path = recent_.entries()[index];
-  // A file that can no longer be opened leaves the list; one whose opening
-  // the user called off stays.
-  if (open_file(path) == open_result::failed) {
-    auto& entries = recent_.entries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (entries[i] == path) {
-        recent_.remove(i);
-        break;
-      }
-  }
+  recent_.open_entry(index, [this](const std::string& path) { return open_file(path); });
 }
 
 void Application::app_exit() {

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -79,6 +80,14 @@ QWidget* create_control(QWidget* parent, const dialog_control& control, const Di
       bar->setValue(0);
       bar->setTextVisible(false);
       widget = bar;
+      break;
+    }
+    case control_kind::list_view: {
+      auto* rows = new QTreeWidget(parent);
+      rows->setRootIsDecorated(false);
+      rows->setAllColumnsShowFocus(true);
+      rows->setUniformRowHeights(true);
+      widget = rows;
       break;
     }
   }

@@ -86,6 +86,8 @@ DWORD control_style(const fw::dialog_control& control) {
       return style | SS_ICON | SS_CENTERIMAGE;
     case fw::control_kind::progress_bar:
       return style | WS_BORDER;
+    case fw::control_kind::list_view:
+      return style | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
   }
   return style;
 }
@@ -108,6 +110,9 @@ void write_class(TemplateWriter& out, fw::control_kind kind) {
       return;
     case fw::control_kind::progress_bar:
       out.text(PROGRESS_CLASSW);
+      return;
+    case fw::control_kind::list_view:
+      out.text(WC_LISTVIEWW);
       return;
   }
 }

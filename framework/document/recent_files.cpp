@@ -28,4 +28,14 @@ void RecentFiles::assign(const std::vector<std::string>& paths) {
       entries_.push_back(path);
 }
 
+open_result RecentFiles::open_entry(std::size_t index,
+                                    const std::function<open_result(const std::string& path)>& open) {
+  if (index >= entries_.size()) return open_result::failed;
+  const std::string path = entries_[index];
+  const open_result result = open(path);
+  if (result == open_result::failed)
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), path), entries_.end());
+  return result;
+}
+
 }  // namespace fw

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "framework/document/document.h"
 
 namespace fw {
 
@@ -19,6 +22,10 @@ class RecentFiles {
   // Replaces the list, as loaded from the settings; empty entries are
   // dropped and the list cut to its size.
   void assign(const std::vector<std::string>& paths);
+
+  // Opens entry index through open. An entry that can no longer be opened
+  // leaves the list; one whose opening the user called off stays.
+  open_result open_entry(std::size_t index, const std::function<open_result(const std::string& path)>& open);
 
   const std::vector<std::string>& entries() const { return entries_; }
   std::size_t size() const { return size_; }

@@ -16,6 +16,7 @@ enum class control_kind {
   drop_list,       // a drop-down list to choose from, not typed into
   icon,            // a picture; the owner sets it by id
   progress_bar,    // a bar with a border that fills as work goes on
+  list_view,       // rows of columns under a header, one row chosen; the owner fills it
 };
 
 enum control_style : unsigned {

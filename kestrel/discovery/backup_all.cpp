@@ -1,5 +1,7 @@
 #include "kestrel/discovery/backup_all.h"
 
+#include <algorithm>
+
 #include "kestrel/savegame_folder.h"
 
 std::vector<slot_backup> back_up_all_savegames(const std::vector<game_install>& installs, int keep,
@@ -44,4 +46,12 @@ std::string back_up_all_summary(const std::vector<slot_backup>& outcomes) {
   if (current > 0) text += "; " + savegames_text(current) + " had a current backup already";
   if (failed > 0) text += "; " + savegames_text(failed) + " could not be backed up:";
   return text + (failed > 0 ? "" : ".") + failures;
+}
+
+back_up_all_report back_up_all_for_user(const std::vector<game_install>& installs, int keep, int daily_days) {
+  if (installs.empty()) return {"No install of the game has been found, so there are no savegames to back up.", true};
+  const std::vector<slot_backup> outcomes = back_up_all_savegames(installs, keep, daily_days);
+  const bool all_done = std::none_of(outcomes.begin(), outcomes.end(),
+                                     [](const slot_backup& slot) { return slot.status == slot_backup_status::failed; });
+  return {back_up_all_summary(outcomes), all_done};
 }

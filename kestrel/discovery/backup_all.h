@@ -30,3 +30,12 @@ std::vector<slot_backup> back_up_all_savegames(const std::vector<game_install>& 
 // What came of it, for people: "Backed up 3 savegames; 2 had a current
 // backup already." and a line for each that failed, with the reason.
 std::string back_up_all_summary(const std::vector<slot_backup>& outcomes);
+
+// File > Back Up All Savegames for the installs found so far: the box's
+// text (the summary, or that no install was found) and whether every
+// savegame is backed up.
+struct back_up_all_report {
+  std::string text;
+  bool all_done = true;
+};
+back_up_all_report back_up_all_for_user(const std::vector<game_install>& installs, int keep, int daily_days);

@@ -1,5 +1,7 @@
 #include "kestrel/discovery/install_savegames.h"
 
+#include <cctype>
+
 #include "kestrel/discovery/install_cache.h"
 
 #include "kestrel/rgsavegame.h"
@@ -40,4 +42,30 @@ std::string enter_start_folder() {
   if (cached.empty()) return "";
   folder = cached.front().savegame_folder;
   return set_current_dir(folder.c_str()) ? folder : "";
+}
+
+std::string savegame_list_heading(const game_discovery& found, bool looking, bool any_savegames,
+                                  const std::function<std::string(const std::string&)>& shown) {
+  std::string heading;
+  if (looking) {
+    heading = "Looking for installs...";
+  } else if (found.installs.empty()) {
+    const std::vector<std::string> why = nothing_found_report(found);
+    heading = "No install of Redguard was found: " + why.front() + ".";
+    for (std::size_t line = 1; line < why.size(); ++line) {
+      std::string text = shown ? shown(why[line]) : why[line];
+      if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      heading += "\n" + text + ".";
+    }
+  } else if (!any_savegames) {
+    heading = "The installs of Redguard found hold no savegames.";
+  } else {
+    heading = "The savegames of every install of Redguard found on this computer:";
+  }
+  if (!found.passed_over.empty() && !found.installs.empty())
+    heading += " " + std::to_string(found.passed_over.size()) +
+               " launcher file(s) could not be read (kestrel-cli where --verbose names them).";
+  if (found.out_of_time && !found.installs.empty())
+    heading += " The search took too long; some installs may be missing.";
+  return heading;
 }

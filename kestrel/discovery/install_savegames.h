@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct install_savegame {
 // The slots of each install in turn, each install's sorted by slot; every
 // file is loaded once to tell whether it loads.
 std::vector<install_savegame> list_install_savegames(const std::vector<game_install>& installs);
+
+// What heads the list of every install's savegames: the look-up still
+// running, nothing found (why, a line each; the last says how to add a
+// folder), installs without savegames, or the list; then the launcher
+// files that could not be read and a look-up cut short. shown turns the
+// paths in the lines into what the window shows (the home folder as "~").
+std::string savegame_list_heading(const game_discovery& found, bool looking, bool any_savegames,
+                                  const std::function<std::string(const std::string&)>& shown = {});
 
 // The first install's savegame folder made the current folder and
 // returned; without any install, the folder that the original's key names,

@@ -321,13 +321,22 @@ bool CKestrelDoc::restore_from_backups() {
 }
 
 bool CKestrelDoc::restore_backup(const std::string& backup_path, const std::string& savegame_path) {
+  // Under the savegame's lock, so that no save of another program prunes
+  // the backup or replaces the file between the load and the look at the
+  // file; a file that cannot be opened has no lock to take.
+  if (!lock_waiting(savegame_path) && error_code == ERR_SAVEGAME_BUSY) {
+    fw::message_box(load_error_text(savegame_path, savegame));
+    return false;
+  }
   // A load that fails leaves the table as it was.
-  if (!savegame.load(backup_path.c_str())) {
+  const bool loaded = savegame.load(backup_path.c_str());
+  // Saved over the file as it is now, which the user chose to replace.
+  if (loaded) savegame.take_on_disk_state(savegame_path.c_str());
+  savegame.unlock();
+  if (!loaded) {
     fw::message_box(load_error_text(backup_path, savegame));
     return false;
   }
-  // Saved over the file as it is now, which the user chose to replace.
-  savegame.take_on_disk_state(savegame_path.c_str());
   seen_on_activation_ = {};
   // Content from elsewhere: no state of the history is the file on disk.
   history_.clear(false);

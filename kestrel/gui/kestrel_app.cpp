@@ -216,15 +216,8 @@ void CKestrelApp::on_back_up_all() {
   // The installs found so far: a look-up still running has told of some.
   std::vector<game_install> installs;
   if (search_ != nullptr) installs = search_->running() ? search_->installs() : search_->result().installs;
-  if (installs.empty()) {
-    fw::message_box("No install of the game has been found, so there are no savegames to back up.",
-                    fw::box_icon::information);
-    return;
-  }
-  const std::vector<slot_backup> outcomes = back_up_all_savegames(installs, backups_kept_, daily_backup_days_);
-  const bool all_done = std::none_of(outcomes.begin(), outcomes.end(),
-                                     [](const slot_backup& slot) { return slot.status == slot_backup_status::failed; });
-  fw::message_box(back_up_all_summary(outcomes), all_done ? fw::box_icon::information : fw::box_icon::warning);
+  const back_up_all_report report = back_up_all_for_user(installs, backups_kept_, daily_backup_days_);
+  fw::message_box(report.text, report.all_done ? fw::box_icon::information : fw::box_icon::warning);
 }
 
 void CKestrelApp::register_shell_file_types() {

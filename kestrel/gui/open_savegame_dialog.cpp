@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
 #include "kestrel/discovery/install_savegames.h"
+#include "framework/dialog_template.h"
 #include "kestrel/gui/install_search.h"
+#include "kestrel/resources/editor_resources.h"
 
 namespace {
 
@@ -48,37 +46,31 @@ constexpr int FILE_ROLE = Qt::UserRole;
 COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discover, QWidget* parent,
                                          CInstallSearch* search)
     : QDialog(parent), discover_(std::move(discover)), search_(search) {
-  setWindowTitle(QStringLiteral("Open Savegame"));
+  setWindowTitle(QString::fromLatin1(OPEN_SAVEGAME_CAPTION));
   choose_folder = [](QWidget* owner) {
     return QFileDialog::getExistingDirectory(owner, QStringLiteral("Add Folder"));
   };
 
-  heading_ = new QLabel(this);
+  fw::build_controls(this, open_savegame_template());
+  heading_ = qobject_cast<QLabel*>(fw::find_control(this, IDC_SAVEGAME_HEADING));
   heading_->setWordWrap(true);
   heading_->setTextFormat(Qt::PlainText);
-  list_ = new QTreeWidget(this);
+  heading_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  list_ = qobject_cast<QTreeWidget*>(fw::find_control(this, IDC_SAVEGAME_LIST));
+  heading_place_ = heading_->geometry();
+  list_place_ = list_->geometry();
   list_->setColumnCount(columns);
-  list_->setHeaderLabels({QStringLiteral("Slot"), QStringLiteral("Saved"), QStringLiteral("Size"),
-                          QStringLiteral("Loads")});
-  list_->setRootIsDecorated(false);
+  QStringList headings;
+  for (const char* heading : open_savegame_columns()) headings << QString::fromLatin1(heading);
+  list_->setHeaderLabels(headings);
   list_->setItemsExpandable(false);
-  list_->setUniformRowHeights(true);
-  list_->setAllColumnsShowFocus(true);
   list_->header()->setStretchLastSection(true);
+  open_ = qobject_cast<QPushButton*>(fw::find_control(this, IDC_ACCEPT));
+  add_folder_ = qobject_cast<QPushButton*>(fw::find_control(this, IDC_ADD_FOLDER));
+  auto* cancel = qobject_cast<QPushButton*>(fw::find_control(this, IDC_CANCEL));
 
-  auto* buttons = new QDialogButtonBox(this);
-  open_ = buttons->addButton(QStringLiteral("&Open"), QDialogButtonBox::AcceptRole);
-  add_folder_ = buttons->addButton(QStringLiteral("&Add Folder..."), QDialogButtonBox::ActionRole);
-  buttons->addButton(QDialogButtonBox::Cancel);
-  open_->setDefault(true);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(heading_);
-  layout->addWidget(list_);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(open_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(add_folder_, &QPushButton::clicked, this, &COpenSavegameDialog::add_folder);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (!chosen_file().empty()) accept();
@@ -92,18 +84,6 @@ COpenSavegameDialog::COpenSavegameDialog(std::function<game_discovery()> discove
   } else {
     fill();
   }
-  resize(fitting_width(), 340);
-}
-
-int COpenSavegameDialog::fitting_width() const {
-  // The list's frame, indent and the dialog's margins beside the widest row.
-  const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * list_->frameWidth() +
-                      4 * fontMetrics().averageCharWidth();
-  // Never wider than the screen, so that the buttons stay in reach: a
-  // longer install's row is cut, its whole path in its tool tip.
-  const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
-  const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 760;
-  return std::min(std::max(760, widest_ + margins), std::max(room, 400));
 }
 
 std::string COpenSavegameDialog::chosen_file() const {
@@ -165,29 +145,14 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
   }
   list_->expandAll();
 
-  QString heading;
-  if (looking)
-    heading = QStringLiteral("Looking for installs...");
-  else if (found.installs.empty()) {
-    // What was looked at, a line each; the last says how to add a folder.
-    const std::vector<std::string> why = nothing_found_report(found);
-    heading = QStringLiteral("No install of Redguard was found: %1.").arg(text_of(why.front()));
-    for (std::size_t line = 1; line < why.size(); ++line) {
-      QString text = shown_source(why[line]);
-      text[0] = text[0].toUpper();
-      heading += QLatin1Char('\n') + text + QLatin1Char('.');
-    }
-  }
-  else if (savegames.empty())
-    heading = QStringLiteral("The installs of Redguard found hold no savegames.");
-  else
-    heading = QStringLiteral("The savegames of every install of Redguard found on this computer:");
-  if (!found.passed_over.empty() && !found.installs.empty())
-    heading += QStringLiteral(" %1 launcher file(s) could not be read (kestrel-cli where --verbose names them).")
-                   .arg(found.passed_over.size());
-  if (found.out_of_time && !found.installs.empty())
-    heading += QStringLiteral(" The search took too long; some installs may be missing.");
+  const QString heading = text_of(savegame_list_heading(found, looking, !savegames.empty(), [](const std::string& line) {
+    return shown_source(line).toStdString();
+  }));
   heading_->setText(heading);
+  // With nothing to list, the reasons why take the list's room too.
+  const bool nothing = found.installs.empty() && !looking;
+  heading_->setGeometry(nothing ? heading_place_.united(list_place_) : heading_place_);
+  list_->setVisible(!nothing);
 
   // Room between the columns, and a list wide enough for each install's
   // whole row.
@@ -195,18 +160,11 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
     list_->resizeColumnToContents(column);
     list_->setColumnWidth(column, list_->columnWidth(column) + 2 * fontMetrics().averageCharWidth());
   }
-  widest_ = 0;
-  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* install = list_->topLevelItem(i);
-    widest_ = std::max(widest_, QFontMetrics(install->font(0)).horizontalAdvance(install->text(0)));
-  }
   QTreeWidgetItem* again = nullptr;
   for (QTreeWidgetItemIterator row(list_); *row != nullptr && !chosen.empty(); ++row)
     if ((*row)->data(slot_column, FILE_ROLE).toByteArray().toStdString() == chosen) again = *row;
   if (again != nullptr || first != nullptr) list_->setCurrentItem(again != nullptr ? again : first);
   open_->setEnabled(!chosen_file().empty());
-  // An install found after the dialog opened may want it wider.
-  if (isVisible() && fitting_width() > width()) resize(fitting_width(), height());
 }
 
 void COpenSavegameDialog::add_folder() {

@@ -4,13 +4,16 @@
 // click) takes the chosen one; Add Folder... names a folder that the
 // look-up does not reach, kept in the editor's settings. Opened while the
 // editor's look-up still runs, it shows the installs found so far under
-// "Looking for installs..." and fills in as the look-up goes on.
+// "Looking for installs..." and fills in as the look-up goes on. Made from
+// the dialog table that kestrel.exe's dialog is made from; a row longer
+// than the list is cut, its whole path in its tool tip.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include "kestrel/discovery/game_discovery.h"
@@ -56,14 +59,14 @@ class COpenSavegameDialog : public QDialog {
   // What search has found, as far as it got.
   void follow_search();
   void add_folder();
-  // Wide enough for the widest install row, within the screen.
-  int fitting_width() const;
 
   std::function<game_discovery()> discover_;
   CInstallSearch* search_ = nullptr;  // until a folder is added
-  QLabel* heading_;
-  QTreeWidget* list_;
-  QPushButton* open_;
-  QPushButton* add_folder_;
-  int widest_ = 0;  // pixels of the widest install row
+  QLabel* heading_ = nullptr;
+  QTreeWidget* list_ = nullptr;
+  QPushButton* open_ = nullptr;
+  QPushButton* add_folder_ = nullptr;
+  // Where the table puts the heading and the list.
+  QRect heading_place_;
+  QRect list_place_;
 };

@@ -1,58 +1,46 @@
 #include "kestrel/gui/restore_backup_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
-const char RESTORE_BACKUP_CAPTION[] = "Restore Backup";
-const char RESTORE_BUTTON[] = "&Restore";
+#include "framework/dialog_template.h"
+#include "kestrel/resources/editor_resources.h"
 
 CRestoreBackupDialog::CRestoreBackupDialog(const std::string& savegame_path,
                                            const std::vector<savegame_backup>& backups, QWidget* parent)
-    : QDialog(parent), list_(new QTreeWidget(this)) {
+    : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(RESTORE_BACKUP_CAPTION));
-  auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel(QStringLiteral("Backups of '%1', newest first. The one chosen is loaded in place of the "
-                                          "items shown; Save then writes it over the file.")
-                               .arg(QString::fromStdString(savegame_path)),
-                           this);
+  fw::build_controls(this, restore_backup_template());
+  auto* intro = qobject_cast<QLabel*>(fw::find_control(this, IDC_BACKUP_INTRO));
+  intro->setText(QString::fromStdString(restore_backup_intro(savegame_path)));
   intro->setTextFormat(Qt::PlainText);
   intro->setWordWrap(true);
-  layout->addWidget(intro);
+  intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Saved"), QStringLiteral("Size")});
-  list_->setRootIsDecorated(false);
-  list_->setAllColumnsShowFocus(true);
+  list_ = qobject_cast<QTreeWidget*>(fw::find_control(this, IDC_BACKUP_LIST));
+  QStringList headings;
+  for (const char* heading : restore_backup_columns()) headings << QString::fromLatin1(heading);
+  list_->setColumnCount(headings.size());
+  list_->setHeaderLabels(headings);
   for (const savegame_backup& backup : backups) {
     auto* row = new QTreeWidgetItem(list_);
-    row->setText(0, QString::number(backup.number));
-    row->setText(1, QString::fromStdString(backup_time_text(backup) +
-                                           (backup.first ? std::string("  (") + FIRST_BACKUP_NOTE + ")" : "")));
-    row->setText(2, backup.size < 0 ? QStringLiteral("?") : QStringLiteral("%1 bytes").arg(backup.size));
+    const std::vector<std::string> texts = backup_list_row(backup);
+    for (std::size_t column = 0; column < texts.size(); ++column)
+      row->setText(static_cast<int>(column), QString::fromStdString(texts[column]));
     row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }
   for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
   list_->header()->setStretchLastSection(false);
   if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
-  layout->addWidget(list_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* restore = buttons->addButton(QString::fromLatin1(RESTORE_BUTTON), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QDialogButtonBox::Cancel);
-  restore->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* restore = qobject_cast<QPushButton*>(fw::find_control(this, IDC_ACCEPT));
+  connect(restore, &QPushButton::clicked, this, &QDialog::accept);
+  connect(qobject_cast<QPushButton*>(fw::find_control(this, IDC_CANCEL)), &QPushButton::clicked, this,
+          &QDialog::reject);
   connect(list_, &QTreeWidget::itemActivated, this, &QDialog::accept);
-  layout->addWidget(buttons);
-  // Wide enough for the columns and the text above them.
-  int width = 0;
-  for (int column = 0; column < list_->columnCount(); ++column) width += list_->columnWidth(column) + 16;
-  resize(std::max(width + 40, 420), sizeHint().height());
 }
 
 int CRestoreBackupDialog::chosen_row() const { return list_->indexOfTopLevelItem(list_->currentItem()); }

@@ -1,5 +1,6 @@
 // CRestoreBackupDialog: the backups of the open savegame, newest first, with
-// the time each was made and its size; the one chosen is put back.
+// the time each was made and its size; the one chosen is put back. Made
+// from the dialog table that kestrel.exe's dialog is made from.
 #pragma once
 
 #include <string>
@@ -25,9 +26,5 @@ class CRestoreBackupDialog : public QDialog {
   QTreeWidget* list() const { return list_; }
 
  private:
-  QTreeWidget* list_;
+  QTreeWidget* list_ = nullptr;
 };
-
-// The dialog's caption and its button that restores.
-extern const char RESTORE_BACKUP_CAPTION[];
-extern const char RESTORE_BUTTON[];

@@ -131,6 +131,51 @@ const dialog_template& item_form_template() {
   return form;
 }
 
+const char OPEN_SAVEGAME_CAPTION[] = "Open Savegame";
+const char RESTORE_BACKUP_CAPTION[] = "Restore Backup";
+const char RESTORE_BUTTON[] = "&Restore";
+
+const dialog_template& open_savegame_template() {
+  static const dialog_template dialog = {
+      IDD_OPEN_SAVEGAME, OPEN_SAVEGAME_CAPTION, 380, 212, "MS Sans Serif", 8,
+      {
+          {IDC_SAVEGAME_HEADING, control_kind::label, nullptr, 7, 7, 366, 34, style_none},
+          {IDC_SAVEGAME_LIST, control_kind::list_view, nullptr, 7, 44, 366, 142, style_none},
+          {IDC_ADD_FOLDER, control_kind::push_button, "&Add Folder...", 7, 191, 60, 14, style_none},
+          {IDC_ACCEPT, control_kind::default_button, "&Open", 269, 191, 50, 14, style_none},
+          {IDC_CANCEL, control_kind::push_button, "Cancel", 323, 191, 50, 14, style_none},
+      }};
+  return dialog;
+}
+
+const std::vector<const char*>& open_savegame_columns() {
+  static const std::vector<const char*> columns = {"Slot", "Saved", "Size", "Loads"};
+  return columns;
+}
+
+const dialog_template& restore_backup_template() {
+  static const dialog_template dialog = {
+      IDD_RESTORE_BACKUP, RESTORE_BACKUP_CAPTION, 280, 180, "MS Sans Serif", 8,
+      {
+          {IDC_BACKUP_INTRO, control_kind::label, nullptr, 7, 7, 266, 34, style_none},
+          {IDC_BACKUP_LIST, control_kind::list_view, nullptr, 7, 44, 266, 110, style_none},
+          {IDC_ACCEPT, control_kind::default_button, RESTORE_BUTTON, 169, 159, 50, 14, style_none},
+          {IDC_CANCEL, control_kind::push_button, "Cancel", 223, 159, 50, 14, style_none},
+      }};
+  return dialog;
+}
+
+const std::vector<const char*>& restore_backup_columns() {
+  static const std::vector<const char*> columns = {"Number", "Saved", "Size"};
+  return columns;
+}
+
+std::string restore_backup_intro(const std::string& path) {
+  return "Backups of '" + path +
+         "', newest first. The one chosen is loaded in place of the items shown; Save then writes it over the "
+         "file.";
+}
+
 const std::vector<menu_popup>& main_menu() {
   static const std::vector<menu_popup> menu = {
       {"&File",

@@ -5,6 +5,7 @@
 // both made from these tables.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,9 +16,13 @@ enum kestrel_resource_id : int {
   IDR_MAINFRAME = 128,  // menu, accelerators, icon, toolbar, document string
   IDD_ABOUTBOX = 100,
   IDD_KESTREL_FORM = 101,
+  IDD_OPEN_SAVEGAME = 102,
+  IDD_RESTORE_BACKUP = 103,
   IDS_APP_TITLE = 57344,
   IDS_IDLE_MESSAGE = 57345,
   IDC_STATIC = -1,
+  IDC_ACCEPT = 1,  // the system's ids of the buttons that accept and cancel a dialog
+  IDC_CANCEL = 2,
   IDC_ITEM_LIST = 1000,
   IDC_PREVIOUS = 1001,
   IDC_NEXT = 1002,
@@ -30,6 +35,11 @@ enum kestrel_resource_id : int {
   IDC_UNKNOWN_LABEL = 1012,
   IDC_UNKNOWN = 1013,
   IDC_ABOUT_ICON = 1014,
+  IDC_SAVEGAME_HEADING = 1015,
+  IDC_SAVEGAME_LIST = 1016,
+  IDC_BACKUP_INTRO = 1017,
+  IDC_BACKUP_LIST = 1018,
+  IDC_ADD_FOLDER = 1019,
   ID_FILE_OPEN_SAVEGAME = 32771,   // File > Open Savegame...
   ID_FILE_RESTORE_BACKUP = 32772,  // File > Restore Backup...
   ID_FILE_BACK_UP_ALL = 32774,     // File > Back Up All Savegames
@@ -49,6 +59,21 @@ const fw::dialog_template& about_dialog_template();
 // What Shift+F1 and a click on a control of the item form tell about it.
 const std::vector<std::pair<int, const char*>>& form_whats_this();
 const fw::dialog_template& item_form_template();
+
+// File > Open Savegame...: a heading, the list of installs and their slots
+// (columns open_savegame_columns), Add Folder..., Open (IDC_ACCEPT) and
+// Cancel (IDC_CANCEL).
+const fw::dialog_template& open_savegame_template();
+const std::vector<const char*>& open_savegame_columns();
+// File > Restore Backup...: what the list is, the backups (columns
+// restore_backup_columns), Restore (IDC_ACCEPT) and Cancel (IDC_CANCEL).
+const fw::dialog_template& restore_backup_template();
+const std::vector<const char*>& restore_backup_columns();
+// The text above the backups of the savegame at path.
+std::string restore_backup_intro(const std::string& path);
+extern const char OPEN_SAVEGAME_CAPTION[];
+extern const char RESTORE_BACKUP_CAPTION[];
+extern const char RESTORE_BUTTON[];
 
 const std::vector<fw::menu_popup>& main_menu();
 const std::vector<fw::accelerator>& main_accelerators();

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "framework/document/document_string.h"
 #include "kestrel/resources/editor_resources.h"
 #include "kestrel/win32/main_frame.h"
 #include "win32/document_messages.h"
@@ -16,7 +17,8 @@ int main() {
     std::cerr << "kestrel: the system's window services could not be started.\n";
     return 1;
   }
-  win32::install_document_messages(editor_string(IDS_APP_TITLE));
+  // The boxes carry the program's name as its window title gives it.
+  win32::install_document_messages(fw::split_document_string(document_string_128()).window_title);
   MainFrame frame;
   if (frame.window() == nullptr) {
     std::cerr << "kestrel: the main window could not be made.\n";

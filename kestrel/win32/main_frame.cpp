@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "framework/document/commands.h"
+#include "framework/document/messages.h"
 #include "kestrel/resources/editor_resources.h"
+#include "kestrel/discovery/backup_all.h"
 #include "kestrel/win32/about_box.h"
 #include "kestrel/win32/all_items_view.h"
+#include "kestrel/win32/install_search.h"
 #include "kestrel/win32/item_form.h"
+#include "kestrel/win32/open_savegame_dialog.h"
+#include "kestrel/win32/restore_backup_dialog.h"
+#include "kestrel/win32/savegame_folders.h"
 #include "platform/windows/wide_text.h"
 
 using namespace fw;
@@ -20,6 +26,11 @@ namespace {
 constexpr wchar_t FRAME_CLASS[] = L"KestrelFrame";
 constexpr UINT_PTR INDICATOR_TIMER = 1;
 constexpr UINT INDICATOR_PERIOD_MS = 250;
+// The look-up's news for the window's thread.
+constexpr UINT INSTALL_SEARCH_NEWS = WM_APP + 1;
+// The file looked at again after the editor became the active program.
+constexpr UINT LOOK_AT_FILE = WM_APP + 2;
+constexpr std::size_t RECENT_FILES = 4;
 constexpr int TOOLBAR_BUTTON_WIDTH = 16;
 constexpr int TOOLBAR_BUTTON_HEIGHT = 15;
 // The toolbar bitmap's background, drawn transparent.
@@ -66,7 +77,7 @@ std::optional<std::string> choose_file(HWND owner, bool save, const std::string&
 
 }  // namespace
 
-MainFrame::MainFrame() {
+MainFrame::MainFrame() : recent_(RECENT_FILES) {
   static const ATOM registered = [] {
     WNDCLASSEXW frame_class{};
     frame_class.cbSize = sizeof frame_class;
@@ -90,10 +101,18 @@ MainFrame::MainFrame() {
   document_.on_caption_changed = [this] { update_caption(); };
   document_.on_commands_changed = [this] { update_caption(); };
   document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
+  document_.on_path_recorded = [this](const std::string& path) { recent_.add(path); };
+  document_.choose_backup = [this](const std::string& path, const std::vector<savegame_backup>& backups) {
+    return choose_backup(window_, path, backups);
+  };
+  recent_.load();
+  search_ = std::make_unique<InstallSearch>(window_, INSTALL_SEARCH_NEWS);
+  search_->on_finished = [this] { on_installs_found(); };
   SetTimer(window_, INDICATOR_TIMER, INDICATOR_PERIOD_MS, nullptr);
 }
 
 MainFrame::~MainFrame() {
+  search_.reset();
   form_.reset();
   if (window_ != nullptr) DestroyWindow(window_);
 }
@@ -123,7 +142,7 @@ void MainFrame::create_bars() {
   SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
   SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
 
-  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBT_TOOLTIPS, 0, 0, 0, 0,
                             window_, nullptr, instance, nullptr);
   show_prompt(0);
 }
@@ -169,6 +188,49 @@ void MainFrame::show(int how) {
   fit_to_screen(true);
   ShowWindow(window_, how);
   UpdateWindow(window_);
+  start_install_search();
+}
+
+void MainFrame::start_install_search() {
+  // The window is drawn now: the look-up's reading no longer slows it.
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Looking for installs..."));
+  search_->start(savegame_search());
+}
+
+discovery_options MainFrame::savegame_search() {
+  discovery_options options;
+  options.user_folders = savegame_folders_setting();
+  return options;
+}
+
+void MainFrame::on_installs_found() {
+  const game_discovery& found = search_->result();
+  const std::wstring text = found.installs.empty() ? to_wide(nothing_found_summary(found)) : prompt_of(IDS_IDLE_MESSAGE);
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  // The whole of it, and how to name the folder, where the short line ends.
+  std::string why;
+  if (found.installs.empty())
+    for (const std::string& line : nothing_found_report(found)) why += (why.empty() ? "" : "\n") + line;
+  SendMessageW(status_, SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(to_wide(why).c_str()));
+}
+
+void MainFrame::open_savegame() {
+  const std::string chosen = choose_savegame(window_, *search_, [this](const std::string& folder) {
+    add_savegame_folder(folder);
+    // Again, with the folder: the look-up begun at the start does not know it.
+    start_install_search();
+  });
+  if (!chosen.empty()) document_.file_open(chosen);
+}
+
+void MainFrame::restore_backup() {
+  document_.restore_from_backups();
+}
+
+void MainFrame::back_up_all() {
+  const back_up_all_report report =
+      back_up_all_for_user(search_->installs(), document_.backups_kept, document_.daily_backup_days);
+  fw::message_box(report.text, report.all_done ? fw::box_icon::information : fw::box_icon::warning);
 }
 
 void MainFrame::fit_to_screen(bool centre) {
@@ -273,6 +335,8 @@ void MainFrame::update_menu(HMENU menu) {
   enable(ID_EDIT_REDO, document_.history().can_redo());
   enable(ID_FILE_SAVE, document_.savegame.num_records != 0);
   enable(ID_FILE_SAVE_AS, document_.savegame.num_records != 0);
+  enable(ID_FILE_RESTORE_BACKUP, !document_.path().empty());
+  recent_.fill(menu);
   CheckMenuItem(menu, ID_VIEW_TOOLBAR, MF_BYCOMMAND | (IsWindowVisible(toolbar_) ? MF_CHECKED : MF_UNCHECKED));
   const bool table_shown = all_items_ != nullptr && shown(all_items_->window());
   CheckMenuItem(menu, ID_VIEW_ALL_ITEMS, MF_BYCOMMAND | (table_shown ? MF_CHECKED : MF_UNCHECKED));
@@ -299,6 +363,15 @@ void MainFrame::on_command(int id) {
     case ID_FILE_SAVE_AS:
       document_.file_save_as();
       break;
+    case ID_FILE_OPEN_SAVEGAME:
+      open_savegame();
+      break;
+    case ID_FILE_RESTORE_BACKUP:
+      restore_backup();
+      break;
+    case ID_FILE_BACK_UP_ALL:
+      back_up_all();
+      break;
     case ID_APP_EXIT:
       PostMessageW(window_, WM_CLOSE, 0, 0);
       break;
@@ -323,6 +396,9 @@ void MainFrame::on_command(int id) {
       toggle_all_items();
       break;
     default:
+      if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
+        recent_.open(static_cast<std::size_t>(id - ID_FILE_MRU_FIRST),
+                     [this](const std::string& path) { return document_.file_open(path); });
       break;
   }
 }
@@ -348,6 +424,9 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       // A closed menu leaves the idle text.
       show_prompt(HIWORD(w) == 0xffff && l == 0 ? 0 : LOWORD(w));
       return 0;
+    case INSTALL_SEARCH_NEWS:
+      search_->take_news();
+      return 0;
     case WM_TIMER:
       if (w == INDICATOR_TIMER) show_indicators();
       return 0;
@@ -358,9 +437,17 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       DragFinish(drop);
       return 0;
     }
-    case WM_ACTIVATE:
-      if (LOWORD(w) != WA_INACTIVE) document_.on_activated();
+    case WM_ACTIVATEAPP:
+      // Back from another program, which may have changed the file: looked
+      // at once the activation is through, since a box shown in the middle
+      // of it does not get the keyboard.
+      if (w != FALSE) PostMessageW(window_, LOOK_AT_FILE, 0, 0);
       break;
+    case LOOK_AT_FILE:
+      // Not while a box of the editor is open (the window is disabled
+      // then): a question of its own, a save's among them, is under way.
+      if (IsWindowEnabled(window_)) document_.on_activated();
+      return 0;
     case WM_SETFOCUS:
       // The keyboard goes to the form, where the typing is.
       if (form_ != nullptr) SetFocus(GetNextDlgTabItem(form_->window(), nullptr, FALSE));

@@ -11,10 +11,13 @@
 
 #include "kestrel/document/kestrel_doc.h"
 #include "kestrel/document/window_fit.h"
+#include "kestrel/win32/recent_file_menu.h"
 #include "win32/object_window.h"
 
 class AllItemsView;
+class InstallSearch;
 class ItemForm;
+struct discovery_options;
 
 class MainFrame : public win32::object_window {
  public:
@@ -47,6 +50,16 @@ class MainFrame : public win32::object_window {
   // The window's size, place and frame for what it shows; centred when
   // first shown.
   void fit_to_screen(bool centre);
+  // The look-up for every install, begun once the window is drawn (and
+  // again when a folder is added); "Looking for installs..." in the
+  // status bar until it ends.
+  void start_install_search();
+  void on_installs_found();
+  // How the installs are looked for: with the folders of the settings.
+  static discovery_options savegame_search();
+  void open_savegame();
+  void restore_backup();
+  void back_up_all();
 
   CKestrelDoc document_;
   HWND toolbar_ = nullptr;
@@ -57,4 +70,6 @@ class MainFrame : public win32::object_window {
   std::unique_ptr<AllItemsView> all_items_;
   // The least the user may make the window.
   window_size least_;
+  std::unique_ptr<InstallSearch> search_;
+  RecentFileMenu recent_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/posix/descriptor.h"
+#include "platform/posix/journal_order.h"
 #include "platform/posix/posix_calls.h"
 #include "platform/posix/status_identity.h"
 #include "platform/unnamed_file.h"
@@ -307,7 +308,7 @@ bool link_file_in_place(const char* source, const char* destination, on_taken_na
   return false;
 }
 
-bool link_file_synced(const char* source, const char* destination) {
+bool link_file_content_synced(const char* source, const char* destination) {
   const int fd = posix_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return false;
   struct stat info {};
@@ -316,10 +317,14 @@ bool link_file_synced(const char* source, const char* destination) {
     errno = EMLINK;
     linked = false;
   }
-  // Its content may not be on disk yet (the game need not sync its saves):
-  // synced before the link, while the inode is unchanged, a file already
-  // written back costs nothing.
-  linked = linked && posix_calls.fsync(fd) == 0;
+  // Its content may not be on disk yet (the game need not sync its saves).
+  // Only the content and what reading it back needs: the access time that
+  // the load just set would otherwise cost a journal commit of its own,
+  // and the link's own change to the file goes with its folder's sync. A
+  // content already written back, on a file system that commits in order,
+  // is made durable by the new file's sync that comes before the rename.
+  const bool written_back = linked && names_committed_in_order(fd) && content_written_back(fd);
+  linked = linked && (written_back || posix_calls.fdatasync(fd) == 0);
   linked = linked && posix_calls.linkat(AT_FDCWD, source, AT_FDCWD, destination, AT_SYMLINK_FOLLOW) == 0;
   // The name may have been given to another file between the open and the
   // link: only the file looked at may be the backup.
@@ -332,7 +337,6 @@ bool link_file_synced(const char* source, const char* destination) {
   }
   const int cause = errno;
   posix_calls.close(fd);
-  if (linked) sync_folder_of(destination);
   errno = cause;
   return linked;
 }

@@ -41,4 +41,32 @@ TEST(RecentFiles, AssignDropsEmptyAndDoubleEntries) {
   EXPECT_EQ(recent.entries(), (paths{"/a.sav", "/c.sav"}));
 }
 
+// An entry that failed to open leaves the list; opened or called off, it
+// stays where it is (the document's open moves it up on its own).
+TEST(RecentFiles, OpeningAnEntryDropsOnlyOneThatFailed) {
+  const struct {
+    fw::open_result result;
+    paths left;
+  } cases[] = {
+      {fw::open_result::opened, {"/a.sav", "/b.sav", "/c.sav"}},
+      {fw::open_result::abandoned, {"/a.sav", "/b.sav", "/c.sav"}},
+      {fw::open_result::failed, {"/a.sav", "/c.sav"}},
+  };
+  for (const auto& c : cases) {
+    fw::RecentFiles recent(4);
+    recent.assign({"/a.sav", "/b.sav", "/c.sav"});
+    std::string asked;
+    EXPECT_EQ(recent.open_entry(1, [&](const std::string& path) {
+      asked = path;
+      return c.result;
+    }), c.result);
+    EXPECT_EQ(asked, "/b.sav");
+    EXPECT_EQ(recent.entries(), c.left);
+  }
+  fw::RecentFiles recent(4);
+  recent.assign({"/a.sav"});
+  EXPECT_EQ(recent.open_entry(3, [](const std::string&) -> fw::open_result { throw 0; }), fw::open_result::failed);
+  EXPECT_EQ(recent.entries(), paths{"/a.sav"});
+}
+
 }  // namespace

@@ -552,6 +552,65 @@ TEST_F(DocumentTest, BackupThatCannotBeMadeAsks) {
   }
 }
 
+// File > Restore Backup: the backup chosen is loaded under the file's
+// lock and is the document's content, to be saved over the file; while
+// another program holds the file, nothing is restored.
+struct restore_case {
+  const char* name;
+  bool held;  // another program holds the file's lock
+};
+
+const restore_case RESTORE_CASES[] = {
+    {"TheChosenBackupIsSavedOverTheFile", false},
+    {"NotWhileAnotherProgramHoldsTheFile", true},
+};
+
+void PrintTo(const restore_case& c, std::ostream* out) { *out << c.name; }
+
+class RestoreBackup : public DocumentTest, public testing::WithParamInterface<restore_case> {};
+
+TEST_P(RestoreBackup, UnderTheFilesLock) {
+  const restore_case& c = GetParam();
+  ScopedEnv data_home("XDG_DATA_HOME", folder.file("data").c_str());
+  document.lock_limit = std::chrono::milliseconds(300);
+  // Saved twice: the backups are the example and total 11.
+  const std::string path = open_example();
+  for (const std::int32_t total : {11, 22}) {
+    edit(2, TOTAL, total);
+    ASSERT_TRUE(document.file_save());
+  }
+  int held = -1;
+  if (c.held) {
+    held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+  }
+  document.choose_backup = [&](const std::string& asked, const std::vector<savegame_backup>& backups) {
+    EXPECT_EQ(asked, path);
+    EXPECT_EQ(backups.size(), 2u);
+    return 0;  // the newest: total 11
+  };
+  const bool restored = document.restore_from_backups();
+  if (held >= 0) close(held);
+  EXPECT_EQ(restored, !c.held);
+  if (c.held) {
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Another program is using the savegame!"), std::string::npos) << messages[0];
+    EXPECT_EQ(document.savegame.get_item(2)->total, 22);
+    EXPECT_FALSE(document.is_modified());
+    EXPECT_EQ(read_whole_file(path), with_total(2, 22));
+    return;
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(document.is_modified());
+  EXPECT_EQ(document.savegame.get_item(2)->total, 11);
+  ASSERT_TRUE(document.file_save());
+  EXPECT_TRUE(choice_questions.empty());
+  EXPECT_EQ(read_whole_file(path), with_total(2, 11));
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, RestoreBackup, testing::ValuesIn(RESTORE_CASES), case_name());
+
 // A savegame that no longer loads (damaged or gone) but has a backup: the
 // open offers the backup in its place; the one chosen is the content,
 // modified, and Save writes it over the file, keeping the damaged one in a

@@ -1,7 +1,9 @@
 #include "setup/engine/uninstall_log.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <ostream>
@@ -173,12 +175,18 @@ TEST(LogFileTest, MissingEmptyAndFolderLogsAreToldApart) {
 }
 
 // A device or a pipe named as the log would be read without end, or wait
-// for a writer that never comes.
+// for a writer that never comes. Windows' devices have names of their own,
+// and no pipe lies in a folder there.
 TEST(LogFileTest, ADeviceOrAPipeIsNoLog) {
+#ifdef _WIN32
+  const std::vector<std::string> names = {"NUL", "\\\\.\\NUL"};
+#else
   TempDir temp;
   const std::string pipe = temp.file("Star Chart.log");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& name : {std::string("/dev/zero"), pipe}) {
+  const std::vector<std::string> names = {"/dev/zero", pipe};
+#endif
+  for (const std::string& name : names) {
     const log_reading reading = read_uninstall_log(name);
     EXPECT_EQ(reading.problem, log_problem::unreadable) << name;
     EXPECT_EQ(log_problem_message(reading, name),

@@ -17,6 +17,13 @@ namespace setup_tables {
 const fw::dialog_template& page(int id);
 }
 
+namespace kestrel_tables {
+// The editor's dialogs, kept apart in the same way.
+const fw::dialog_template& about();
+const fw::dialog_template& open_savegame();
+const fw::dialog_template& restore_backup();
+}
+
 namespace {
 
 INT_PTR CALLBACK no_handling(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -35,6 +42,8 @@ std::wstring class_of(fw::control_kind kind) {
       return L"ComboBox";
     case fw::control_kind::progress_bar:
       return PROGRESS_CLASSW;
+    case fw::control_kind::list_view:
+      return WC_LISTVIEWW;
   }
   return L"";
 }
@@ -56,7 +65,7 @@ std::wstring text_of(HWND window) {
 class TableDialog : public testing::TestWithParam<const fw::dialog_template*> {
  protected:
   static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
   }
 };
@@ -151,6 +160,7 @@ TEST_P(TableDialog, FixedOneLineTextsFitTheirLabels) {
 const fw::dialog_template* const TABLES[] = {
     &setup_tables::page(129), &setup_tables::page(130), &setup_tables::page(131),
     &setup_tables::page(132), &setup_tables::page(133),
+    &kestrel_tables::about(),  &kestrel_tables::open_savegame(), &kestrel_tables::restore_backup(),
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, TableDialog, testing::ValuesIn(TABLES),
