@@ -21,6 +21,7 @@
 #include "bench/child_run.h"
 #include "bench/game_layout.h"
 #include "bench/paired_ratio.h"
+#include "platform/posix/journal_order.h"
 #include "tests/support/savegame_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +172,15 @@ int main(int argc, char** argv) {
   print_ratio("kestrel-cli set on 50 MB, backup linked / one durable copy, whole processes", large_linked, GOAL);
   print_ratio("  the same with the backup copied", large_copied, GOAL);
   if (!f.other_file_system) std::printf("  (no other file system at /dev/shm: the copied backup was not measured)\n");
+  // Where the journal commits in order, the linked backup leaves out the
+  // syncs of the old file and of the backups' folder; elsewhere it makes
+  // both, and its ratio reads higher.
+  const int folder = open(f.folder.c_str(), O_RDONLY | O_DIRECTORY);
+  std::printf("  (the savegame's file system %s)\n",
+              folder >= 0 && names_committed_in_order(folder)
+                  ? "commits in order: no sync of the old file or of the backups' folder"
+                  : "is not known to commit in order: the old file and the backups' folder are synced");
+  if (folder >= 0) close(folder);
   if (peak.ok)
     std::printf("peak memory of kestrel-cli set on 50 MB: %.1f MB (goal: at most %.0f MB)\n",
                 static_cast<double>(peak.peak_kb) / 1024, static_cast<double>(PEAK_GOAL_KB) / 1024);

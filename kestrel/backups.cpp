@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/dirs.h"
+#include "platform/file_system_sync.h"
 #include "platform/filecopy.h"
 #include "platform/runtime_errors.h"
 #include "platform/special_dirs.h"
@@ -152,18 +153,19 @@ std::vector<savegame_backup> list_backups(const std::string& savegame_path) {
 
 namespace {
 
-// The name for a backup made now in folder, free of any taken; the first
-// backup of a savegame carries FIRST_MARK. A folder that has backups of
-// an older version, none marked, has its oldest marked instead.
-std::string new_backup_name(const std::string& folder) {
-  const std::vector<std::string> names = backup_names(folder);
+// The name for a backup made now in folder, free of any in names (the
+// folder's backups, newest first); the first backup of a savegame carries
+// FIRST_MARK. A folder that has backups of an older version, none marked,
+// has its oldest marked instead, in names too.
+std::string new_backup_name(const std::string& folder, std::vector<std::string>& names) {
   bool first = names.empty();
   if (!names.empty() && std::none_of(names.begin(), names.end(), is_first_name)) {
-    const std::string& oldest = names.back();
+    std::string& oldest = names.back();
     const std::string marked = oldest.substr(0, oldest.size() - std::strlen(BACKUP_EXTENSION)) + FIRST_MARK +
                                BACKUP_EXTENSION;
     std::error_code error;
     fs::rename(path_from_utf8(folder) / path_from_utf8(oldest), path_from_utf8(folder) / path_from_utf8(marked), error);
+    if (!error) oldest = marked;
   }
   // A save within the same millisecond as the last one takes the next
   // millisecond that is free, so that every backup's time, as shown, is
@@ -177,30 +179,32 @@ std::string new_backup_name(const std::string& folder) {
 }
 
 // Removes the backups in folder that no longer stay once made (the one
-// just made) is there: it stays even when others carry a later time (a
-// clock that was set ahead), and so do the first, the newest of the
-// others up to keep in all, and the newest of each day of the last
-// daily_days days that none of those covers.
-void remove_old_backups(const std::string& folder, const std::string& made, int keep, int daily_days) {
+// just made) is there beside the others (as listed before it was made,
+// newest first): it stays even when others carry a later time (a clock
+// that was set ahead), and so do the first, the newest of the others up to
+// keep in all, and the newest of each day of the last daily_days days that
+// none of those covers.
+void remove_old_backups(const std::string& folder, const std::string& made, const std::vector<std::string>& others,
+                        int keep, int daily_days) {
+  std::size_t others_kept = 0;
+  std::vector<std::string> kept, candidates;
+  for (const std::string& name : others) {
+    if (name == made || is_first_name(name)) continue;
+    (++others_kept < static_cast<std::size_t>(keep) ? kept : candidates).push_back(name);
+  }
+  // Most saves push out nothing: the local days (which read the time zone)
+  // are worked out only for a folder that has backups to weigh.
+  if (candidates.empty()) return;
   const long long today = local_day_of(std::time(nullptr));
-  std::set<long long> days_covered;
   auto day_of = [](const std::string& name) {
     std::time_t time = 0;
     int millisecond = 0;
     time_of_name(name, time, millisecond);
     return local_day_of(time);
   };
+  std::set<long long> days_covered;
   days_covered.insert(day_of(made));
-  std::size_t others_kept = 0;
-  std::vector<std::string> candidates;
-  for (const std::string& name : backup_names(folder)) {
-    if (name == made || is_first_name(name)) continue;
-    if (++others_kept < static_cast<std::size_t>(keep)) {
-      days_covered.insert(day_of(name));
-      continue;
-    }
-    candidates.push_back(name);
-  }
+  for (const std::string& name : kept) days_covered.insert(day_of(name));
   std::error_code error;
   for (const std::string& name : candidates) {
     const long long day = day_of(name);
@@ -222,15 +226,21 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep, int d
     return result;
   }
   std::error_code error;
-  fs::create_directories(path_from_utf8(result.folder), error);
+  const bool made_folder = fs::create_directories(path_from_utf8(result.folder), error);
   if (error) {
     result.system_error = error.value();
     return result;
   }
-  const std::string name = new_backup_name(result.folder);
+  // The folders just made (for a savegame's first backup) must outlast a
+  // crash as much as the backup in them: once per savegame, its whole file
+  // system is synced, which makes every name on the way durable.
+  if (made_folder) sync_file_systems({result.folder});
+  // One listing serves the new backup's name and the pruning after it.
+  result.others = backup_names(result.folder);
+  const std::string name = new_backup_name(result.folder, result.others);
   const std::string path = utf8_of(path_from_utf8(result.folder) / path_from_utf8(name));
   const std::string source = absolute_path(savegame_path);
-  result.linked = way == backup_way::link_old_file && link_file_synced(source.c_str(), path.c_str());
+  result.linked = way == backup_way::link_old_file && link_file_content_synced(source.c_str(), path.c_str());
   errno = 0;
   if (!result.linked && !copy_file_synced(source.c_str(), path.c_str())) {
     result.system_error = errno != 0 ? errno : EIO;
@@ -238,8 +248,13 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep, int d
   }
   result.made = true;
   result.path = path;
-  remove_old_backups(result.folder, name, keep, daily_days);
+  if (!result.linked) remove_old_backups(result.folder, name, result.others, keep, daily_days);
   return result;
+}
+
+void remove_backups_beyond(const backup_result& made, int keep, int daily_days) {
+  if (!made.made || keep <= 0) return;
+  remove_old_backups(made.folder, utf8_of(path_from_utf8(made.path).filename()), made.others, keep, daily_days);
 }
 
 bool newest_backup_is_current(const std::string& savegame_path) {

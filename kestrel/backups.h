@@ -46,6 +46,7 @@ struct backup_result {
   std::string path;    // the new backup
   std::string folder;  // where it was to go
   int system_error = 0;
+  std::vector<std::string> others;  // the names of the folder's other backups, newest first
 };
 
 // Copies the file at savegame_path as it is now into a new backup, flushed
@@ -59,11 +60,19 @@ struct backup_result {
 // under a second name where the backups' folder is on its file system (a
 // backup that costs no copy, for a save that is about to put a new file in
 // the savegame's place); elsewhere, and for a file with other names, it is
-// copied.
+// copied. A linked backup's name is not yet durable: the save syncs its
+// folder before the new file takes the savegame's name
+// (file_replacement::sync_before_naming). Nor are the old backups removed
+// yet: the save does that once it is done (remove_backups_beyond), so that
+// a save that fails, and takes the link back, has cost no older backup.
 enum class backup_way { copy, link_old_file };
 backup_result back_up_savegame(const std::string& savegame_path, int keep,
                                int daily_days = DEFAULT_DAILY_BACKUP_DAYS,
                                backup_way way = backup_way::copy);
+
+// Removes the backups that no longer stay beside made, a linked backup, as
+// back_up_savegame does for a copied one at once.
+void remove_backups_beyond(const backup_result& made, int keep, int daily_days);
 
 // True when the savegame's newest backup holds the same bytes as the file
 // at savegame_path now: another backup would add nothing.

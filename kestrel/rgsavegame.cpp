@@ -156,7 +156,7 @@ bool CRGSaveGame::read_records(std::FILE* stream) {
   }
 }
 
-bool CRGSaveGame::save(const char* path, const char* old_copy) {
+bool CRGSaveGame::save(const char* path, const char* old_copy, const char* backup_folder) {
   system_error_ = 0;
   wrote_in_place_ = false;
   put_back_ = false;
@@ -168,6 +168,7 @@ bool CRGSaveGame::save(const char* path, const char* old_copy) {
   stream_buffer buffer;  // declared first: it outlives the stream
   file_replacement replacement;
   if (replaces_loaded) replacement.expect_replaced(on_disk_);
+  if (backup_folder != nullptr) replacement.sync_before_naming(backup_folder);
   std::FILE* stream = replacement.open(path);
   if (stream == nullptr) {
     system_error_ = errno;

@@ -56,7 +56,12 @@ class CRGSaveGame {
   // written over in place instead, keeping its owner, bits and links. A
   // write in place that fails at any point puts the old content back from
   // old_copy; nothing is cut or committed after a failed write.
-  bool save(const char* path, const char* old_copy = nullptr);
+  //
+  // With backup_folder, the folder into which the file at path was just
+  // linked as its backup, that folder is made durable before the new file
+  // takes the name, so that the old content is never gone from its name
+  // while its backup could still be lost.
+  bool save(const char* path, const char* old_copy = nullptr, const char* backup_folder = nullptr);
 
   // True when the last save wrote over the file in place, whether or not
   // that worked.

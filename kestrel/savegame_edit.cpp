@@ -38,10 +38,19 @@ bool lock_savegame(CRGSaveGame& savegame, const std::string& path, std::chrono::
 
 save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, const save_options& options) {
   save_outcome outcome;
-  const bool replaces = probe_file(path.c_str()).exists;
+  // A look that fails (rather than finds nothing) counts as a file there:
+  // the save that follows may still replace it, so it gets its backup.
+  errno = 0;
+  const bool replaces = probe_file(path.c_str()).exists || (errno != 0 && errno != ENOENT && errno != ENOTDIR);
   // A file that may not be written fails the save before anything is
-  // touched; its reason is the one to tell, not the backup's.
-  if (replaces && options.backups_kept > 0 && may_write_file(path.c_str())) {
+  // touched; its reason is the one to tell, not the backup's. Only a
+  // refusal says so: a question that fails is no answer, and the backup is
+  // made.
+  const auto refused = [&] {
+    errno = 0;
+    return !may_write_file(path.c_str()) && (errno == 0 || errno == EACCES || errno == EPERM || errno == EROFS);
+  };
+  if (replaces && options.backups_kept > 0 && !refused()) {
     outcome.backup =
         back_up_savegame(path, options.backups_kept, options.daily_backup_days, backup_way::link_old_file);
     if (!outcome.backup.made && !options.without_backup) {
@@ -53,7 +62,10 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
     // The backup is the file under the name: a save that puts a new file in
     // its place leaves the old one to the backup alone, and no write in
     // place may follow, which would change the backup with the savegame.
-    if (savegame.save(path.c_str())) {
+    // The backup's name is made durable just before the new file takes the
+    // savegame's.
+    if (savegame.save(path.c_str(), nullptr, outcome.backup.folder.c_str())) {
+      remove_backups_beyond(outcome.backup, options.backups_kept, options.daily_backup_days);
       outcome.status = save_status::saved;
       return outcome;
     }

@@ -45,6 +45,14 @@ class file_replacement {
   // The errno of a commit that found another file under the target's name.
   static const int REPLACED_MEANWHILE;
 
+  // A folder whose entries must be on disk before the new file takes the
+  // target's name: the one into which the file being replaced was just
+  // linked as its backup. It is synced after the new file's content, so
+  // that on a journaling file system the one commit that content's sync
+  // forces carries the link too, and this sync finds nothing left to do.
+  // A commit whose sync of it fails leaves the target as it was.
+  void sync_before_naming(const std::string& folder) { folder_first_ = folder; }
+
   // Flushes the stream to disk, closes it, gives the new file the owner and
   // permission bits of the file it replaces and puts it in that file's
   // place. False, with errno telling why, when any of it failed: the target
@@ -86,4 +94,5 @@ class file_replacement {
   unsigned group_ = 0;
   file_identity committed_;
   file_identity expected_;
+  std::string folder_first_;
 };

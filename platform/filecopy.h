@@ -79,14 +79,17 @@ bool link_file_in_place(const char* source, const char* destination, on_taken_na
 bool copy_file_synced(const char* source, const char* destination);
 
 // Gives the regular file that source names (links followed) the second
-// name destination, a hard link made durable with the file's content: a
+// name destination, a hard link, with the file's content on disk first: a
 // backup that costs no copy, for a file whose name a new file is about to
-// take, after which the old content lives on under destination alone.
-// Only a file with no other name is linked, so that no write through
-// another name can change the backup. False, with errno telling why
-// (EXDEV across file systems, EMLINK for a file with names already,
-// ENOTSUP where the system offers no such link), and nothing made.
-bool link_file_synced(const char* source, const char* destination);
+// take, after which the old content lives on under destination alone. The
+// new name itself is not yet durable: the caller has the destination's
+// folder synced before the source's name passes to another file
+// (file_replacement::sync_before_naming). Only a file with no other name
+// is linked, so that no write through another name can change the backup.
+// False, with errno telling why (EXDEV across file systems, EMLINK for a
+// file with names already, ENOTSUP where the system offers no such link),
+// and nothing made.
+bool link_file_content_synced(const char* source, const char* destination);
 
 // Puts a file holding text at destination, with the permission bits of a
 // new file, naming asked just before it takes the name. False when it could

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/descriptor.h"
+#include "platform/posix/journal_order.h"
 #include "platform/posix/posix_calls.h"
 #include "platform/system_stream.h"
 #include "platform/unnamed_file.h"
@@ -33,13 +34,17 @@ std::string resolve_links(std::string path) {
   return path;
 }
 
-// Makes a rename in folder durable; a folder that cannot be synced (some
-// file systems refuse) changes nothing about the rename that was done.
-void sync_folder(const std::string& folder) {
+// Makes the entries of folder durable. False when it could not be opened
+// or its sync failed; a file system that cannot sync a folder at all
+// (EINVAL) counts as done, as it keeps its entries some other way.
+bool sync_folder(const std::string& folder) {
   int fd = posix_calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  posix_calls.fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = posix_calls.fsync(fd) == 0 || errno == EINVAL;
+  const int cause = errno;
   posix_calls.close(fd);
+  errno = cause;
+  return synced;
 }
 
 }  // namespace
@@ -102,6 +107,9 @@ bool file_replacement::commit() {
       errno = 0;
     posix_calls.fchmod(fd, static_cast<mode_t>(mode_));
     written = posix_calls.fsync(fd) == 0;
+    // On a file system that commits in order, the sync just made has
+    // carried the earlier link into that folder with it.
+    if (written && !folder_first_.empty() && !names_committed_in_order(fd)) written = sync_folder(folder_first_);
   }
   if (written) committed_ = identity_of_handle(file);
   // The name comes last, once the content is on disk: either the target's
@@ -127,6 +135,8 @@ bool file_replacement::commit() {
     cause = errno;
   }
   if (!end_commit(written, cause)) return false;
+  // The rename is done: a folder that cannot be synced changes nothing
+  // about it.
   sync_folder(containing_folder(target_));
   return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/posix/descriptor.h"
+#include "platform/posix/journal_order.h"
 #include "platform/posix/posix_calls.h"
 #include "platform/posix/status_identity.h"
 #include "platform/unnamed_file.h"
@@ -227,15 +228,17 @@ bool give_bits(const new_content& copy, unsigned wanted, const char* destination
   return posix_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
 }
 
-// What the copy tells of itself, from the look at it, once it has the bits
-// wanted: the owner's read bit on a file of this process's own user proves
-// that it can be read back.
+// What the copy tells of itself, from the look at it before it was given
+// the bits wanted: the owner's read bit, both as the copy was made and as it
+// was then given, on a file of this process's own user proves that it can
+// be read back (a file system that shows bits of its own, as one of another
+// system mounted, is believed only where they say so too).
 made_copy made_copy_of(const struct stat& status, unsigned wanted) {
   made_copy made;
   made.identity = identity_of_status(status);
   // The programs never change their user once started.
   static const uid_t user = geteuid();
-  made.readable = status.st_uid == user && (wanted & S_IRUSR) != 0;
+  made.readable = status.st_uid == user && (status.st_mode & S_IRUSR) != 0 && (wanted & S_IRUSR) != 0;
   return made;
 }
 
@@ -307,7 +310,7 @@ bool link_file_in_place(const char* source, const char* destination, on_taken_na
   return false;
 }
 
-bool link_file_synced(const char* source, const char* destination) {
+bool link_file_content_synced(const char* source, const char* destination) {
   const int fd = posix_calls.open(source, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return false;
   struct stat info {};
@@ -316,10 +319,14 @@ bool link_file_synced(const char* source, const char* destination) {
     errno = EMLINK;
     linked = false;
   }
-  // Its content may not be on disk yet (the game need not sync its saves):
-  // synced before the link, while the inode is unchanged, a file already
-  // written back costs nothing.
-  linked = linked && posix_calls.fsync(fd) == 0;
+  // Its content may not be on disk yet (the game need not sync its saves).
+  // Only the content and what reading it back needs: the access time that
+  // the load just set would otherwise cost a journal commit of its own,
+  // and the link's own change to the file goes with its folder's sync. A
+  // content already written back, on a file system that commits in order,
+  // is made durable by the new file's sync that comes before the rename.
+  const bool written_back = linked && names_committed_in_order(fd) && content_written_back(fd);
+  linked = linked && (written_back || posix_calls.fdatasync(fd) == 0);
   linked = linked && posix_calls.linkat(AT_FDCWD, source, AT_FDCWD, destination, AT_SYMLINK_FOLLOW) == 0;
   // The name may have been given to another file between the open and the
   // link: only the file looked at may be the backup.
@@ -332,7 +339,6 @@ bool link_file_synced(const char* source, const char* destination) {
   }
   const int cause = errno;
   posix_calls.close(fd);
-  if (linked) sync_folder_of(destination);
   errno = cause;
   return linked;
 }

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/sendfile.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +27,24 @@ int status_at(int folder, const char* path, struct stat* info, int flags) {
 int rename_entry(const char* from, const char* to) { return std::rename(from, to); }
 int clone_file(int out, int in) { return ::ioctl(out, FICLONE, in); }
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+// cachestat (Linux 6.5) has no wrapper in the C library yet: its range
+// and answer are laid out as the kernel's documentation gives them.
+struct page_range {
+  unsigned long long offset, length;  // a length of 0 runs to the file's end
+};
+struct page_counts {
+  unsigned long long cached, dirty, writeback, evicted, recently_evicted;
+};
+constexpr long CACHESTAT_CALL = 451;
+
+int count_unwritten_pages(int fd, unsigned long long* pages) {
+  page_range range{0, 0};
+  page_counts counts{};
+  if (::syscall(CACHESTAT_CALL, fd, &range, &counts, 0) != 0) return -1;
+  *pages = counts.dirty + counts.writeback;
+  return 0;
+}
+int status_of_file_system(int fd, struct statfs* info) { return ::fstatfs(fd, info); }
 int exchange_entries(const char* first, const char* second) {
   return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
 }
@@ -64,6 +83,9 @@ constexpr posix_call_table system_functions() {
   table.dup = duplicate;
   table.syncfs = ::syncfs;
   table.exchange = exchange_entries;
+  table.fdatasync = ::fdatasync;
+  table.fstatfs = status_of_file_system;
+  table.unwritten_pages = count_unwritten_pages;
   return table;
 }
 

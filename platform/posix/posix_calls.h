@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 struct posix_call_table {
@@ -49,6 +50,15 @@ struct posix_call_table {
   // renameat2 with RENAME_EXCHANGE: the two names swap their files in one
   // step; EINVAL where the file system cannot.
   int (*exchange)(const char* first, const char* second);
+  // The file's content and what is needed to read it back made durable,
+  // without its times (a read's access time commits no journal).
+  int (*fdatasync)(int fd);
+  // The file system that holds fd: its kind (f_type) among the rest.
+  int (*fstatfs)(int fd, struct statfs* info);
+  // The pages of fd's file in the page cache that are not yet written back
+  // (dirty or under writeback), by cachestat; ENOSYS where the kernel
+  // cannot tell.
+  int (*unwritten_pages)(int fd, unsigned long long* pages);
 };
 
 // The table in use.

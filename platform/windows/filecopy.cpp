@@ -120,7 +120,7 @@ bool link_file_in_place(const char*, const char*, on_taken_name, const before_na
   return false;
 }
 
-bool link_file_synced(const char*, const char*) {
+bool link_file_content_synced(const char*, const char*) {
   // Not offered here yet: a caller copies instead (copy_file_synced).
   errno = ENOTSUP;
   return false;

@@ -385,3 +385,42 @@ TEST_F(Backups, TheBackupIsTheOldFileItselfAndSharesNoFileWithTheSavegame) {
   EXPECT_EQ(read_whole_file(copied.backup.path), with_total(2));
   EXPECT_NE(identity_of_path(copied.backup.path.c_str()), identity_of_path(folder.file("other name.sav").c_str()));
 }
+
+// The old backups go only once the save is done: a save that fails after
+// its backup was linked (here the game saved meanwhile, so the edit of the
+// older content is refused) takes that link back and leaves every backup
+// there was, also those the save would have pushed out.
+TEST_F(Backups, ASaveThatFailsRemovesNoOlderBackup) {
+  const std::string path = folder.file("game.sav");
+  write_whole_file(path, with_total(1));
+  const fs::path kept(backup_folder(path));
+  fs::create_directories(kept);
+  const std::string first = name_days_ago(40);
+  const std::vector<std::string> older = {first.substr(0, first.size() - 4) + "-first.sav", name_days_ago(3),
+                                          name_days_ago(2), name_days_ago(1)};
+  for (const std::string& name : older) write_whole_file((kept / name).string(), "older");
+  save_options options;
+  options.backups_kept = 2;
+  options.daily_backup_days = 0;
+
+  CRGSaveGame savegame;
+  ASSERT_TRUE(savegame.load(path.c_str()));
+  savegame.get_item(2)->total = 2;
+  // The game's save, renamed into place after the load.
+  write_whole_file(folder.file("game.new"), with_total(9));
+  fs::rename(folder.file("game.new"), path);
+  const save_outcome failed = save_with_backup(savegame, path, options);
+  ASSERT_EQ(failed.status, save_status::failed);
+  EXPECT_EQ(read_whole_file(path), with_total(9));
+  std::set<std::string> names;
+  for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
+  EXPECT_EQ(names, std::set<std::string>(older.begin(), older.end()));
+
+  // Once a save is done, they go as usual: the new one and the newest
+  // other stay, with the first.
+  const save_outcome saved = set_total(path, 3, options);
+  ASSERT_EQ(saved.status, save_status::saved);
+  names.clear();
+  for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{older[0], older[3], fs::path(saved.backup.path).filename().string()}));
+}

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "kestrel/backups.h"
 #include "kestrel/rgsavegame.h"
@@ -111,23 +112,56 @@ constexpr bool STREAM_WRITES_UNREACHED = true;
 constexpr bool STREAM_WRITES_UNREACHED = false;
 #endif
 
+// Whether the save takes the savegame's file system for one whose journal
+// commits in order (and the old file's pages for written back), which
+// leaves out the syncs of the old file and of the backups' folder; Linux
+// asks the file system, and the test can make it answer so.
+#ifdef _WIN32
+const bool IN_ORDER_WAYS[] = {false};
+#else
+const bool IN_ORDER_WAYS[] = {false, true};
+
+int answered_in_order(int fd, struct statfs* info) {
+  if (original_posix_calls().fstatfs(fd, info) != 0) return -1;
+  info->f_type = 0x58465342;  // XFS
+  return 0;
+}
+int answered_written_back(int, unsigned long long* pages) {
+  *pages = 0;
+  return 0;
+}
+#endif
+
 // One call failing, or a disk that stays full (a call that keeps failing)
 // from each call on: the save with its backup (as set, import, restore and
 // the editor's Save make it), with and without the backup, leaves the
-// savegame old or new, whole, and says which. The backup is the old file
+// savegame old or new, whole, and says which; once the old content is gone
+// from the savegame's name, a backup holds it. The backup is the old file
 // itself where it can be: after every outcome (saved, failed before the
 // new file took the name) no backup listed shares its file with the
 // savegame, so that no later write in place changes one.
-class BackupFaultLoop : public testing::TestWithParam<std::tuple<bool, fault_mode>> {
+class BackupFaultLoop : public testing::TestWithParam<std::tuple<bool, fault_mode, bool>> {
  protected:
+  void SetUp() override {
+#ifndef _WIN32
+    if (std::get<2>(GetParam())) {
+      posix_call_table table = original_posix_calls();
+      table.fstatfs = answered_in_order;
+      table.unwritten_pages = answered_written_back;
+      set_posix_calls(table);
+    }
+#endif
+  }
   void TearDown() override { restore_system_calls(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Backups, BackupFaultLoop,
-                         testing::Combine(testing::Bool(), testing::Values(fault_mode::once, fault_mode::lasting)),
-                         [](const testing::TestParamInfo<std::tuple<bool, fault_mode>>& info) {
+                         testing::Combine(testing::Bool(), testing::Values(fault_mode::once, fault_mode::lasting),
+                                          testing::ValuesIn(IN_ORDER_WAYS)),
+                         [](const testing::TestParamInfo<std::tuple<bool, fault_mode, bool>>& info) {
                            return std::string(std::get<0>(info.param) ? "WithBackup" : "WithoutBackup") +
-                                  (std::get<1>(info.param) == fault_mode::once ? "OneFault" : "Lasting");
+                                  (std::get<1>(info.param) == fault_mode::once ? "OneFault" : "Lasting") +
+                                  (std::get<2>(info.param) ? "CommitsInOrder" : "");
                          });
 
 TEST_P(BackupFaultLoop, SavegameIsOldOrNewAndWholeAndNoBackupSharesItsFile) {
@@ -168,9 +202,13 @@ TEST_P(BackupFaultLoop, SavegameIsOldOrNewAndWholeAndNoBackupSharesItsFile) {
           EXPECT_EQ(now == new_bytes, saved) << (saved ? "reported saved" : "reported failed");
         }
         const file_identity live = identity_of_path(target.c_str());
-        for (const savegame_backup& backup : list_backups(target)) {
+        const std::vector<savegame_backup> backups = list_backups(target);
+        for (const savegame_backup& backup : backups) {
           EXPECT_NE(identity_of_path(backup.path.c_str()), live) << backup.path << " is the savegame's file";
           EXPECT_EQ(read_whole_file(backup.path), old_bytes);
+        }
+        if (with_backup && now != old_bytes) {
+          EXPECT_FALSE(backups.empty()) << "the old content is in no backup";
         }
         if (point == nullptr) {
           EXPECT_TRUE(saved);

@@ -62,7 +62,7 @@ TEST_F(InstallDuringCopy, CancelConfirmedDuringACopyEndsTheRun) {
     EXPECT_EQ(frontend.told, expected);
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(install))
-      left.insert(entry.path().filename());
+      left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"small.txt", "uninstal.sh"}));
     const lines logged = logged_after_opening(windows + "/UnInstal/Star Chart.log");
     EXPECT_EQ(logged.back(), "MkFile=" + install + "small.txt");

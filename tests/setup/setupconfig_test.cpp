@@ -6,8 +6,14 @@
 #include <future>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/windows/wide_text.h"
+#else
+#include <sys/stat.h>
+#endif
 
 #include "lib/generr.h"
 #include "tests/support/desktop_entry_reader.h"
@@ -151,10 +157,26 @@ TEST_P(LongConfigLine, KeepsTheFirst255CharactersAndTheNextLine) {
 
 // A pipe cannot seek back: the line reader alone must tell a line that ended
 // at the limit from one that went on.
+// On Windows a pipe lives in the pipes' own namespace, written by its server.
 TEST_P(LongConfigLine, FromAPipeToo) {
+#ifdef _WIN32
+  const std::string pipe = "\\\\.\\pipe\\setup-config-test-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeW(to_wide(pipe).c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                   4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  std::thread writer([&] {
+    const std::string text = config();
+    DWORD written = 0;
+    if (ConnectNamedPipe(server, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED)
+      WriteFile(server, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    FlushFileBuffers(server);
+    CloseHandle(server);
+  });
+#else
   const std::string pipe = temp.file("config.pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << config(); });
+#endif
   bool loaded_config = setup->load_config(pipe.c_str());
   writer.join();
   ASSERT_TRUE(loaded_config);

@@ -33,7 +33,7 @@ struct folder_case {
   const char* name;
   const char* folder;  // below the Programs folder
   lines made;          // folders created, below the Programs folder
-  const char* link;    // below the Programs folder
+  const char* link;    // below the Programs folder, without the system's suffix
 };
 
 void PrintTo(const folder_case& c, std::ostream* out) { *out << c.name; }
@@ -47,20 +47,19 @@ TEST_P(ShortcutFolder, IsCreatedAndLoggedBeforeTheLink) {
   ASSERT_TRUE(setup->shortcut.create_shortcut((base + GetParam().folder).c_str()));
   lines expected;
   for (const std::string& folder : GetParam().made) expected.push_back("MkDir=" + base + folder);
-  expected.push_back("MkFile=" + base + GetParam().link);
+  const std::string link = base + GetParam().link + SHORTCUT_SUFFIX;
+  expected.push_back("MkFile=" + link);
   EXPECT_EQ(logged_after_opening(log), expected);
-  EXPECT_TRUE(fs::is_regular_file(base + GetParam().link));
+  EXPECT_TRUE(fs::is_regular_file(link));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortcutFolder,
     testing::Values(
-        folder_case{"NamedAfterTheTitle", "Star Chart", {"Star Chart"},
-                    "Star Chart/Star Chart.desktop"},
-        folder_case{"TheProgramsFolderItself", "", {}, "Star Chart.desktop"},
-        folder_case{"TwoLevelsDown", "Tools/Chart", {"Tools", "Tools/Chart"},
-                    "Tools/Chart/Star Chart.desktop"},
-        folder_case{"EndingInASeparator", "Chart/", {"Chart"}, "Chart/Star Chart.desktop"}),
+        folder_case{"NamedAfterTheTitle", "Star Chart", {"Star Chart"}, "Star Chart/Star Chart"},
+        folder_case{"TheProgramsFolderItself", "", {}, "Star Chart"},
+        folder_case{"TwoLevelsDown", "Tools/Chart", {"Tools", "Tools/Chart"}, "Tools/Chart/Star Chart"},
+        folder_case{"EndingInASeparator", "Chart/", {"Chart"}, "Chart/Star Chart"}),
     case_name());
 
 // ---- The desktop entry -----------------------------------------------------
@@ -146,12 +145,13 @@ TEST_F(ShortcutTest, FolderThatCannotBeMadeFailsWith907) {
 TEST_F(ShortcutTest, LinkThatCannotBeWrittenFailsWith906AndIsNotLogged) {
   configure({});
   std::string log = open_log();
-  fs::create_directories(programs + "/Star Chart.desktop");
+  const std::string link = programs + "/Star Chart" + SHORTCUT_SUFFIX;
+  fs::create_directories(link);
   error_code = 0;
   EXPECT_FALSE(setup->shortcut.create_shortcut(programs.c_str()));
   EXPECT_EQ(error_code, SETUP_ERR_SHORTCUT);
   EXPECT_EQ(logged_after_opening(log), lines{});
-  EXPECT_TRUE(fs::is_directory(programs + "/Star Chart.desktop"));
+  EXPECT_TRUE(fs::is_directory(link));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "setup/engine/uninstall_log.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/dirs.h"
+#include "platform/utf8_path.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
@@ -173,12 +178,18 @@ TEST(LogFileTest, MissingEmptyAndFolderLogsAreToldApart) {
 }
 
 // A device or a pipe named as the log would be read without end, or wait
-// for a writer that never comes.
+// for a writer that never comes. Windows' devices have names of their own,
+// and no pipe lies in a folder there.
 TEST(LogFileTest, ADeviceOrAPipeIsNoLog) {
+#ifdef _WIN32
+  const std::vector<std::string> names = {"NUL", "\\\\.\\NUL"};
+#else
   TempDir temp;
   const std::string pipe = temp.file("Star Chart.log");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& name : {std::string("/dev/zero"), pipe}) {
+  const std::vector<std::string> names = {"/dev/zero", pipe};
+#endif
+  for (const std::string& name : names) {
     const log_reading reading = read_uninstall_log(name);
     EXPECT_EQ(reading.problem, log_problem::unreadable) << name;
     EXPECT_EQ(log_problem_message(reading, name),
@@ -237,19 +248,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LogPathTest, APercentEncodedNameStandsForTheLogThatIsThere) {
   TempDir temp;
   const std::string folder = temp.path().string();
-  write_whole_file(temp.file(u8"café Chart.log"), "");
+  // By its UTF-8 name, which a narrow path would mangle on Windows.
+  std::ofstream(path_from_utf8(folder + u8"/café Chart.log"));
   write_whole_file(temp.file("100%41.log"), "");
   struct {
     const char* word;
-    std::string path;
+    const char* name;
   } const cases[] = {
-      {"caf%C3%A9 Chart.log", folder + u8"/café Chart.log"},
-      {"caf%c3%a9 Chart.log", folder + u8"/café Chart.log"},
-      {"100%41.log", folder + "/100%41.log"},
+      {"caf%C3%A9 Chart.log", u8"café Chart.log"},
+      {"caf%c3%a9 Chart.log", u8"café Chart.log"},
+      {"100%41.log", "100%41.log"},
       // Neither is there: the name as written, for the message.
-      {"gone%C3%A9.log", folder + "/gone%C3%A9.log"},
+      {"gone%C3%A9.log", "gone%C3%A9.log"},
   };
-  for (const auto& one : cases) EXPECT_EQ(log_path_from_arguments({one.word}, folder), one.path) << one.word;
+  // Made absolute in the system's form (Windows' separators there).
+  for (const auto& one : cases)
+    EXPECT_EQ(log_path_from_arguments({one.word}, folder), absolute_path(folder + "/" + one.name)) << one.word;
 }
 
 }  // namespace

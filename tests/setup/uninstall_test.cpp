@@ -1,4 +1,5 @@
 #include "setup/engine/uninstall.h"
+#include "setup/engine/setup_log.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,14 @@ class LogFolderTest : public testing::TestWithParam<Case> {
   void SetUp() override { fs::current_path(temp.path()); }
   void TearDown() override { fs::current_path(saved_folder); }
 
+  // "@" stands for the test's folder, "<uninstaller>" for the uninstaller's
+  // name on this system.
   std::string placed(std::string text) const {
     for (std::size_t at; (at = text.find('@')) != std::string::npos;)
       text.replace(at, 1, temp.path().string());
+    const std::string uninstaller = "<uninstaller>";
+    for (std::size_t at; (at = text.find(uninstaller)) != std::string::npos;)
+      text.replace(at, uninstaller.size(), UNINSTALLER);
     return text;
   }
 
@@ -74,13 +80,14 @@ class LogFolderTest : public testing::TestWithParam<Case> {
     return log;
   }
 
-  // Removes as the system does, but refuses the path fail_on (with "@").
+  // Removes as the system does, but refuses the path fail_on (with "@"),
+  // however its separators are written.
   entry_remover remover_failing_on(const std::string& fail_on) const {
     return [refused_path = placed(fail_on)](const std::string& base,
                                             const std::vector<std::string>& names, bool folder) {
       std::string path = base == "/" ? "" : base;
       for (const std::string& name : names) path += "/" + name;
-      if (path == refused_path) return removal{removal_result::failed, EACCES};
+      if (fs::path(path) == fs::path(refused_path)) return removal{removal_result::failed, EACCES};
       return remove_entry(base, names, folder);
     };
   }
@@ -187,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         // for another run once the user has dealt with what stayed.
         removal_case{"PartialUninstallKeepsTheLog",
                      with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                           "f windows/UnInstal/uninstal=program"},
+                           "f windows/UnInstal/<uninstaller>=program"},
                           STAR_CHART_TREE),
                      with({"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
                           STAR_CHART_LOG),
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                      "f windows/UnInstal/uninstal=program", "d system", "d apps",
+                      "f windows/UnInstal/<uninstaller>=program", "d system", "d apps",
                       "d apps/Star Chart", "d apps/Star Chart/data",
                       "f apps/Star Chart/data/stars.txt=stars"},
                      1,
@@ -200,37 +207,37 @@ INSTANTIATE_TEST_SUITE_P(
                      "@/windows/UnInstal/Star Chart.log"},
         removal_case{"RefusedEntryKeepsTheLog",
                      {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                      "f windows/UnInstal/uninstal=program", "f keep.txt=keep"},
+                      "f windows/UnInstal/<uninstaller>=program", "f keep.txt=keep"},
                      {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log",
                       "MkFile=keep.txt"},
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                      "f windows/UnInstal/uninstal=program", "f keep.txt=keep"},
+                      "f windows/UnInstal/<uninstaller>=program", "f keep.txt=keep"},
                      1,
                      "",
                      "@/windows/UnInstal/Star Chart.log"},
         removal_case{"RootFolderEntryIsRefusedAndKeepsTheLog",
                      {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                      "f windows/UnInstal/uninstal=program"},
+                      "f windows/UnInstal/<uninstaller>=program"},
                      {"MkDir=/", "MkDir=@/windows/UnInstal/",
                       "MkFile=@/windows/UnInstal/Star Chart.log"},
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                      "f windows/UnInstal/uninstal=program"},
+                      "f windows/UnInstal/<uninstaller>=program"},
                      1,
                      "",
                      "@/windows/UnInstal/Star Chart.log"},
         removal_case{"LogThatCannotBeRemovedKeepsTheUninstaller",
                      {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=" + SETUP_LOG_HEADER,
-                      "f windows/UnInstal/uninstal=program"},
+                      "f windows/UnInstal/<uninstaller>=program"},
                      {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
                      {"d windows", "d windows/UnInstal",
                       "f windows/UnInstal/Star Chart.log=" + SETUP_LOG_HEADER,
-                      "f windows/UnInstal/uninstal=program"},
+                      "f windows/UnInstal/<uninstaller>=program"},
                      1,
                      "@/windows/UnInstal/Star Chart.log",
                      "@/windows/UnInstal/Star Chart.log"},
         removal_case{"LastLogTakesTheUninstallerAndItsFolder",
                      {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                      "f windows/UnInstal/uninstal=program"},
+                      "f windows/UnInstal/<uninstaller>=program"},
                      {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
                      {"d windows"},
                      0,
@@ -238,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "@/windows/UnInstal/Star Chart.log"},
         removal_case{"LastLogInAFolderItDidNotCreate",
                      {"d windows/UnInstal", "f windows/UnInstal/Star Charta.log=log",
-                      "f windows/UnInstal/uninstal=program"},
+                      "f windows/UnInstal/<uninstaller>=program"},
                      {"MkFile=@/windows/UnInstal/Star Charta.log"},
                      {"d windows"},
                      0,
@@ -248,11 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
             "OtherLogKeepsTheUninstallerAndItsFolder",
             {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
              "f windows/UnInstal/Star Charta.log=" + SETUP_LOG_HEADER,
-             "f windows/UnInstal/uninstal=program"},
+             "f windows/UnInstal/<uninstaller>=program"},
             {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
             {"d windows", "d windows/UnInstal",
              "f windows/UnInstal/Star Charta.log=" + SETUP_LOG_HEADER,
-             "f windows/UnInstal/uninstal=program"},
+             "f windows/UnInstal/<uninstaller>=program"},
             0,
             "",
             "@/windows/UnInstal/Star Chart.log"},
@@ -260,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         // uninstaller's copy lie in the Windows folder itself, beside other
         // programs' files.
         removal_case{"LastLogInTheWindowsFolderTakesTheUninstaller",
-                     {"d windows", "f windows/Star Chart.log=log", "f windows/uninstal=program",
+                     {"d windows", "f windows/Star Chart.log=log", "f windows/<uninstaller>=program",
                       "f windows/UnInstal=in the way", "f windows/player.log=another program's"},
                      {"MkFile=@/windows/Star Chart.log"},
                      {"d windows", "f windows/UnInstal=in the way",
@@ -269,19 +276,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "@/windows/Star Chart.log"},
         removal_case{"OtherLogInTheWindowsFolderKeepsTheUninstaller",
-                     {"d windows", "f windows/Star Chart.log=log", "f windows/uninstal=program",
+                     {"d windows", "f windows/Star Chart.log=log", "f windows/<uninstaller>=program",
                       "f windows/Star Charta.log=" + SETUP_LOG_HEADER},
                      {"MkFile=@/windows/Star Chart.log"},
-                     {"d windows", "f windows/uninstal=program",
+                     {"d windows", "f windows/<uninstaller>=program",
                       "f windows/Star Charta.log=" + SETUP_LOG_HEADER},
                      0,
                      "",
                      "@/windows/Star Chart.log"},
         removal_case{"LogElsewhereLeavesAFileNamedLikeTheUninstaller",
                      {"d elsewhere", "f elsewhere/Star Chart.log=log",
-                      "f elsewhere/uninstal=someone's"},
+                      "f elsewhere/<uninstaller>=someone's"},
                      {"MkFile=@/elsewhere/Star Chart.log"},
-                     {"d elsewhere", "f elsewhere/uninstal=someone's"},
+                     {"d elsewhere", "f elsewhere/<uninstaller>=someone's"},
                      0,
                      "",
                      "@/elsewhere/Star Chart.log"}),
@@ -310,7 +317,7 @@ std::string log_text(const std::string& title) {
 TEST_P(OtherInstallTest, SummaryNamesTheOtherInstallsOfTheApplication) {
   const other_install_case& c = GetParam();
   build(with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=" + log_text("Star Chart"),
-              "f windows/UnInstal/uninstal=program", "d apps", "f apps/chart.txt=chart"},
+              "f windows/UnInstal/<uninstaller>=program", "d apps", "f apps/chart.txt=chart"},
              c.other_logs));
   const uninstall_log log =
       log_of({"MkDir=@/windows/UnInstal", "MkFile=@/windows/UnInstal/Star Chart.log",

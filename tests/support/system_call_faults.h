@@ -151,6 +151,8 @@ inline const std::vector<kind>& kinds() {
       FAULT_KIND(24, copy_file_range, ENOSPC), FAULT_KIND(25, ficlone, EIO),
       FAULT_KIND(26, pread, EIO),     FAULT_KIND(27, dup, EMFILE),
       FAULT_KIND(28, syncfs, EIO),    FAULT_KIND(29, exchange, EIO),
+      FAULT_KIND(30, fdatasync, EIO), FAULT_KIND(31, fstatfs, EIO),
+      FAULT_KIND(32, unwritten_pages, ENOSYS),
   };
   return all;
 }

@@ -20,13 +20,19 @@
 #     install folder; Browse on the shortcut page with a folder outside the
 #     Programs group warns and keeps the shortcut's folder;
 #   - --unattended installs without a window and says so on the console;
-#   - with no setup.ini to be found, the "Setup Error" box, OK, status 1.
+#   - with no setup.ini to be found, the "Setup Error" box, OK, status 1;
+#   - on a window station that is not the visible one: from a pipe it says
+#     that it needs a display and makes nothing (1); from a terminal it shows
+#     the terminal's pages, and Enter on each installs (0).
+#
+#   setup_wizard_e2e.sh WINE_PREFIX SETUP_EXE UNINSTAL_EXE PACKAGE ANSWER_SCRIPT OTHER_WINDOW_STATION_EXE
 set -euo pipefail
 template=$1
 setup=$2
 uninstal=$3
 package=$4
 answer=$5
+other_station=$6
 
 if [[ -z "${SETUP_E2E_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" env SETUP_E2E_DISPLAY=1 "$0" "$@"
@@ -287,6 +293,49 @@ press 'Setup Error' Return || fail "no Setup Error box without a setup.ini"
 status=0
 ended "$wizard" || status=$?
 [[ $status -eq 1 ]] || fail "setup.exe without a setup.ini ended with $status, not 1"
+
+# ---- Without the visible window station --------------------------------------------
+station=$drive_c/Station
+cp -r "$package" "$station"
+cp "$setup" "$uninstal" "$other_station" "$station/"
+status=0
+(cd "$station" && wine other_window_station.exe setup.exe </dev/null) >"$work/station.out" 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "setup.exe on a hidden window station from a pipe ended with $status, not 1"
+grep -q "needs a graphical display and found none" "$work/station.out" ||
+  fail "setup.exe on a hidden window station does not say why: $(tr -d '\r' <"$work/station.out")"
+[[ ! -e $station/installed ]] || fail "setup.exe on a hidden window station from a pipe installed"
+
+# From a terminal: script(1) makes one. Wine's console draws a space as a
+# move of the cursor, so the texts are compared without their spaces. Each
+# Enter goes once the page it answers is shown; the terminal is raw from the
+# start, so that an Enter that comes before Wine's console has set it up is
+# not turned into a line feed.
+mkfifo "$work/keys"
+(cd "$station" && exec script -qefc "stty raw && exec wine other_window_station.exe setup.exe" "$work/typescript" \
+   <"$work/keys" >/dev/null 2>&1) &
+terminal=$!
+exec 7>"$work/keys"
+shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/typescript" 2>/dev/null | tr -d ' \r' | grep -qF "$1"; }
+terminal_pages() {
+  local page
+  for page in '[Setup-Welcome]' '[Setup-SelectDirectory]' '[Setup-CreateShortcut]' '[Setup-Complete]'; do
+    for _ in $(seq 1 300); do
+      shown "$page" && break
+      sleep 0.1
+    done
+    shown "$page" || { echo "the terminal never showed $page" >&2; return 1; }
+    printf '\r' >&7
+  done
+}
+terminal_pages || fail "the terminal's pages: $(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/typescript" | tr -d '\r')"
+status=0
+ended "$terminal" || status=$?
+exec 7>&-
+[[ $status -eq 0 ]] || fail "setup.exe's terminal pages on a hidden window station ended with $status, not 0"
+shown "nographicaldisplayfound;showingthesetup'spagesintheterminal." ||
+  fail "setup.exe did not say that it shows its pages in the terminal"
+cmp -s "$package/chart.txt" "$station/installed/Star Chart/chart.txt" ||
+  fail "the terminal's pages did not install"
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures failure(s)" >&2
