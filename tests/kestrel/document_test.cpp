@@ -579,11 +579,10 @@ TEST_P(RestoreBackup, UnderTheFilesLock) {
     edit(2, TOTAL, total);
     ASSERT_TRUE(document.file_save());
   }
-  int held = -1;
+  // Another program's edit holds the file, as kestrel-cli's does.
+  auto held = std::make_unique<file_lock>();
   if (c.held) {
-    held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(held->lock(path.c_str()));
   }
   document.choose_backup = [&](const std::string& asked, const std::vector<savegame_backup>& backups) {
     EXPECT_EQ(asked, path);
@@ -591,7 +590,7 @@ TEST_P(RestoreBackup, UnderTheFilesLock) {
     return 0;  // the newest: total 11
   };
   const bool restored = document.restore_from_backups();
-  if (held >= 0) close(held);
+  held.reset();
   EXPECT_EQ(restored, !c.held);
   if (c.held) {
     ASSERT_EQ(messages.size(), 1u);
