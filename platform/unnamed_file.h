@@ -50,6 +50,16 @@ std::string name_unnamed_file_for(native_file file, const std::string& target,
 native_file open_file_beside(const std::string& target, std::string& temporary,
                      unsigned unnamed_mode = 0600);
 
+// Whether name, one entry's name, is of a temporary file that
+// open_file_beside makes beside a target named target_name: a process killed
+// while it wrote one leaves it there, and whoever removes the target removes
+// it too.
+bool is_temporary_beside(const std::string& name, const std::string& target_name);
+
+// Whether name is of such a temporary file, for any target: in a folder that
+// a program made itself, what a killed run of it left.
+bool is_temporary_name(const std::string& name);
+
 // The folder that holds path, without a trailing '/'; "." for a bare name.
 std::string containing_folder(const std::string& path);
 

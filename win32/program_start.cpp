@@ -5,11 +5,15 @@
 
 #include <cstdio>
 
-#include "platform/process.h"
+#include "platform/windows/wide_text.h"
 
 namespace win32 {
 
-std::vector<std::string> program_arguments() { return ::program_arguments(0, nullptr); }
+std::vector<std::string> program_arguments(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(to_utf8(argv[i]));
+  return arguments;
+}
 
 void use_parent_console() {
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

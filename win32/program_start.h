@@ -8,8 +8,11 @@
 
 namespace win32 {
 
-// The program's arguments, without its name, from the UTF-16 command line.
-std::vector<std::string> program_arguments();
+// The program's arguments in UTF-8, without its name, from those its C
+// runtime split from the UTF-16 command line and gave wmain. (The shell's
+// CommandLineToArgvW would do the same, but shell32 with the DLLs it needs
+// would then be loaded before the first window.)
+std::vector<std::string> program_arguments(int argc, wchar_t** argv);
 
 // A windowed program has no console of its own: when its standard streams
 // lead nowhere, they go to the console of the program that started it, if

@@ -63,8 +63,10 @@ for ((i = 0; i < pairs; i++)); do
   ratios+=("$(awk -v e="$editor" -v b="$bare" 'BEGIN { printf "%.4f", e / b }')")
   echo "pair $((i + 1)): editor $((editor / 1000000)) ms, bare window $((bare / 1000000)) ms"
 done
-median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-low=$(printf '%s\n' "${ratios[@]}" | sort -n | head -n 1)
-high=$(printf '%s\n' "${ratios[@]}" | sort -n | tail -n 1)
-echo "kestrel.exe start / bare Win32 window start under Wine: median ${median}x (from ${low} to ${high}, ${pairs} pairs), goal at most ${goal}x"
+# The median and the middle half of the pairs' ratios, as the other
+# benchmarks give them (docs/benchmarks.md).
+read -r median low high < <(printf '%s\n' "${ratios[@]}" | sort -n | awk '
+  { a[NR] = $1 }
+  END { print a[int((NR + 1) / 2)], a[int((NR + 3) / 4)], a[NR + 1 - int((NR + 3) / 4)] }')
+echo "kestrel.exe start / bare Win32 window start under Wine: ${median} (middle half ${low} to ${high} over ${pairs} pairs; goal: at most ${goal})"
 awk -v m="$median" -v g="$goal" 'BEGIN { exit !(m <= g) }'

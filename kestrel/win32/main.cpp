@@ -10,9 +10,9 @@
 #include "win32/document_messages.h"
 #include "win32/program_start.h"
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
   win32::use_parent_console();
-  const std::vector<std::string> arguments = win32::program_arguments();
+  const std::vector<std::string> arguments = win32::program_arguments(argc, argv);
   if (!win32::start_window_services()) {
     std::cerr << "kestrel: the system's window services could not be started.\n";
     return 1;

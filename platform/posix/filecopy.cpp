@@ -228,15 +228,17 @@ bool give_bits(const new_content& copy, unsigned wanted, const char* destination
   return posix_calls.fchmod(copy.fd(), static_cast<mode_t>(wanted)) == 0;
 }
 
-// What the copy tells of itself, from the look at it, once it has the bits
-// wanted: the owner's read bit on a file of this process's own user proves
-// that it can be read back.
+// What the copy tells of itself, from the look at it before it was given
+// the bits wanted: the owner's read bit, both as the copy was made and as it
+// was then given, on a file of this process's own user proves that it can
+// be read back (a file system that shows bits of its own, as one of another
+// system mounted, is believed only where they say so too).
 made_copy made_copy_of(const struct stat& status, unsigned wanted) {
   made_copy made;
   made.identity = identity_of_status(status);
   // The programs never change their user once started.
   static const uid_t user = geteuid();
-  made.readable = status.st_uid == user && (wanted & S_IRUSR) != 0;
+  made.readable = status.st_uid == user && (status.st_mode & S_IRUSR) != 0 && (wanted & S_IRUSR) != 0;
   return made;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/posix/descriptor.h"
 #include "platform/posix/posix_calls.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -95,11 +97,26 @@ unsigned process_umask() {
   return mask;
 }
 
+bool is_temporary_name(const std::string& name) {
+  const std::size_t suffix = sizeof UNIQUE_SUFFIX - 1;
+  if (name.size() < suffix + 3 || name[0] != '.') return false;
+  const std::size_t dot = name.size() - suffix - 1;
+  return name[dot] == '.' && is_temporary_beside(name, name.substr(1, dot - 1));
+}
+
 std::string containing_folder(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+bool is_temporary_beside(const std::string& name, const std::string& target_name) {
+  const std::string start = "." + target_name.substr(0, MAX_NAME_IN_TEMPORARY) + ".";
+  const std::size_t suffix = sizeof UNIQUE_SUFFIX - 1;
+  if (name.size() != start.size() + suffix || name.compare(0, start.size(), start) != 0) return false;
+  return std::all_of(name.begin() + static_cast<long>(start.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <windows.h>
 
+#include "platform/unnamed_file.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_calls.h"
@@ -20,16 +21,51 @@ bool append_only_file::create_new(const char* path) {
 }
 
 bool append_only_file::create(const char* path, const std::string& first, bool& unwritten) {
-  // Windows has no file without a name: the file is made, then first put in.
+  // Windows has no file without a name: first goes into a temporary beside
+  // path, which takes path's name only once it holds first whole, so that a
+  // process killed on the way leaves no file without it (a temporary at
+  // most, which goes with the folder the program made).
   unwritten = false;
-  if (!create(path)) return false;
-  if (append(first)) return true;
-  const int cause = errno;
-  unwritten = true;
   close();
-  windows_calls.delete_file(to_wide_path(path).c_str());
-  errno = cause;
-  return false;
+  if (path == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  std::string temporary;
+  native_file made = open_file_beside(path, temporary);
+  if (!made.valid()) return false;
+  const std::wstring wide_temporary = to_wide_path(temporary);
+  const bool written = write_fully(handle_of(made), first.data(), first.size()) == first.size();
+  int cause = errno;
+  windows_calls.close_handle(handle_of(made));
+  // MoveFileExW without MOVEFILE_REPLACE_EXISTING leaves an entry at path as
+  // it is.
+  const bool named = written && windows_calls.move_file(wide_temporary.c_str(), to_wide_path(path).c_str(),
+                                                        MOVEFILE_WRITE_THROUGH);
+  if (written && !named) {
+    cause = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : errno_from_windows_error(GetLastError());
+  }
+  if (!named) {
+    windows_calls.delete_file(wide_temporary.c_str());
+    unwritten = !written;
+    errno = cause;
+    return false;
+  }
+  HANDLE file = windows_calls.create_file(to_wide_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  LARGE_INTEGER end{};
+  if (file == INVALID_HANDLE_VALUE || !SetFilePointerEx(file, end, nullptr, FILE_END)) {
+    // A file that cannot be written on is no file made: it goes again.
+    set_errno_from_last_error();
+    cause = errno;
+    if (file != INVALID_HANDLE_VALUE) windows_calls.close_handle(file);
+    windows_calls.delete_file(to_wide_path(path).c_str());
+    errno = cause;
+    return false;
+  }
+  file_ = native_of(file);
+  size_ = static_cast<long long>(first.size());
+  return true;
 }
 
 bool append_only_file::sync() {

@@ -60,6 +60,20 @@ native_file open_file_beside(const std::string& target, std::string& temporary, 
   return native_file();
 }
 
+bool is_temporary_beside(const std::string& name, const std::string& target_name) {
+  const std::string start = "." + target_name.substr(0, MAX_NAME_IN_TEMPORARY) + ".";
+  constexpr std::size_t SUFFIX_LENGTH = 8;
+  if (name.size() != start.size() + SUFFIX_LENGTH || name.compare(0, start.size(), start) != 0) return false;
+  return name.find_first_not_of("0123456789abcdef", start.size()) == std::string::npos;
+}
+
+bool is_temporary_name(const std::string& name) {
+  constexpr std::size_t SUFFIX_LENGTH = 8;
+  if (name.size() < SUFFIX_LENGTH + 3 || name[0] != '.') return false;
+  const std::size_t dot = name.size() - SUFFIX_LENGTH - 1;
+  return name[dot] == '.' && is_temporary_beside(name, name.substr(1, dot - 1));
+}
+
 std::string containing_folder(const std::string& path) {
   const std::string::size_type separator = last_separator(path);
   if (separator == std::string::npos) {

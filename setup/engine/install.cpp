@@ -88,19 +88,18 @@ std::string position_text(SETUP_TYPE& setup) {
   return text;
 }
 
-// The install's entry in the system's list of programs, logged so that the
-// uninstall removes it; one that cannot be logged goes again.
+// The install's entry in the system's list of programs, logged before it is
+// written, so that a run killed in between leaves no entry that the
+// uninstall does not know (removing one that is not there is no failure).
 bool add_listed_program(SETUP_TYPE& setup, const std::string& log_path, std::string& problem) {
   const std::string uninstaller = containing_folder(log_path) + "/" + UNINSTALLER;
   const uninstall_entry entry = uninstall_entry_of(setup.config, uninstaller, log_path);
-  if (!add_uninstall_entry(entry, problem)) {
-    problem = "The entry in Windows' list of programs cannot be written: " + problem;
+  if (!setup.log.log_made(LOG_KEY_USER_KEY, (USER_KEY_ROOT + entry.key).c_str())) {
+    problem = failure_reason(setup, setup.log.path(), errno);
     return false;
   }
-  if (setup.log.log_made(LOG_KEY_USER_KEY, (USER_KEY_ROOT + entry.key).c_str())) return true;
-  std::string ignored;
-  remove_uninstall_entry(entry.key, ignored);
-  problem = failure_reason(setup, setup.log.path(), errno);
+  if (add_uninstall_entry(entry, problem)) return true;
+  problem = "The entry in Windows' list of programs cannot be written: " + problem;
   return false;
 }
 
@@ -111,10 +110,22 @@ std::string failure_reason(const SETUP_TYPE& setup, const std::string& path, int
 }
 
 bool make_install_durable(SETUP_TYPE& setup) {
+  // The log's last line goes first, so that the sync of its file system
+  // takes it with the rest. The log's folder comes last: its file system is
+  // synced after the others (or with the files it holds), so that every
+  // line the log holds then names something on the disk.
+  const bool written_out = setup.log.write_pending();
   const std::set<std::string>& written = setup.install.written_folders();
-  const bool synced = sync_file_systems(std::vector<std::string>(written.begin(), written.end()));
-  // The log last: every line it holds then names something on the disk.
-  return setup.log.sync() && synced;
+  const std::string log_folder = containing_folder(setup.log.path());
+  std::vector<std::string> folders;
+  for (const std::string& folder : written)
+    if (folder != log_folder) folders.push_back(folder);
+  const bool with_log = written_out && written.count(log_folder) != 0;
+  if (with_log) folders.push_back(log_folder);
+  const bool synced = sync_file_systems(folders);
+  // A sync of the log's own file system has made the log durable too; a
+  // second sync of it would only wait for the disk again.
+  return synced && (with_log || setup.log.sync());
 }
 
 install_result run_install(SETUP_TYPE& setup, install_frontend& frontend) {

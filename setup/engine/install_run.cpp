@@ -17,7 +17,6 @@
 #include "platform/filemode.h"
 #include "platform/free_space.h"
 #include "platform/unnamed_file.h"
-#include "platform/utf8_path.h"
 #include "setup/engine/package_folders.h"
 #include "setup/engine/setup_errors.h"
 

@@ -214,10 +214,11 @@ void remove_just_made(const std::string& path, bool folder) {
   remove_entry(containing_folder(bare), {bare.substr(bare.rfind(PATH_SEPARATOR) + 1)}, folder);
 }
 
-bool setup_log::sync() {
-  if (file_ == nullptr || (!pending_stamp_.empty() && !append_lines(std::string()))) return false;
-  return file_->sync();
+bool setup_log::write_pending() {
+  return file_ != nullptr && (pending_stamp_.empty() || append_lines(std::string()));
 }
+
+bool setup_log::sync() { return write_pending() && file_->sync(); }
 
 void setup_log::close_setup_log() {
   if (file_ != nullptr && !pending_stamp_.empty()) file_->append(pending_stamp_);

@@ -85,6 +85,9 @@ class setup_log {
   bool failed() const { return failed_; }
   // The path of the setup log this run opened; empty before.
   const std::string& path() const { return path_; }
+  // Writes what waits for the next entry (the last file's stamp); false when
+  // no log is open or the write failed.
+  bool write_pending();
   // Makes the entries written so far durable; false when no log is open or
   // the system could not.
   bool sync();

@@ -106,6 +106,8 @@ class remover_run {
         break;
       }
     }
+    // A folder of the setup's own holds no temporary of anyone else's.
+    if (entry.folder) remove_temporaries(names, first_checked, names.size(), is_temporary_name);
     removal result = remover_(
         join_path(names, first_checked),
         components(names.begin() + static_cast<long>(first_checked), names.end()), entry.folder);
@@ -127,10 +129,34 @@ class remover_run {
                              : std::strerror(result.error);
         break;
     }
+    if (!entry.folder)
+      remove_temporaries(names, first_checked, names.size() - 1,
+                         [&](const std::string& name) { return is_temporary_beside(name, names.back()); });
     return outcome;
   }
 
  private:
+  // An install killed while it wrote a file leaves the temporary beside
+  // its destination (Windows has no file without a name): it goes with the
+  // file, the same way. In the folder of the first count names, those whose
+  // name matches.
+  void remove_temporaries(const components& names, std::size_t first_checked, std::size_t count,
+                          const std::function<bool(const std::string&)>& matches) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(path_from_utf8(join_path(names, count)), error), end;
+         !error && entry != end; entry.increment(error)) {
+      const std::string name = utf8_of(entry->path().filename());
+      if (matches(name)) found.push_back(name);
+    }
+    for (const std::string& name : found) {
+      components temporary(names.begin() + static_cast<long>(first_checked),
+                           names.begin() + static_cast<long>(count));
+      temporary.push_back(name);
+      remover_(join_path(names, first_checked), temporary, false);
+    }
+  }
+
   const entry_remover& remover_;
   std::set<std::string> logged_folders_;
 };

@@ -10,11 +10,11 @@
 #include "setup/wizard/wizard_choices.h"
 #include "win32/program_start.h"
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
   win32::use_parent_console();
   const std::string program_folder = window_setup_folder(running_program_path());
   wizard_options options;
-  if (std::optional<int> status = answer_window_setup_arguments(win32::program_arguments(), options, false))
+  if (std::optional<int> status = answer_window_setup_arguments(win32::program_arguments(argc, argv), options, false))
     return *status;
   if (options.yes || options.text) return window_setup_terminal_pages(options, program_folder);
   if (!win32::interactive_window_station()) return window_setup_without_display(options, program_folder, true);

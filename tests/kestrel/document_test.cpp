@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -580,9 +579,9 @@ TEST_P(RestoreBackup, UnderTheFilesLock) {
     edit(2, TOTAL, total);
     ASSERT_TRUE(document.file_save());
   }
-  std::unique_ptr<file_lock> held;
+  // Another program's edit holds the file, as kestrel-cli's does.
+  auto held = std::make_unique<file_lock>();
   if (c.held) {
-    held = std::make_unique<file_lock>();
     ASSERT_TRUE(held->lock(path.c_str()));
   }
   document.choose_backup = [&](const std::string& asked, const std::vector<savegame_backup>& backups) {

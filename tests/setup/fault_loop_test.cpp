@@ -8,6 +8,8 @@
 // one without faults finishes the job.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -32,7 +34,9 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #ifdef _WIN32
+#include "platform/process.h"
 #include "platform/user_registry.h"
+#include "tests/support/run_program.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -105,24 +109,23 @@ struct install_attempt {
 // The run as setup-cli --yes makes it: the install, then the shortcut below
 // the Programs folder, then the sync and the log closed. With kill, the
 // process is killed at the point instead.
-install_attempt run_setup(install_folders& folders, const fault_point* point, bool kill = false) {
+install_attempt run_setup(const std::string& programs, const fault_point* point, bool kill = false) {
   SETUP_TYPE setup;
   install_attempt run;
   EXPECT_TRUE(setup.load_config("setup.ini"));
   ScriptedFrontend frontend;
-#ifdef _WIN32
-  (void)kill;  // the kill loop is Linux's: see there
-  faults_armed armed(point);
-#else
   faults_armed armed(point, kill);
-#endif
   run.result = run_install(setup, frontend);
   if (run.result.outcome == install_outcome::complete) {
-    run.shortcut = setup.shortcut.create_shortcut((folders.programs + "/Star Chart").c_str());
+    run.shortcut = setup.shortcut.create_shortcut((programs + "/Star Chart").c_str());
     make_install_durable(setup);
   }
   setup.log.close_setup_log();
   return run;
+}
+
+install_attempt run_setup(install_folders& folders, const fault_point* point) {
+  return run_setup(folders.programs, point);
 }
 
 // The path of an entry of a tree line ("d name", "f name=content").
@@ -309,12 +312,38 @@ TEST_P(InstallFaultLoop, EveryRunKeepsItsLogTrueAndTheUninstallLeavesTheFoldersA
   EXPECT_EQ(missed, 0) << "points of the counting run that a later run never reached";
 }
 
+// The setup run killed at point, in a process of its own in folders (its
+// current folder and the SETUP_* folders are this process's): true when it
+// was killed there. Linux forks this process; Windows, which cannot, starts
+// this test program again for the one case below that runs the setup.
+#ifdef _WIN32
+constexpr const char* KILL_POINT_VARIABLE = "KILLED_SETUP_POINT";
+
+bool killed_run(install_folders& folders, const fault_point& point) {
+  const program_run run = run_program(
+      running_program_path(), "--gtest_also_run_disabled_tests --gtest_filter=DISABLED_KilledSetup.*",
+      std::string(KILL_POINT_VARIABLE) + "=" + std::to_string(point.kind) + ":" + std::to_string(point.call) +
+          " SETUP_PROGRAMS_DIR=" + shell_word(folders.programs));
+  return run.exit_status == static_cast<int>(fault_detail::KILLED_STATUS);
+}
+#else
+bool killed_run(install_folders& folders, const fault_point& point) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    run_setup(folders.programs, &point, true);
+    _exit(0);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+#endif
+
 // A run killed before each call of the table in turn, as by kill -9 or a
 // power cut: whatever it left, the uninstall through its log leaves the
-// folders as before the setup; where it left no log (killed before the log
-// had its name), a second run and its uninstall do. Each run is a fork of
-// this process, which Windows does not have.
-#ifndef _WIN32
+// folders (and the list of programs) as before the setup; where it left no
+// log (killed before the log had its name), a second run and its uninstall
+// do.
 TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
   int missed = 0;
   const int tried = for_every_fault_point(
@@ -324,16 +353,8 @@ TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
         const folder_tree before = folders.tree();
         if (point == nullptr) {
           ASSERT_EQ(run_setup(folders, nullptr).result.outcome, install_outcome::complete);
-        } else {
-          const pid_t child = fork();
-          ASSERT_GE(child, 0);
-          if (child == 0) {
-            run_setup(folders, point, true);
-            _exit(0);
-          }
-          int status = 0;
-          ASSERT_EQ(waitpid(child, &status, 0), child);
-          if (!WIFSIGNALED(status)) ++missed;
+        } else if (!killed_run(folders, *point)) {
+          ++missed;
         }
         std::vector<std::string> logs = folders.logs();
         if (logs.empty()) {
@@ -347,9 +368,23 @@ TEST(InstallKillLoop, WhatAKilledRunLeftIsRemovedByItsUninstallOrASecondRun) {
         EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE)
             << uninstall_summary(reading.log, report);
         EXPECT_EQ(folders.tree(), before) << "what the killed run left was not all removed";
+        // A killed run may have listed the install before its log named
+        // the entry.
+        expect_unlisted({std::string(UNINSTALL_LIST_KEY) + "\\Star Chart"}, "the uninstall after a killed run");
       });
   EXPECT_GT(tried, 0);
   EXPECT_EQ(missed, 0) << "points of the counting run that a killed run never reached";
+}
+
+#ifdef _WIN32
+// The killed run of the loop above, in the process that it starts; never
+// run on its own.
+TEST(DISABLED_KilledSetup, RunsUntilKilledAtThePoint) {
+  const char* given = std::getenv(KILL_POINT_VARIABLE);
+  ASSERT_NE(given, nullptr);
+  fault_point point;
+  ASSERT_EQ(std::sscanf(given, "%zu:%d", &point.kind, &point.call), 2);
+  run_setup(std::getenv("SETUP_PROGRAMS_DIR"), &point, true);
 }
 #endif
 

@@ -6,10 +6,13 @@
 #endif
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/dirs.h"
+#include "platform/utf8_path.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
@@ -245,19 +248,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LogPathTest, APercentEncodedNameStandsForTheLogThatIsThere) {
   TempDir temp;
   const std::string folder = temp.path().string();
-  write_whole_file(temp.file(u8"café Chart.log"), "");
+  // By its UTF-8 name, which a narrow path would mangle on Windows.
+  std::ofstream(path_from_utf8(folder + u8"/café Chart.log"));
   write_whole_file(temp.file("100%41.log"), "");
   struct {
     const char* word;
-    std::string path;
+    const char* name;
   } const cases[] = {
-      {"caf%C3%A9 Chart.log", folder + u8"/café Chart.log"},
-      {"caf%c3%a9 Chart.log", folder + u8"/café Chart.log"},
-      {"100%41.log", folder + "/100%41.log"},
+      {"caf%C3%A9 Chart.log", u8"café Chart.log"},
+      {"caf%c3%a9 Chart.log", u8"café Chart.log"},
+      {"100%41.log", "100%41.log"},
       // Neither is there: the name as written, for the message.
-      {"gone%C3%A9.log", folder + "/gone%C3%A9.log"},
+      {"gone%C3%A9.log", "gone%C3%A9.log"},
   };
-  for (const auto& one : cases) EXPECT_EQ(log_path_from_arguments({one.word}, folder), one.path) << one.word;
+  // Made absolute in the system's form (Windows' separators there).
+  for (const auto& one : cases)
+    EXPECT_EQ(log_path_from_arguments({one.word}, folder), absolute_path(folder + "/" + one.name)) << one.word;
 }
 
 }  // namespace

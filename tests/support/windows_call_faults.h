@@ -37,8 +37,13 @@ struct state {
   windows_call_table underlying{};
   std::vector<int> calls;
   const fault_point* failing = nullptr;
+  bool kill = false;
   bool hit = false;
 };
+
+// The status of a process ended at a point, as Linux's shell shows a
+// process ended by SIGKILL.
+constexpr UINT KILLED_STATUS = 137;
 
 inline state& current() {
   static state the_state;
@@ -60,7 +65,9 @@ struct wrapper;
 
 // Counts the call; at the failing point fails it as Windows would: FALSE,
 // INVALID_HANDLE_VALUE or the registry's error code. A failed CloseHandle
-// has still closed its handle.
+// has still closed its handle. With kill, the process ends there instead,
+// before the call, as by a power cut (TerminateProcess runs nothing of the
+// program's own on its way out).
 template <std::size_t K, auto Member, typename R, typename... A>
 struct wrapper<K, Member, R (*)(A...)> {
   static R WINAPI call(A... args) {
@@ -69,6 +76,7 @@ struct wrapper<K, Member, R (*)(A...)> {
     if (now.failing != nullptr && now.failing->kind == K &&
         (now.failing->call == number || (now.failing->lasting && number > now.failing->call))) {
       now.hit = true;
+      if (now.kill) TerminateProcess(GetCurrentProcess(), KILLED_STATUS);
       if constexpr (K == CLOSE_KIND) (now.underlying.*Member)(args...);
       SetLastError(kinds()[K].error);
       if constexpr (std::is_same_v<R, HANDLE>)
@@ -124,11 +132,13 @@ inline const std::vector<kind>& kinds() {
 // before, which comes back at its end.
 class faults_armed {
  public:
-  explicit faults_armed(const fault_point* point) {
+  // With kill, the process ends at the point in place of the call failing.
+  explicit faults_armed(const fault_point* point, bool kill = false) {
     fault_detail::state& now = fault_detail::current();
     now.underlying = windows_calls;
     now.calls.assign(fault_detail::kinds().size(), 0);
     now.failing = point;
+    now.kill = kill;
     now.hit = false;
     fault_detail::armed_table() = windows_calls;
     for (const fault_detail::kind& kind : fault_detail::kinds()) kind.install();

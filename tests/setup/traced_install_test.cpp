@@ -1,9 +1,11 @@
-// setup-cli --unattended killed at each system call of its run in turn, as
-// by kill -9 or a power cut: strace counts the calls of one run by kind, and
-// then every call of every kind is, in a run of its own, the one at which
-// strace kills the program. Whatever a killed run left, the uninstall
-// through the script it wrote, or (where it wrote none) a second run and the
-// uninstall through that run's script, leaves the folders as before.
+// setup-cli --unattended under strace. Killed at each system call of its
+// run in turn, as by kill -9 or a power cut: strace counts the calls of one
+// run by kind, and then every call of every kind is, in a run of its own,
+// the one at which strace kills the program. Whatever a killed run left, the
+// uninstall through the script it wrote, or (where it wrote none) a second
+// run and the uninstall through that run's script, leaves the folders as
+// before. Watched: nothing of the install is written after the sync that
+// makes it durable before Complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,4 +169,47 @@ TEST(InstallKilledAtEveryCall, WhatItLeftIsRemovedByItsScriptOrASecondRun) {
   // or less), never by much.
   EXPECT_LE(missed.load(), static_cast<int>(points.size() / 20))
       << "points of the counting run that a killed run never reached";
+}
+
+// The calls that write something of the install, and those that make it
+// durable: once the last sync is done, nothing but the terminal's text (the
+// standard output and error) and pipes is written to; the sync covers the
+// file system of the install.
+TEST(InstallUnderStrace, NothingIsWrittenAfterTheSyncBeforeComplete) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  kill_folders folders;
+  TempDir temp;
+  const std::string trace = temp.file("trace");
+  const program_run run = folders.setup(
+      "-f -y -e trace=write,pwrite64,linkat,renameat2,rename,mkdir,fchmod,chmod,syncfs,fsync,fdatasync "
+      "-o " + shell_word(trace));
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  std::vector<std::string> calls;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  std::size_t last_sync = calls.size();
+  bool install_synced = false;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& call = calls[i];
+    if (call.find("syncfs(") == std::string::npos && call.find("fsync(") == std::string::npos &&
+        call.find("fdatasync(") == std::string::npos)
+      continue;
+    last_sync = i;
+    if (call.find("syncfs(") != std::string::npos && call.find(folders.temp.path().string()) != std::string::npos)
+      install_synced = true;
+  }
+  ASSERT_LT(last_sync, calls.size()) << "no sync at all";
+  EXPECT_TRUE(install_synced) << "no syncfs of the install's file system";
+  for (std::size_t i = last_sync + 1; i < calls.size(); ++i) {
+    const std::string& call = calls[i];
+    // A write to a file (-y shows its path) other than the standard output
+    // and error, where the test collects the terminal's text; any other
+    // call traced makes or changes an entry.
+    const bool write = call.find("write(") != std::string::npos || call.find("pwrite64(") != std::string::npos;
+    const bool to_a_file = call.find("</") != std::string::npos && call.find("</dev/") == std::string::npos &&
+                           call.find("write(1<") == std::string::npos &&
+                           call.find("write(2<") == std::string::npos;
+    const bool exited = call.find("+++") != std::string::npos || call.find("---") != std::string::npos;
+    EXPECT_TRUE(exited || (write && !to_a_file)) << "after the last sync: " << call;
+  }
 }
