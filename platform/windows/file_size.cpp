@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/dirs.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 
@@ -16,15 +17,10 @@ long long size_of(const WIN32_FILE_ATTRIBUTE_DATA& data) {
 // the system's full form of such a name is in the device namespace
 // (\\.\pipe\..., and \\.\NUL for a reserved name such as NUL or CON in
 // any folder). \\.\C:\... is a disk's own path.
-bool in_device_namespace(const std::wstring& path) {
-  DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return false;
-  std::wstring full(length, L'\0');
-  length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return false;
-  full.resize(length);
-  if (full.size() < 5 || full.compare(0, 4, L"\\\\.\\") != 0) return false;
-  return !(full.size() >= 6 && full[5] == L':');
+bool in_device_namespace(const char* path) {
+  const std::string full = absolute_path(path);
+  if (full.size() < 5 || full.compare(0, 4, "\\\\.\\") != 0) return false;
+  return !(full.size() >= 6 && full[5] == ':');
 }
 
 }  // namespace
@@ -47,7 +43,7 @@ file_presence probe_file(const char* path) {
   if (path == nullptr) return presence;
   // A pipe or a device is looked at no further: opening a pipe takes its
   // only connection, and a read of it would wait for its writer.
-  if (in_device_namespace(to_wide(path))) {
+  if (in_device_namespace(path)) {
     presence.exists = true;
     return presence;
   }
