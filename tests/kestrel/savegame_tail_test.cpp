@@ -102,8 +102,10 @@ TEST(SavegameTail, WhereTheKernelCannotCopyTheBytesAreReadAndWritten) {
 }
 #endif
 
-#ifndef _WIN32
-TEST(SavegameTail, ALoadedFileCutShortSinceFailsTheSaveAndKeepsTheTarget) {
+// A loaded file cut short since never gives a cut save: on Linux, where the
+// bytes stay in that file, the save fails and keeps the target; Windows
+// holds them from the load on, and writes them whole.
+TEST(SavegameTail, ALoadedFileCutShortSinceGivesNoCutSave) {
   TempDir folder;
   const std::string original = folder.file("game.sav");
   write_whole_file(original, savegame_with_tail());
@@ -113,23 +115,13 @@ TEST(SavegameTail, ALoadedFileCutShortSinceFailsTheSaveAndKeepsTheTarget) {
   fs::resize_file(original, 100);
   const std::string target = folder.file("target.sav");
   write_whole_file(target, "old");
+#ifdef _WIN32
+  ASSERT_TRUE(savegame.save(target.c_str())) << error_code;
+  EXPECT_TRUE(read_whole_file(target) == savegame_with_tail());
+#else
   EXPECT_FALSE(savegame.save(target.c_str()));
   EXPECT_EQ(error_code, ERR_WRITE_FILE);
   EXPECT_EQ(read_whole_file(target), "old");
+#endif
   EXPECT_EQ(folder.names(), (std::set<std::string>{"game.sav", "target.sav"}));
 }
-#else
-// The bytes are held from the load on: a cut of the loaded file since does
-// not reach them, and the save writes them whole.
-TEST(SavegameTail, ALoadedFileCutShortSinceStillSavesTheHeldBytes) {
-  TempDir folder;
-  const std::string original = folder.file("game.sav");
-  write_whole_file(original, savegame_with_tail());
-  CRGSaveGame savegame;
-  ASSERT_TRUE(savegame.load(original.c_str()));
-  fs::resize_file(original, 100);
-  const std::string target = folder.file("target.sav");
-  ASSERT_TRUE(savegame.save(target.c_str())) << error_code;
-  EXPECT_TRUE(read_whole_file(target) == savegame_with_tail());
-}
-#endif
