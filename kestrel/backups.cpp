@@ -217,7 +217,8 @@ void remove_old_backups(const std::string& folder, const std::string& made, cons
 
 }  // namespace
 
-backup_result back_up_savegame(const std::string& savegame_path, int keep, int daily_days, backup_way way) {
+backup_result back_up_savegame(const std::string& savegame_path, int keep, int daily_days, backup_way way,
+                               backup_pruning pruning) {
   backup_result result;
   if (keep <= 0) return result;
   result.folder = backup_folder(savegame_path);
@@ -248,7 +249,7 @@ backup_result back_up_savegame(const std::string& savegame_path, int keep, int d
   }
   result.made = true;
   result.path = path;
-  if (!result.linked) remove_old_backups(result.folder, name, result.others, keep, daily_days);
+  if (pruning == backup_pruning::now) remove_old_backups(result.folder, name, result.others, keep, daily_days);
   return result;
 }
 

@@ -62,16 +62,20 @@ struct backup_result {
 // the savegame's place); elsewhere, and for a file with other names, it is
 // copied. A linked backup's name is not yet durable: the save syncs its
 // folder before the new file takes the savegame's name
-// (file_replacement::sync_before_naming). Nor are the old backups removed
-// yet: the save does that once it is done (remove_backups_beyond), so that
-// a save that fails, and takes the link back, has cost no older backup.
+// (file_replacement::sync_before_naming).
+//
+// With backup_pruning::after_save the old backups are not removed yet: the
+// save does that once it is done (remove_backups_beyond), so that a save
+// that fails has cost no older backup.
 enum class backup_way { copy, link_old_file };
+enum class backup_pruning { now, after_save };
 backup_result back_up_savegame(const std::string& savegame_path, int keep,
                                int daily_days = DEFAULT_DAILY_BACKUP_DAYS,
-                               backup_way way = backup_way::copy);
+                               backup_way way = backup_way::copy,
+                               backup_pruning pruning = backup_pruning::now);
 
-// Removes the backups that no longer stay beside made, a linked backup, as
-// back_up_savegame does for a copied one at once.
+// Removes the backups that no longer stay beside made, one made with
+// backup_pruning::after_save.
 void remove_backups_beyond(const backup_result& made, int keep, int daily_days);
 
 // True when the savegame's newest backup holds the same bytes as the file

@@ -44,15 +44,15 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
   const bool replaces = probe_file(path.c_str()).exists || (errno != 0 && errno != ENOENT && errno != ENOTDIR);
   // A file that may not be written fails the save before anything is
   // touched; its reason is the one to tell, not the backup's. Only a
-  // refusal says so: a question that fails is no answer, and the backup is
-  // made.
-  const auto refused = [&] {
+  // refusal that holds on a second look says so: a question that fails
+  // (an I/O error, a passing fault) is no answer, and the backup is made.
+  const auto refused_once = [&] {
     errno = 0;
     return !may_write_file(path.c_str()) && (errno == 0 || errno == EACCES || errno == EPERM || errno == EROFS);
   };
-  if (replaces && options.backups_kept > 0 && !refused()) {
-    outcome.backup =
-        back_up_savegame(path, options.backups_kept, options.daily_backup_days, backup_way::link_old_file);
+  if (replaces && options.backups_kept > 0 && !(refused_once() && refused_once())) {
+    outcome.backup = back_up_savegame(path, options.backups_kept, options.daily_backup_days,
+                                      backup_way::link_old_file, backup_pruning::after_save);
     if (!outcome.backup.made && !options.without_backup) {
       outcome.status = save_status::backup_failed;
       return outcome;
@@ -65,8 +65,8 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
     // The backup's name is made durable just before the new file takes the
     // savegame's.
     if (savegame.save(path.c_str(), nullptr, outcome.backup.folder.c_str())) {
-      remove_backups_beyond(outcome.backup, options.backups_kept, options.daily_backup_days);
       outcome.status = save_status::saved;
+      remove_backups_beyond(outcome.backup, options.backups_kept, options.daily_backup_days);
       return outcome;
     }
     const int cause = savegame.system_error();
@@ -81,7 +81,8 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
       outcome.backup = backup_result();
       return outcome;
     }
-    outcome.backup = back_up_savegame(path, options.backups_kept, options.daily_backup_days);
+    outcome.backup = back_up_savegame(path, options.backups_kept, options.daily_backup_days, backup_way::copy,
+                                      backup_pruning::after_save);
     if (!outcome.backup.made) {
       // Nothing was written; the save's failure (error_code, the system's
       // reason) is the one to tell.
@@ -93,6 +94,8 @@ save_outcome save_with_backup(CRGSaveGame& savegame, const std::string& path, co
   // Only a backup lets a write in place be undone when it fails part way.
   const char* old_copy = outcome.backup.made ? outcome.backup.path.c_str() : nullptr;
   outcome.status = savegame.save(path.c_str(), old_copy) ? save_status::saved : save_status::failed;
+  if (outcome.status == save_status::saved)
+    remove_backups_beyond(outcome.backup, options.backups_kept, options.daily_backup_days);
   return outcome;
 }
 

@@ -387,40 +387,60 @@ TEST_F(Backups, TheBackupIsTheOldFileItselfAndSharesNoFileWithTheSavegame) {
 }
 
 // The old backups go only once the save is done: a save that fails after
-// its backup was linked (here the game saved meanwhile, so the edit of the
-// older content is refused) takes that link back and leaves every backup
-// there was, also those the save would have pushed out.
+// its backup was made (here the game saved meanwhile, so the edit of the
+// older content is refused) leaves every backup there was, also those the
+// save would have pushed out; a linked backup is taken back, a copied one
+// stays. Once a save is done, they go as usual.
 TEST_F(Backups, ASaveThatFailsRemovesNoOlderBackup) {
-  const std::string path = folder.file("game.sav");
-  write_whole_file(path, with_total(1));
-  const fs::path kept(backup_folder(path));
-  fs::create_directories(kept);
-  const std::string first = name_days_ago(40);
-  const std::vector<std::string> older = {first.substr(0, first.size() - 4) + "-first.sav", name_days_ago(3),
-                                          name_days_ago(2), name_days_ago(1)};
-  for (const std::string& name : older) write_whole_file((kept / name).string(), "older");
-  save_options options;
-  options.backups_kept = 2;
-  options.daily_backup_days = 0;
+  struct where {
+    const char* name;
+    std::string data_home;
+    bool linked;
+  };
+  const std::vector<where> places = {
+      {"backups beside", folder.file("data"), true},
+      {"backups on another file system", "/dev/shm/" + folder.path().filename().string(), false}};
+  struct stat here {}, shm {};
+  for (const where& place : places) {
+    SCOPED_TRACE(place.name);
+    if (!place.linked && (stat(folder.path().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 ||
+                          here.st_dev == shm.st_dev))
+      continue;  // no other file system at /dev/shm
+    ScopedEnv home("XDG_DATA_HOME", place.data_home.c_str());
+    const std::string path = folder.file(std::string("game-") + (place.linked ? "1" : "2") + ".sav");
+    write_whole_file(path, with_total(1));
+    const fs::path kept(backup_folder(path));
+    fs::create_directories(kept);
+    const std::string first = name_days_ago(40);
+    const std::vector<std::string> older = {first.substr(0, first.size() - 4) + "-first.sav", name_days_ago(3),
+                                            name_days_ago(2), name_days_ago(1)};
+    for (const std::string& name : older) write_whole_file((kept / name).string(), "older");
+    save_options options;
+    options.backups_kept = 2;
+    options.daily_backup_days = 0;
 
-  CRGSaveGame savegame;
-  ASSERT_TRUE(savegame.load(path.c_str()));
-  savegame.get_item(2)->total = 2;
-  // The game's save, renamed into place after the load.
-  write_whole_file(folder.file("game.new"), with_total(9));
-  fs::rename(folder.file("game.new"), path);
-  const save_outcome failed = save_with_backup(savegame, path, options);
-  ASSERT_EQ(failed.status, save_status::failed);
-  EXPECT_EQ(read_whole_file(path), with_total(9));
-  std::set<std::string> names;
-  for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
-  EXPECT_EQ(names, std::set<std::string>(older.begin(), older.end()));
+    CRGSaveGame savegame;
+    ASSERT_TRUE(savegame.load(path.c_str()));
+    savegame.get_item(2)->total = 2;
+    // The game's save, renamed into place after the load.
+    write_whole_file(path + ".new", with_total(9));
+    fs::rename(path + ".new", path);
+    const save_outcome failed = save_with_backup(savegame, path, options);
+    ASSERT_EQ(failed.status, save_status::failed);
+    EXPECT_EQ(read_whole_file(path), with_total(9));
+    std::set<std::string> names;
+    for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
+    std::set<std::string> expected(older.begin(), older.end());
+    if (!place.linked) expected.insert(fs::path(failed.backup.path).filename().string());
+    EXPECT_EQ(names, expected);
 
-  // Once a save is done, they go as usual: the new one and the newest
-  // other stay, with the first.
-  const save_outcome saved = set_total(path, 3, options);
-  ASSERT_EQ(saved.status, save_status::saved);
-  names.clear();
-  for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{older[0], older[3], fs::path(saved.backup.path).filename().string()}));
+    const save_outcome saved = set_total(path, 3, options);
+    ASSERT_EQ(saved.status, save_status::saved);
+    names.clear();
+    for (const savegame_backup& backup : list_backups(path)) names.insert(fs::path(backup.path).filename().string());
+    const std::string newest_other = place.linked ? older[3] : fs::path(failed.backup.path).filename().string();
+    EXPECT_EQ(names, (std::set<std::string>{older[0], newest_other, fs::path(saved.backup.path).filename().string()}));
+  }
+  std::error_code error;
+  fs::remove_all(places[1].data_home, error);
 }

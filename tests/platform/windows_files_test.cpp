@@ -216,24 +216,39 @@ DWORD CALLBACK note_piece(LARGE_INTEGER in_all, LARGE_INTEGER done, LARGE_INTEGE
   return call < routine.answers.size() ? routine.answers[call] : PROGRESS_CONTINUE;
 }
 
-TEST(WindowsPiecewiseCopy, ToldBeforeTheFirstPieceAndAfterEach) {
+// A source of two pieces and 7 bytes copied in pieces, the routine
+// answering with answers; whether it was copied, and the last error.
+struct piece_copy {
   TempDir temp;
-  const std::string bytes(2 * COPY_PIECE_SIZE + 7, 'p');
-  write_whole_file(temp.file("source"), bytes);
-  const std::wstring from = fs::path(temp.file("source")).wstring();
-  const std::wstring to = fs::path(temp.file("copy")).wstring();
+  const std::string bytes = std::string(2 * COPY_PIECE_SIZE + 7, 'p');
   piece_routine routine;
-  ASSERT_TRUE(copy_file_in_pieces(from.c_str(), to.c_str(), note_piece, &routine, nullptr, 0));
+  bool copied = false;
+  DWORD error = ERROR_SUCCESS;
+
+  explicit piece_copy(std::vector<DWORD> answers) {
+    write_whole_file(temp.file("source"), bytes);
+    const std::wstring from = fs::path(temp.file("source")).wstring();
+    const std::wstring to = fs::path(temp.file("copy")).wstring();
+    routine.answers = std::move(answers);
+    SetLastError(ERROR_SUCCESS);
+    copied = copy_file_in_pieces(from.c_str(), to.c_str(), note_piece, &routine, nullptr, 0) != 0;
+    error = GetLastError();
+  }
+};
+
+TEST(WindowsPiecewiseCopy, ToldBeforeTheFirstPieceAndAfterEach) {
+  piece_copy copy({});
+  ASSERT_TRUE(copy.copied);
   const LONGLONG piece = static_cast<LONGLONG>(COPY_PIECE_SIZE);
-  EXPECT_EQ(routine.in_all, static_cast<LONGLONG>(bytes.size()));
-  EXPECT_EQ(routine.done, (std::vector<LONGLONG>{0, piece, 2 * piece, 2 * piece + 7}));
-  EXPECT_EQ(routine.reasons, (std::vector<DWORD>{CALLBACK_STREAM_SWITCH, CALLBACK_CHUNK_FINISHED,
-                                                 CALLBACK_CHUNK_FINISHED, CALLBACK_CHUNK_FINISHED}));
-  EXPECT_TRUE(read_whole_file(temp.file("copy")) == bytes);
+  EXPECT_EQ(copy.routine.in_all, static_cast<LONGLONG>(copy.bytes.size()));
+  EXPECT_EQ(copy.routine.done, (std::vector<LONGLONG>{0, piece, 2 * piece, 2 * piece + 7}));
+  EXPECT_EQ(copy.routine.reasons, (std::vector<DWORD>{CALLBACK_STREAM_SWITCH, CALLBACK_CHUNK_FINISHED,
+                                                      CALLBACK_CHUNK_FINISHED, CALLBACK_CHUNK_FINISHED}));
+  EXPECT_TRUE(read_whole_file(copy.temp.file("copy")) == copy.bytes);
 }
 
-// What the routine answers after the first piece: the copy's end, the last
-// error and the calls it saw.
+// What the routine answers after the first piece: whether the copy is made,
+// the last error and the calls it saw.
 TEST(WindowsPiecewiseCopy, AnswersOfItsProgressRoutine) {
   struct answer_case {
     const char* name;
@@ -245,25 +260,16 @@ TEST(WindowsPiecewiseCopy, AnswersOfItsProgressRoutine) {
       {"cancel", PROGRESS_CANCEL, false, 2},
       {"stop", PROGRESS_STOP, false, 2},
       {"quiet", PROGRESS_QUIET, true, 2},
-      {"continue", PROGRESS_CONTINUE, true, 4},
   };
   for (const answer_case& c : cases) {
-    TempDir temp;
-    const std::string bytes(2 * COPY_PIECE_SIZE + 7, 'p');
-    write_whole_file(temp.file("source"), bytes);
-    const std::wstring from = fs::path(temp.file("source")).wstring();
-    const std::wstring to = fs::path(temp.file("copy")).wstring();
-    piece_routine routine;
-    routine.answers = {PROGRESS_CONTINUE, c.answer};
-    SetLastError(ERROR_SUCCESS);
-    const bool copied = copy_file_in_pieces(from.c_str(), to.c_str(), note_piece, &routine, nullptr, 0) != 0;
-    EXPECT_EQ(copied, c.copied) << c.name;
-    EXPECT_EQ(routine.done.size(), c.calls) << c.name;
-    if (copied) {
-      EXPECT_TRUE(read_whole_file(temp.file("copy")) == bytes) << c.name;
+    piece_copy copy({PROGRESS_CONTINUE, c.answer});
+    EXPECT_EQ(copy.copied, c.copied) << c.name;
+    EXPECT_EQ(copy.routine.done.size(), c.calls) << c.name;
+    if (copy.copied) {
+      EXPECT_TRUE(read_whole_file(copy.temp.file("copy")) == copy.bytes) << c.name;
     } else {
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED)) << c.name;
-      EXPECT_EQ(temp.names(), (std::set<std::string>{"source"})) << c.name;
+      EXPECT_EQ(copy.error, static_cast<DWORD>(ERROR_REQUEST_ABORTED)) << c.name;
+      EXPECT_EQ(copy.temp.names(), (std::set<std::string>{"source"})) << c.name;
     }
   }
 }

@@ -16,11 +16,15 @@ source "$(dirname "$0")/../../scripts/wine-window-session.sh"
 own_display "$0" "$@"
 wine_window_session kestrel-e2e "$template"
 
-cp "$savegame" "$work/edit.sav"
+# In a folder with a blank, under a name with a blank and letters beyond
+# ASCII: the editor opens what its command line names, as one argument.
+edited="$work/my saves/Ærø edit.sav"
+mkdir -p "$work/my saves"
+cp "$savegame" "$edited"
 cp "$savegame" "$work/expected.sav"
 wine "$cli" set --no-backup "$(windows_path "$work/expected.sav")" 1 total=42 count=147483647 >/dev/null
 
-wine "$kestrel" "$(windows_path "$work/edit.sav")" &
+wine "$kestrel" "$(windows_path "$edited")" &
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'edit\.sav - kestrel$' | head -n 1)
 xdotool windowactivate --sync "$window"
 # Clicks where the form's controls stand in the window (in pixels of Wine's
@@ -35,11 +39,11 @@ click 270 104
 xdotool key --delay 30 End shift+Home 9 9 9 9 9 9 9 9 9 9 9 Home Delete
 click 102 133
 xdotool key --delay 30 End shift+Home 9 9 ctrl+z ctrl+s
-wait_for "the save" sh -c "! cmp -s '$savegame' '$work/edit.sav'"
+wait_for "the save" sh -c "! cmp -s '$savegame' '$edited'"
 wait_for "the saved caption" sh -c "xdotool getwindowname $window | grep -q '^[^*]*edit\\.sav - kestrel\$'"
-if ! cmp "$work/expected.sav" "$work/edit.sav"; then
+if ! cmp "$work/expected.sav" "$edited"; then
   echo "kestrel.exe saved other bytes than kestrel-cli.exe's set 1 total=42 count=147483647" >&2
-  wine "$cli" diff "$(windows_path "$work/expected.sav")" "$(windows_path "$work/edit.sav")" >&2 || true
+  wine "$cli" diff "$(windows_path "$work/expected.sav")" "$(windows_path "$edited")" >&2 || true
   exit 1
 fi
 echo "kestrel.exe: Next, typed Total, clamped Count, undone Max and Ctrl+S saved the same bytes as kestrel-cli.exe"

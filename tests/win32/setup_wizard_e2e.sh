@@ -104,6 +104,12 @@ ended() {
   wait "$1" || status=$?
   return "$status"
 }
+# expect_end PID STATUS WHAT: the program ends with STATUS.
+expect_end() {
+  local status=0
+  ended "$1" || status=$?
+  [[ $status -eq $2 ]] || fail "$3 ended with $status, not $2"
+}
 
 # ---- The pages through to Complete ----------------------------------------------
 (cd "$drive_c/Package" && exec wine setup.exe) >"$work/pages.out" 2>&1 &
@@ -119,9 +125,7 @@ drive_pages() {
   press 'Setup - Complete' Return
 }
 drive_pages || fail "the pages: $(tr -d '\r' <"$work/pages.out")"
-status=0
-ended "$wizard" || status=$?
-[[ $status -eq 0 ]] || fail "setup.exe through the pages ended with $status, not 0"
+expect_end "$wizard" 0 "setup.exe through the pages"
 for file in readme.txt chart.txt data/stars.txt; do
   cmp -s "$package/$file" "$installed/$file" || fail "$file is not installed whole"
 done
@@ -196,9 +200,7 @@ cancel_during_copy() {
   press Setup Return
 }
 cancel_during_copy || fail "the cancelled copy: $(tr -d '\r' <"$work/cancel.out")"
-status=0
-ended "$wizard" || status=$?
-[[ $status -eq 3 ]] || fail "setup.exe cancelled during a copy ended with $status, not 3"
+expect_end "$wizard" 3 "setup.exe cancelled during a copy"
 [[ ! -e $big/big.dat && -z $(partial) ]] || fail "something of big.dat stayed after the rollback"
 after=$(user_tree; log_folder)
 [[ $after == "$before" ]] ||
@@ -233,9 +235,7 @@ answer_overwrites() {
   press 'Setup - Complete' Return
 }
 answer_overwrites || fail "the overwrite questions: $(tr -d '\r' <"$work/over.out")"
-status=0
-ended "$wizard" || status=$?
-[[ $status -eq 0 ]] || fail "setup.exe with the overwrite questions ended with $status, not 0"
+expect_end "$wizard" 0 "setup.exe with the overwrite questions"
 [[ $(cat "$over/readme.txt" 2>&1) == "an older readme" ]] || fail "Skip did not keep the other readme.txt"
 cmp -s "$package/chart.txt" "$over/chart.txt" || fail "Overwrite did not install chart.txt"
 [[ ! -e $over/uninstal.bat ]] || fail "an uninstal.bat names an uninstaller that is not there"
@@ -266,9 +266,7 @@ browse() {
   press 'Setup - Complete' Return
 }
 browse || fail "the folder dialogs: $(tr -d '\r' <"$work/browse.out")"
-status=0
-ended "$wizard" || status=$?
-[[ $status -eq 0 ]] || fail "setup.exe with the folder dialogs ended with $status, not 0"
+expect_end "$wizard" 0 "setup.exe with the folder dialogs"
 cmp -s "$package/chart.txt" "$picked/chart.txt" || fail "the install did not go to the folder browsed to"
 [[ -f $menu/Star\ Chart/Star\ Chart.lnk ]] || fail "the shortcut's folder did not stay after the refused one"
 finish_uninstall "$picked" "Star Chart" "$work/browse.out" || true
@@ -290,9 +288,7 @@ cp "$setup" "$drive_c/Elsewhere/"
 (cd "$drive_c/Elsewhere" && exec wine setup.exe) >"$work/error.out" 2>&1 &
 wizard=$!
 press 'Setup Error' Return || fail "no Setup Error box without a setup.ini"
-status=0
-ended "$wizard" || status=$?
-[[ $status -eq 1 ]] || fail "setup.exe without a setup.ini ended with $status, not 1"
+expect_end "$wizard" 1 "setup.exe without a setup.ini"
 
 # ---- Without the visible window station --------------------------------------------
 station=$drive_c/Station
@@ -328,10 +324,8 @@ terminal_pages() {
   done
 }
 terminal_pages || fail "the terminal's pages: $(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/typescript" | tr -d '\r')"
-status=0
-ended "$terminal" || status=$?
+expect_end "$terminal" 0 "setup.exe's terminal pages on a hidden window station"
 exec 7>&-
-[[ $status -eq 0 ]] || fail "setup.exe's terminal pages on a hidden window station ended with $status, not 0"
 shown "nographicaldisplayfound;showingthesetup'spagesintheterminal." ||
   fail "setup.exe did not say that it shows its pages in the terminal"
 cmp -s "$package/chart.txt" "$station/installed/Star Chart/chart.txt" ||
