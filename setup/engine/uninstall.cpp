@@ -381,7 +381,8 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
   for (const entry_outcome& outcome : report.outcomes) {
     if (outcome.fate == entry_fate::refused || outcome.fate == entry_fate::stayed)
       left += "  " + outcome.entry.path + " (" + outcome.reason + ")\n";
-    if (outcome.fate == entry_fate::after_exit) later += "  " + outcome.entry.path + "\n";
+    // The uninstaller's copy is joined to the log's folder with '/'.
+    if (outcome.fate == entry_fate::after_exit) later += "  " + shown_path(outcome.entry.path) + "\n";
   }
   if (!later.empty()) later = "These go once the uninstaller has ended:\n" + later;
   // Each other install of the application stays until its own log is used.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8_path.h"
 #include "tests/support/case_name.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/symbolic_links.h"
@@ -502,8 +503,8 @@ TEST(UninstallTextTest, SummaryNamesWhatGoesAfterTheRun) {
                      {{true, "/apps"}, true, entry_fate::after_exit, ""}};
   EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE);
   EXPECT_EQ(uninstall_summary(star_chart("none", 2, 1), report),
-            "Star Chart has been removed.\n"
-            "These go once the uninstaller has ended:\n  /apps/uninstal.bat\n  /apps\n");
+            "Star Chart has been removed.\nThese go once the uninstaller has ended:\n  " +
+                shown_path("/apps/uninstal.bat") + "\n  " + shown_path("/apps") + "\n");
   keep_leftovers(report, "no helper");
   EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_FAILED);
   EXPECT_EQ(uninstall_summary(star_chart("none", 2, 1), report),
