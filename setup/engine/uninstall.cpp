@@ -151,7 +151,9 @@ class remover_run {
   }
 
  private:
-  // A held file, or a folder that holds nothing but what goes after the run.
+  // A held file, or a folder that holds nothing but what goes after the run
+  // and held files: one the system has taken for removal still stands in
+  // its folder while it is open (Windows).
   bool goes_after_exit(const entry_outcome& outcome) const {
     if (!outcome.entry.folder) return held_.count(path_key(outcome.entry.path)) != 0;
     if (outcome.reason != NOT_EMPTY) return false;
@@ -159,7 +161,8 @@ class remover_run {
     bool any = false;
     for (std::filesystem::directory_iterator entry(path_from_utf8(outcome.entry.path), error), end;
          !error && entry != end; entry.increment(error)) {
-      if (after_exit_.count(path_key(utf8_of(entry->path()))) == 0) return false;
+      const std::string key = path_key(utf8_of(entry->path()));
+      if (after_exit_.count(key) == 0 && held_.count(key) == 0) return false;
       any = true;
     }
     return any && !error;

@@ -38,6 +38,9 @@ struct removal_case {
   // has ended), and what is then left to go after the run.
   texts held = {};
   texts after_run = {};
+  // The system takes the held files for removal but they stand until they
+  // are closed (Windows, for a file opened to be shared with a removal).
+  bool held_removed_later = false;
 };
 
 void PrintTo(const removal_case& c, std::ostream* out) { *out << c.name; }
@@ -88,14 +91,17 @@ class LogFolderTest : public testing::TestWithParam<Case> {
 
   // Removes as the system does, but refuses the path fail_on (with "@"),
   // however its separators are written.
-  entry_remover remover_failing_on(const std::string& fail_on, const texts& held = {}) const {
-    std::vector<fs::path> refused = {placed(fail_on)};
-    for (const std::string& path : held) refused.push_back(placed(path));
-    return [refused](const std::string& base, const std::vector<std::string>& names, bool folder) {
+  entry_remover remover_failing_on(const std::string& fail_on, const texts& held = {},
+                                   bool held_removed_later = false) const {
+    std::vector<fs::path> refused = {placed(fail_on)}, pending;
+    for (const std::string& path : held) (held_removed_later ? pending : refused).push_back(placed(path));
+    return [refused, pending](const std::string& base, const std::vector<std::string>& names, bool folder) {
       std::string path = base == "/" ? "" : base;
       for (const std::string& name : names) path += "/" + name;
       if (std::find(refused.begin(), refused.end(), fs::path(path)) != refused.end())
         return removal{removal_result::failed, EACCES};
+      if (std::find(pending.begin(), pending.end(), fs::path(path)) != pending.end())
+        return removal{removal_result::removed, 0};
       return remove_entry(base, names, folder);
     };
   }
@@ -111,7 +117,7 @@ TEST_P(UninstallTest, RemovesWhatTheLogListsAndNothingElse) {
   texts held;
   for (const std::string& path : c.held) held.push_back(placed(path));
   const uninstall_report report = uninstall(log_of(c.log), placed(c.log_file), placed(c.windows),
-                                            remover_failing_on(c.fail_on, c.held), held);
+                                            remover_failing_on(c.fail_on, c.held, c.held_removed_later), held);
 
   folder_tree after;
   for (const std::string& item : c.after) after.insert(placed(item));
@@ -318,6 +324,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"@/apps/Star Chart/uninstal.sh", "@/windows/UnInstal/<uninstaller>"},
                      {"f @/apps/Star Chart/uninstal.sh", "f @/windows/UnInstal/<uninstaller>",
                       "d @/apps/Star Chart", "d @/apps", "d @/windows/UnInstal/"}},
+        removal_case{"HeldScriptTakenButStillThere",
+                     STAR_CHART_TREE,
+                     STAR_CHART_LOG,
+                     {"d apps", "d apps/Star Chart", "f apps/Star Chart/uninstal.sh=#!", "d system"},
+                     0,
+                     "",
+                     "@/Star Chart.log",
+                     "@/windows",
+                     {"@/apps/Star Chart/uninstal.sh"},
+                     {"d @/apps/Star Chart", "d @/apps"},
+                     true},
         // A file the system refuses is a failure still: the log and the
         // uninstaller stay for another run, and a folder that holds the
         // refused file or the user's stays with them.
