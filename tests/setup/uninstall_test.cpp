@@ -155,6 +155,12 @@ texts with(texts list, const texts& more) {
   return list;
 }
 
+// The setup log folder with the log and the uninstaller's copy, and the
+// log's entries of them.
+const texts LOG_FOLDER_TREE = {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                               "f windows/UnInstal/<uninstaller>=program"};
+const texts LOG_FOLDER_LOG = {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"};
+
 INSTANTIATE_TEST_SUITE_P(
     Logs, UninstallTest,
     testing::Values(
@@ -215,11 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The log, and with it the uninstaller's copy and its folder, stays
         // for another run once the user has dealt with what stayed.
         removal_case{"PartialUninstallKeepsTheLog",
-                     with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                           "f windows/UnInstal/<uninstaller>=program"},
-                          STAR_CHART_TREE),
-                     with({"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
-                          STAR_CHART_LOG),
+                     with(LOG_FOLDER_TREE, STAR_CHART_TREE),
+                     with(LOG_FOLDER_LOG, STAR_CHART_LOG),
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
                       "f windows/UnInstal/<uninstaller>=program", "d system", "d apps",
                       "d apps/Star Chart", "d apps/Star Chart/data",
@@ -310,11 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         // are held until the run has ended: they, and the folders that hold
         // nothing else, go after it, and the uninstall counts as complete.
         removal_case{"HeldFilesGoAfterTheRun",
-                     with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                           "f windows/UnInstal/<uninstaller>=program"},
-                          STAR_CHART_TREE),
-                     with({"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
-                          STAR_CHART_LOG),
+                     with(LOG_FOLDER_TREE, STAR_CHART_TREE),
+                     with(LOG_FOLDER_LOG, STAR_CHART_LOG),
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/<uninstaller>=program",
                       "d apps", "d apps/Star Chart", "f apps/Star Chart/uninstal.sh=#!", "d system"},
                      0,
@@ -339,11 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
         // uninstaller stay for another run, and a folder that holds the
         // refused file or the user's stays with them.
         removal_case{"HeldFilesBesideARefusedOne",
-                     with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                           "f windows/UnInstal/<uninstaller>=program"},
-                          STAR_CHART_TREE),
-                     with({"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
-                          STAR_CHART_LOG),
+                     with(LOG_FOLDER_TREE, STAR_CHART_TREE),
+                     with(LOG_FOLDER_LOG, STAR_CHART_LOG),
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
                       "f windows/UnInstal/<uninstaller>=program", "d apps", "d apps/Star Chart",
                       "f apps/Star Chart/uninstal.sh=#!", "d apps/Star Chart/data",
