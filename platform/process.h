@@ -29,6 +29,11 @@ enum class run_mode {
 // run_mode::background whether it was started.
 bool run_with_time_limit(const std::vector<std::string>& command, int seconds, run_mode mode);
 
+// True where the system removes neither a running program's file nor a
+// batch file that its command interpreter reads until they have ended
+// (Windows): remove_after_exit removes them then.
+bool files_held_while_running();
+
 // One entry for remove_after_exit.
 struct removal_afterwards {
   std::string path;

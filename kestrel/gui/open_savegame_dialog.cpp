@@ -16,14 +16,16 @@
 #include "framework/dialog_template.h"
 #include "kestrel/gui/install_search.h"
 #include "kestrel/resources/editor_resources.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
 QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
-// A path as people read it: the home folder as "~".
-QString shown_path(const std::string& path) {
-  const QString text = text_of(path);
+// A path as people read it: in the system's separators, the home folder
+// as "~".
+QString readable_path(const std::string& path) {
+  const QString text = text_of(shown_path(path));
   const QString home = QDir::homePath();
   if (home.size() > 1 && text.startsWith(home + QLatin1Char('/')))
     return QLatin1Char('~') + text.mid(home.size());
@@ -115,9 +117,9 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
     auto* heading = new QTreeWidgetItem(list_);
     heading->setFirstColumnSpanned(true);
     heading->setFlags(Qt::ItemIsEnabled);
-    heading->setText(0, shown_path(install.savegame_folder) + QStringLiteral("   (") +
+    heading->setText(0, readable_path(install.savegame_folder) + QStringLiteral("   (") +
                             shown_source(install_origin(install)) + QLatin1Char(')'));
-    heading->setToolTip(0, text_of(install.savegame_folder + "\n" + install_origin(install)));
+    heading->setToolTip(0, text_of(shown_path(install.savegame_folder) + "\n" + install_origin(install)));
     QFont bold = heading->font(0);
     bold.setBold(true);
     heading->setFont(0, bold);
@@ -131,7 +133,7 @@ void COpenSavegameDialog::show_installs(const game_discovery& found, bool lookin
       row->setText(size_column, QStringLiteral("%1 bytes").arg(save.slot.size));
       row->setTextAlignment(size_column, Qt::AlignRight | Qt::AlignVCenter);
       row->setText(loads_column, save.loads ? QStringLiteral("Yes") : text_of(save.problem));
-      row->setToolTip(slot_column, text_of(save.slot.path));
+      row->setToolTip(slot_column, text_of(shown_path(save.slot.path)));
       row->setData(slot_column, FILE_ROLE, QByteArray::fromStdString(save.slot.path));
       if (first == nullptr) first = row;
       any = true;

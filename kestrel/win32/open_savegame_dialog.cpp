@@ -8,6 +8,7 @@
 #include "kestrel/discovery/install_savegames.h"
 #include "kestrel/resources/editor_resources.h"
 #include "kestrel/win32/install_search.h"
+#include "platform/utf8_path.h"
 #include "platform/windows/wide_text.h"
 #include "win32/dialog_template.h"
 #include "win32/folder_dialog.h"
@@ -76,7 +77,7 @@ void fill(HWND dialog, savegame_choice& choice) {
   const std::vector<install_savegame> savegames = list_install_savegames(found.installs);
   int first = -1, again = -1;
   for (std::size_t index = 0; index < found.installs.size(); ++index) {
-    const std::string& folder = found.installs[index].savegame_folder;
+    const std::string folder = shown_path(found.installs[index].savegame_folder);
     bool any = false;
     for (const install_savegame& save : savegames) {
       if (save.install != index) continue;

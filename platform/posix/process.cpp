@@ -114,6 +114,8 @@ bool run_with_time_limit(const std::vector<std::string>& command, int seconds, r
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool files_held_while_running() { return false; }
+
 bool remove_after_exit(const std::vector<removal_afterwards>&, const std::vector<removal_afterwards>&) {
   return true;
 }

@@ -151,6 +151,8 @@ std::wstring removal_command(const removal_afterwards& entry, const std::wstring
 
 }  // namespace
 
+bool files_held_while_running() { return true; }
+
 bool remove_after_exit(const std::vector<removal_afterwards>& waited_for,
                        const std::vector<removal_afterwards>& then_remove) {
   if (waited_for.empty()) return true;

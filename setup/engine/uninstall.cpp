@@ -47,6 +47,13 @@ std::string join_path(const components& names, std::size_t count) {
   return path;
 }
 
+// path as one text whatever separators it was written with, to compare.
+std::string path_key(const std::string& path) {
+  std::string key = join_path(split_path(path), split_path(path).size());
+  std::replace(key.begin(), key.end(), '\\', '/');
+  return key;
+}
+
 // Why a logged folder stayed when it is not empty.
 constexpr char NOT_EMPTY[] = "it holds files that the setup did not create";
 // Why an installed file stayed.
@@ -62,7 +69,10 @@ std::string refusal(const std::string& path, const components& names) {
 
 class remover_run {
  public:
-  remover_run(const uninstall_log& log, const entry_remover& remover) : remover_(remover) {
+  remover_run(const uninstall_log& log, const entry_remover& remover,
+              const std::vector<std::string>& held)
+      : remover_(remover) {
+    for (const std::string& path : held) held_.insert(path_key(path));
     for (const logged_entry& entry : log.entries) {
       components names = split_path(entry.path);
       if (entry.folder && refusal(entry.path, names).empty())
@@ -132,10 +142,32 @@ class remover_run {
     if (!entry.folder)
       remove_temporaries(names, first_checked, names.size() - 1,
                          [&](const std::string& name) { return is_temporary_beside(name, names.back()); });
+    if (outcome.fate == entry_fate::stayed && goes_after_exit(outcome)) {
+      outcome.fate = entry_fate::after_exit;
+      outcome.reason.clear();
+      after_exit_.insert(path_key(entry.path));
+    }
     return outcome;
   }
 
  private:
+  // A held file, or a folder that holds nothing but what goes after the run
+  // and held files: one the system has taken for removal still stands in
+  // its folder while it is open (Windows).
+  bool goes_after_exit(const entry_outcome& outcome) const {
+    if (!outcome.entry.folder) return held_.count(path_key(outcome.entry.path)) != 0;
+    if (outcome.reason != NOT_EMPTY) return false;
+    std::error_code error;
+    bool any = false;
+    for (std::filesystem::directory_iterator entry(path_from_utf8(outcome.entry.path), error), end;
+         !error && entry != end; entry.increment(error)) {
+      const std::string key = path_key(utf8_of(entry->path()));
+      if (after_exit_.count(key) == 0 && held_.count(key) == 0) return false;
+      any = true;
+    }
+    return any && !error;
+  }
+
   // An install killed while it wrote a file leaves the temporary beside
   // its destination (Windows has no file without a name): it goes with the
   // file, the same way. In the folder of the first count names, those whose
@@ -159,6 +191,8 @@ class remover_run {
 
   const entry_remover& remover_;
   std::set<std::string> logged_folders_;
+  std::set<std::string> held_;        // keys of the files held by this run
+  std::set<std::string> after_exit_;  // keys of what goes after the run
 };
 
 // Puts the file the install kept for entry back at entry's name; one that
@@ -209,7 +243,8 @@ std::string plural(std::size_t count, const char* one, const char* more) {
 
 bool is_gone(entry_fate fate) {
   return fate == entry_fate::removed || fate == entry_fate::already_gone ||
-         fate == entry_fate::passed_over || fate == entry_fate::kept;
+         fate == entry_fate::passed_over || fate == entry_fate::kept ||
+         fate == entry_fate::after_exit;
 }
 
 }  // namespace
@@ -239,9 +274,10 @@ bool has_copy_beside(const std::string& log_folder, const std::string& windows_f
 }  // namespace
 
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
-                           const std::string& windows_folder, const entry_remover& remover) {
+                           const std::string& windows_folder, const entry_remover& remover,
+                           const std::vector<std::string>& held) {
   uninstall_report report;
-  remover_run run(log, remover);
+  remover_run run(log, remover, held);
   // The log and the folders that hold it are dealt with last; an entry that
   // is refused is never one of them.
   std::vector<logged_entry> files, folders, of_the_log;
@@ -315,7 +351,7 @@ uninstall_report uninstall(const uninstall_log& log, const std::string& log_path
       !run.is_logged_folder(log_folder)) {
     entry_outcome folder = run.remove({true, log_folder}, false);
     // Another program's files in it keep it; that is no failure of ours.
-    if (folder.fate == entry_fate::removed ||
+    if (folder.fate == entry_fate::removed || folder.fate == entry_fate::after_exit ||
         (folder.fate == entry_fate::stayed && folder.reason != NOT_EMPTY))
       report.outcomes.push_back(folder);
   }
@@ -344,10 +380,14 @@ std::string uninstall_question(const uninstall_log& log) {
 }
 
 std::string uninstall_summary(const uninstall_log& log, const uninstall_report& report) {
-  std::string left;
-  for (const entry_outcome& outcome : report.outcomes)
+  std::string left, later;
+  for (const entry_outcome& outcome : report.outcomes) {
     if (outcome.fate == entry_fate::refused || outcome.fate == entry_fate::stayed)
       left += "  " + outcome.entry.path + " (" + outcome.reason + ")\n";
+    // The uninstaller's copy is joined to the log's folder with '/'.
+    if (outcome.fate == entry_fate::after_exit) later += "  " + shown_path(outcome.entry.path) + "\n";
+  }
+  if (!later.empty()) later = "These go once the uninstaller has ended:\n" + later;
   // Each other install of the application stays until its own log is used.
   std::string others;
   const std::string program =
@@ -359,9 +399,9 @@ std::string uninstall_summary(const uninstall_log& log, const uninstall_report& 
     // The application is entirely gone only when no other install remains.
     const std::string removed =
         (others.empty() ? log.title : "This install of " + log.title) + " has been removed.";
-    return (left.empty() ? removed + "\n" : removed + " These stayed:\n" + left) + others;
+    return (left.empty() ? removed + "\n" : removed + " These stayed:\n" + left) + later + others;
   }
-  std::string text = "Some parts of " + log.title + " could not be removed:\n" + left;
+  std::string text = "Some parts of " + log.title + " could not be removed:\n" + left + later;
   if (!report.kept_log.empty()) {
     text += "The setup log " + report.kept_log +
             " was kept, so that you can run the uninstall again once these are dealt with";
@@ -384,31 +424,30 @@ question_place choose_question_place(bool yes, bool text_only, bool window_avail
   return question_place::nowhere;
 }
 
-uninstall_leftovers leftovers_to_remove(const uninstall_report& report, const std::string& log_path,
-                                        const std::string& windows_folder) {
-  uninstall_leftovers later;
-  std::vector<removal_afterwards> log_folders;
-  for (const entry_outcome& outcome : report.outcomes) {
-    // The list of programs' entry is a key, not a path.
-    if (path_root(outcome.entry.path).empty()) continue;
-    if (outcome.fate == entry_fate::stayed)
-      later.stayed.push_back({outcome.entry.path, outcome.entry.folder});
-    else if (outcome.fate == entry_fate::kept && outcome.entry.folder)
-      log_folders.push_back({outcome.entry.path, true});
-  }
-  if (later.stayed.empty()) return later;
-  const std::string log_folder = containing_folder(log_path);
-  std::vector<std::string> other_logs = setup_logs_in(log_folder);
-  other_logs.erase(std::remove_if(other_logs.begin(), other_logs.end(),
-                                  [&](const std::string& one) { return same_path(one, log_path); }),
-                   other_logs.end());
-  if (!report.kept_log.empty()) later.then_remove.push_back({report.kept_log, false});
-  if (other_logs.empty()) {
-    if (!report.kept_log.empty() && has_copy_beside(log_folder, windows_folder))
-      for (const char* name : {UNINSTALLER, UNINSTALLER_WINDOW})
-        later.then_remove.push_back({log_folder + "/" + name, false});
-    later.then_remove.insert(later.then_remove.end(), log_folders.begin(), log_folders.end());
-    if (last_name(log_folder) == SETUP_LOG_FOLDER) later.then_remove.push_back({log_folder, true});
-  }
+std::vector<std::string> held_by_the_run(const uninstall_log& log,
+                                         const std::string& running_program) {
+  std::vector<std::string> held;
+  if (!running_program.empty()) held.push_back(running_program);
+  for (const logged_entry& entry : log.entries)
+    if (!entry.folder && last_name(entry.path) == uninstall_script_name()) held.push_back(entry.path);
+  return held;
+}
+
+std::vector<removal_afterwards> leftovers_to_remove(const uninstall_report& report) {
+  std::vector<removal_afterwards> later;
+  for (const entry_outcome& outcome : report.outcomes)
+    if (outcome.fate == entry_fate::after_exit)
+      later.push_back({outcome.entry.path, outcome.entry.folder});
+  // Folders are dealt with after the files, each once its content is gone.
+  std::stable_partition(later.begin(), later.end(),
+                        [](const removal_afterwards& entry) { return !entry.folder; });
   return later;
+}
+
+void keep_leftovers(uninstall_report& report, const std::string& reason) {
+  for (entry_outcome& outcome : report.outcomes)
+    if (outcome.fate == entry_fate::after_exit) {
+      outcome.fate = entry_fate::stayed;
+      outcome.reason = reason;
+    }
 }

@@ -25,6 +25,9 @@ enum class entry_fate {
   kept,         // the setup log, or a folder that holds it or other installs' logs
   refused,      // not an absolute path, or it climbs with ".."
   stayed,       // the system would not remove it
+  // Held by this run (the uninstaller's running file, the script that
+  // started it, a folder that holds only such): removed once it has ended.
+  after_exit,
 };
 
 struct entry_outcome {
@@ -60,23 +63,27 @@ using entry_remover = std::function<removal(const std::string& base,
 // folder itself when that folder could not be made) and no other setup log
 // is left there, the uninstaller's copy there goes too, and the setup log
 // folder after it. The other setup logs there with the log's title are
-// named in the report, whatever became of the rest.
+// named in the report, whatever became of the rest. A file in held that
+// stays, and a folder that stays only for such files, go after the run (see
+// leftovers_to_remove) and count as gone.
 uninstall_report uninstall(const uninstall_log& log, const std::string& log_path,
                            const std::string& windows_folder,
-                           const entry_remover& remover = remove_entry);
+                           const entry_remover& remover = remove_entry,
+                           const std::vector<std::string>& held = {});
 
-// What an uninstall left that may still go once the uninstaller has ended:
-// Windows removes no file of a running program (the uninstaller's copy) nor
-// the batch file that started it while cmd reads it, which keeps its folder
-// too. What stayed is tried again; once it is gone, the kept log and, when it
-// was the last log beside the uninstaller's copy, the copy and the log's
-// folders.
-struct uninstall_leftovers {
-  std::vector<removal_afterwards> stayed;
-  std::vector<removal_afterwards> then_remove;
-};
-uninstall_leftovers leftovers_to_remove(const uninstall_report& report, const std::string& log_path,
-                                        const std::string& windows_folder);
+// The files the running uninstaller keeps from removal until it has ended,
+// where the system holds them (Windows): its own file and the uninstall
+// scripts the log lists, one of which cmd reads while it runs.
+std::vector<std::string> held_by_the_run(const uninstall_log& log,
+                                         const std::string& running_program);
+
+// What the uninstall left to go once the uninstaller has ended, for
+// remove_after_exit: files first, then the folders that held them.
+std::vector<removal_afterwards> leftovers_to_remove(const uninstall_report& report);
+
+// When the removal after the run could not be started, what was left for it
+// stays after all.
+void keep_leftovers(uninstall_report& report, const std::string& reason);
 
 // The setup logs in folder (files named *.log that begin as one), in the
 // order of their names.

@@ -138,9 +138,12 @@ int main(int argc, char** argv) {
     return UNINSTALL_DECLINED;
   }
 
-  const uninstall_report report = uninstall(log, log_path, windows_folder);
-  const uninstall_leftovers leftovers = leftovers_to_remove(report, log_path, windows_folder);
-  remove_after_exit(leftovers.stayed, leftovers.then_remove);
+  const std::vector<std::string> held =
+      files_held_while_running() ? held_by_the_run(log, running_program_path())
+                                 : std::vector<std::string>();
+  uninstall_report report = uninstall(log, log_path, windows_folder, remove_entry, held);
+  if (!remove_after_exit(leftovers_to_remove(report), {}))
+    keep_leftovers(report, "the helper that removes it once the uninstaller has ended could not be started");
   const int status = uninstall_exit_status(report);
   const std::string summary = uninstall_summary(log, report);
   // Texts from the log are shown, never acted on by the terminal.

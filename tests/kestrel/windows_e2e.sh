@@ -74,6 +74,10 @@ mixed=$(grep -E '[A-Za-z]:\\.*/' <<<"$where") && fail "where shows paths with bo
 save='C:\Games\Redguard\SAVEGAME\SAVEGAME.000\SAVEGAME.SAV'
 saved=$drive_c/Games/Redguard/SAVEGAME/SAVEGAME.000/SAVEGAME.SAV
 before=$(run list "$save" | sed -n 3p)
+none=$(run backups "$save" | tr -d '\r')
+grep -q '^No backups of .* yet; a save keeps them in [A-Za-z]:\\' <<<"$none" ||
+  fail "backups before a save names no backup folder: $none"
+mixed=$(grep -E '[A-Za-z]:\\.*/' <<<"$none") && fail "backups shows the folder with both separators: $mixed"
 run set "$save" 1 total=7 >/dev/null || fail "set failed"
 [[ $(run list "$save" | sed -n 3p) != "$before" ]] || fail "set changed nothing"
 [[ $(stat -c %s "$saved") == $(stat -c %s "$example") ]] || fail "set changed the savegame's size"

@@ -138,13 +138,14 @@ install_and_remove() {
   [[ $items == 86 ]] || fail "$installer: kestrel-cli.exe listed $items items, not 86: $(tr -d '\r' <"$work/list.out" | head -n 3)"
 
   # uninstal.bat removes it all.
-  run_uninstal_bat "$installed" "$work/uninstall.out"
+  status=0
+  run_uninstal_bat "$installed" "$work/uninstall.out" || status=$?
+  [[ $status -eq 0 ]] || fail "$installer: uninstal.bat ended with $status: $(tr -d '\r' <"$work/uninstall.out")"
   for file in $toolset_files uninstal.bat; do
     [[ ! -e $installed/$file ]] || fail "$installer: uninstal.bat left $file"
   done
   [[ ! -e $menu/Kestrel\ Toolset ]] || fail "$installer: the shortcut's folder stayed"
   wine reg query "$entry" >/dev/null 2>&1 && fail "$installer: the entry in the list of programs stayed"
-  finish_uninstall "$installed" 'Kestrel Toolset' "$work/uninstall.out"
   [[ ! -e $installed ]] || fail "$installer: the install folder stayed: $(tr -d '\r' <"$work/uninstall.out")"
   [[ ! -e $local_data/UnInstal/Kestrel\ Toolset.log ]] || fail "$installer: the setup log stayed"
 }

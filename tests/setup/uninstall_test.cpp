@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/utf8_path.h"
 #include "tests/support/case_name.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/symbolic_links.h"
@@ -32,6 +34,13 @@ struct removal_case {
   std::string fail_on = "";                   // a path (with "@") whose removal the system refuses
   std::string log_file = "@/Star Chart.log";  // where the log was read
   std::string windows = "@/windows";          // the Windows folder
+  // Files the running uninstaller holds (the system refuses them until it
+  // has ended), and what is then left to go after the run.
+  texts held = {};
+  texts after_run = {};
+  // The system takes the held files for removal but they stand until they
+  // are closed (Windows, for a file opened to be shared with a removal).
+  bool held_removed_later = false;
 };
 
 void PrintTo(const removal_case& c, std::ostream* out) { *out << c.name; }
@@ -82,12 +91,17 @@ class LogFolderTest : public testing::TestWithParam<Case> {
 
   // Removes as the system does, but refuses the path fail_on (with "@"),
   // however its separators are written.
-  entry_remover remover_failing_on(const std::string& fail_on) const {
-    return [refused_path = placed(fail_on)](const std::string& base,
-                                            const std::vector<std::string>& names, bool folder) {
+  entry_remover remover_failing_on(const std::string& fail_on, const texts& held = {},
+                                   bool held_removed_later = false) const {
+    std::vector<fs::path> refused = {placed(fail_on)}, pending;
+    for (const std::string& path : held) (held_removed_later ? pending : refused).push_back(placed(path));
+    return [refused, pending](const std::string& base, const std::vector<std::string>& names, bool folder) {
       std::string path = base == "/" ? "" : base;
       for (const std::string& name : names) path += "/" + name;
-      if (fs::path(path) == fs::path(refused_path)) return removal{removal_result::failed, EACCES};
+      if (std::find(refused.begin(), refused.end(), fs::path(path)) != refused.end())
+        return removal{removal_result::failed, EACCES};
+      if (std::find(pending.begin(), pending.end(), fs::path(path)) != pending.end())
+        return removal{removal_result::removed, 0};
       return remove_entry(base, names, folder);
     };
   }
@@ -100,13 +114,21 @@ TEST_P(UninstallTest, RemovesWhatTheLogListsAndNothingElse) {
   for (const std::string& item : c.before)
     if (item[0] == 'l') SKIP_WITHOUT_SYMBOLIC_LINKS();
   build(c.before);
+  texts held;
+  for (const std::string& path : c.held) held.push_back(placed(path));
   const uninstall_report report = uninstall(log_of(c.log), placed(c.log_file), placed(c.windows),
-                                            remover_failing_on(c.fail_on));
+                                            remover_failing_on(c.fail_on, c.held, c.held_removed_later), held);
 
   folder_tree after;
   for (const std::string& item : c.after) after.insert(placed(item));
   EXPECT_EQ(tree_of(temp.path()), after);
   EXPECT_EQ(uninstall_exit_status(report), c.status);
+  texts after_run, expected_after_run;
+  for (const removal_afterwards& entry : leftovers_to_remove(report))
+    after_run.push_back((entry.folder ? "d " : "f ") + fs::path(entry.path).lexically_normal().string());
+  for (const std::string& item : c.after_run)
+    expected_after_run.push_back(item.substr(0, 2) + fs::path(placed(item.substr(2))).lexically_normal().string());
+  EXPECT_EQ(after_run, expected_after_run);
 }
 
 const texts STAR_CHART_TREE = {"d apps/Star Chart/data",
@@ -132,6 +154,12 @@ texts with(texts list, const texts& more) {
   list.insert(list.end(), more.begin(), more.end());
   return list;
 }
+
+// The setup log folder with the log and the uninstaller's copy, and the
+// log's entries of them.
+const texts LOG_FOLDER_TREE = {"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                               "f windows/UnInstal/<uninstaller>=program"};
+const texts LOG_FOLDER_LOG = {"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"};
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, UninstallTest,
@@ -193,11 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The log, and with it the uninstaller's copy and its folder, stays
         // for another run once the user has dealt with what stayed.
         removal_case{"PartialUninstallKeepsTheLog",
-                     with({"d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
-                           "f windows/UnInstal/<uninstaller>=program"},
-                          STAR_CHART_TREE),
-                     with({"MkDir=@/windows/UnInstal/", "MkFile=@/windows/UnInstal/Star Chart.log"},
-                          STAR_CHART_LOG),
+                     with(LOG_FOLDER_TREE, STAR_CHART_TREE),
+                     with(LOG_FOLDER_LOG, STAR_CHART_LOG),
                      {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
                       "f windows/UnInstal/<uninstaller>=program", "d system", "d apps",
                       "d apps/Star Chart", "d apps/Star Chart/data",
@@ -284,6 +309,59 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      "",
                      "@/windows/Star Chart.log"},
+        // The running uninstaller's copy and the script that started it
+        // are held until the run has ended: they, and the folders that hold
+        // nothing else, go after it, and the uninstall counts as complete.
+        removal_case{"HeldFilesGoAfterTheRun",
+                     with(LOG_FOLDER_TREE, STAR_CHART_TREE),
+                     with(LOG_FOLDER_LOG, STAR_CHART_LOG),
+                     {"d windows", "d windows/UnInstal", "f windows/UnInstal/<uninstaller>=program",
+                      "d apps", "d apps/Star Chart", "f apps/Star Chart/uninstal.sh=#!", "d system"},
+                     0,
+                     "",
+                     "@/windows/UnInstal/Star Chart.log",
+                     "@/windows",
+                     {"@/apps/Star Chart/uninstal.sh", "@/windows/UnInstal/<uninstaller>"},
+                     {"f @/apps/Star Chart/uninstal.sh", "f @/windows/UnInstal/<uninstaller>",
+                      "d @/apps/Star Chart", "d @/apps", "d @/windows/UnInstal/"}},
+        removal_case{"HeldScriptTakenButStillThere",
+                     STAR_CHART_TREE,
+                     STAR_CHART_LOG,
+                     {"d apps", "d apps/Star Chart", "f apps/Star Chart/uninstal.sh=#!", "d system"},
+                     0,
+                     "",
+                     "@/Star Chart.log",
+                     "@/windows",
+                     {"@/apps/Star Chart/uninstal.sh"},
+                     {"d @/apps/Star Chart", "d @/apps"},
+                     true},
+        // A file the system refuses is a failure still: the log and the
+        // uninstaller stay for another run, and a folder that holds the
+        // refused file or the user's stays with them.
+        removal_case{"HeldFilesBesideARefusedOne",
+                     with(LOG_FOLDER_TREE, STAR_CHART_TREE),
+                     with(LOG_FOLDER_LOG, STAR_CHART_LOG),
+                     {"d windows", "d windows/UnInstal", "f windows/UnInstal/Star Chart.log=log",
+                      "f windows/UnInstal/<uninstaller>=program", "d apps", "d apps/Star Chart",
+                      "f apps/Star Chart/uninstal.sh=#!", "d apps/Star Chart/data",
+                      "f apps/Star Chart/data/stars.txt=stars", "d system"},
+                     1,
+                     "@/apps/Star Chart/data/stars.txt",
+                     "@/windows/UnInstal/Star Chart.log",
+                     "@/windows",
+                     {"@/apps/Star Chart/uninstal.sh", "@/windows/UnInstal/<uninstaller>"},
+                     {"f @/apps/Star Chart/uninstal.sh"}},
+        removal_case{"HeldScriptBesideTheUsersFile",
+                     with(STAR_CHART_TREE, {"f apps/Star Chart/notes.txt=mine"}),
+                     STAR_CHART_LOG,
+                     {"d apps", "d apps/Star Chart", "f apps/Star Chart/uninstal.sh=#!",
+                      "f apps/Star Chart/notes.txt=mine", "d system"},
+                     1,
+                     "",
+                     "@/Star Chart.log",
+                     "@/windows",
+                     {"@/apps/Star Chart/uninstal.sh"},
+                     {"f @/apps/Star Chart/uninstal.sh"}},
         removal_case{"LogElsewhereLeavesAFileNamedLikeTheUninstaller",
                      {"d elsewhere", "f elsewhere/Star Chart.log=log",
                       "f elsewhere/<uninstaller>=someone's"},
@@ -428,6 +506,25 @@ TEST(UninstallTextTest, SummaryOfACompleteUninstall) {
   EXPECT_EQ(uninstall_summary(star_chart("stars@example.org", 1, 1), report),
             "Star Chart has been removed.\n");
   EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE);
+}
+
+// What goes once the uninstaller has ended is named, and counts as gone
+// unless the removal after the run could not be started.
+TEST(UninstallTextTest, SummaryNamesWhatGoesAfterTheRun) {
+  uninstall_report report;
+  report.outcomes = {{{false, "/apps/chart.txt"}, true, entry_fate::removed, ""},
+                     {{false, "/apps/uninstal.bat"}, true, entry_fate::after_exit, ""},
+                     {{true, "/apps"}, true, entry_fate::after_exit, ""}};
+  EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_DONE);
+  EXPECT_EQ(uninstall_summary(star_chart("none", 2, 1), report),
+            "Star Chart has been removed.\nThese go once the uninstaller has ended:\n  " +
+                shown_path("/apps/uninstal.bat") + "\n  " + shown_path("/apps") + "\n");
+  keep_leftovers(report, "no helper");
+  EXPECT_EQ(uninstall_exit_status(report), UNINSTALL_FAILED);
+  EXPECT_EQ(uninstall_summary(star_chart("none", 2, 1), report),
+            "Some parts of Star Chart could not be removed:\n"
+            "  /apps/uninstal.bat (no helper)\n  /apps (no helper)\n");
+  EXPECT_TRUE(leftovers_to_remove(report).empty());
 }
 
 // Without the uninstaller's copy beside it, the command names the program.

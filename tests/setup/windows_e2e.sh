@@ -63,7 +63,11 @@ grep -q 'UninstallString.*uninstal.exe" -- ".*Star Chart.log"' <<<"$listed" ||
   fail "no UninstallString with the log in $entry: $listed"
 grep -q 'HelpLink.*mailto:starchart@example.org' <<<"$listed" || fail "no HelpLink in $entry: $listed"
 
-run_uninstal_bat "$installed" "$drive_c/uninstall.out"
+status=0
+run_uninstal_bat "$installed" "$drive_c/uninstall.out" || status=$?
+[[ $status -eq 0 ]] || fail "uninstal.bat ended with $status: $(tr -d '\r' <"$drive_c/uninstall.out")"
+grep -q '^Star Chart has been removed\.' "$drive_c/uninstall.out" ||
+  fail "uninstal.bat did not say that Star Chart was removed: $(tr -d '\r' <"$drive_c/uninstall.out")"
 for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
   [[ ! -e $installed/$file ]] || fail "uninstal.bat left $file"
 done
@@ -92,7 +96,9 @@ for name in 'café' 'Ωmega' '日本' '🐉 dragon'; do
   [[ -f $menu/$title/$title.lnk ]] || fail "no $title.lnk in $menu: $(ls "$menu")"
   [[ -f $local_data/UnInstal/$title.log ]] || fail "no $title.log in $local_data/UnInstal: $(ls "$local_data/UnInstal")"
   wine reg query "${entry%\\*}\\$title" >/dev/null 2>&1 || fail "no entry for $title in the list of programs"
-  run_uninstal_bat "$installed" "$drive_c/uninstall.out"
+  status=0
+  run_uninstal_bat "$installed" "$drive_c/uninstall.out" || status=$?
+  [[ $status -eq 0 ]] || fail "uninstal.bat of $title ended with $status: $(tr -d '\r' <"$drive_c/uninstall.out")"
   [[ ! -e $drive_c/Apps ]] || fail "the install folder of $title stayed: $(tr -d '\r' <"$drive_c/uninstall.out")"
   [[ ! -e $menu/$title ]] || fail "the shortcut's folder of $title stayed"
   [[ ! -e $local_data/UnInstal ]] || fail "the setup log folder stayed after $title: $(ls "$local_data/UnInstal")"

@@ -6,14 +6,16 @@
 #
 #   run_uninstal_bat FOLDER OUTPUT   FOLDER's uninstal.bat (FOLDER a Linux
 #       path) run by Wine's cmd, answering yes; its output into OUTPUT;
-#       returns when the helper has ended too
+#       returns the uninstaller's status when the helper has ended too
 #   finish_uninstall FOLDER TITLE OUTPUT   where FOLDER stayed, the
 #       uninstaller beside the logs run again on TITLE's log, its output
 #       added to OUTPUT
 
 run_uninstal_bat() {
-  wine cmd /c "$(winepath -w "$1/uninstal.bat")" --yes >"$2" 2>&1
+  local status=0
+  wine cmd /c "$(winepath -w "$1/uninstal.bat")" --yes >"$2" 2>&1 || status=$?
   wineserver -w
+  return "$status"
 }
 
 finish_uninstall() {

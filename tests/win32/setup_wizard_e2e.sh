@@ -141,16 +141,20 @@ grep -q 'UninstallString.*uninstal.exe" -- ".*Star Chart.log"' <<<"$listed" ||
 
 # ---- uninstal.bat, answered in uninstal.exe's box ---------------------------------
 # Its standard input is no console, so uninstal.exe asks in a message box:
-# Yes, then Return on the box that says what was removed. Its status is not
-# looked at: under Wine it says that the install folder stayed (below).
-"$answer" "Uninstall Star Chart" y wine cmd /c 'C:\Apps\Star Chart\uninstal.bat' >"$work/uninstall.out" 2>&1 || true
+# Yes, then Return on the box that says what was removed. uninstal.bat, the
+# uninstaller's copy and their folders go once both have ended (wineserver
+# -w waits for the helper that removes them).
+status=0
+"$answer" "Uninstall Star Chart" y wine cmd /c 'C:\Apps\Star Chart\uninstal.bat' >"$work/uninstall.out" 2>&1 || status=$?
+wineserver -w
+[[ $status -eq 0 ]] || fail "uninstal.bat with the box ended with $status: $(tr -d '\r' <"$work/uninstall.out")"
 for file in readme.txt chart.txt data/stars.txt uninstal.bat; do
   [[ ! -e $installed/$file ]] || fail "the uninstall left $file"
 done
 [[ ! -e $menu/Star\ Chart ]] || fail "the uninstall left the shortcut's folder"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the uninstall left the entry in the list of programs"
-# Wine's cmd keeps the install folder and the log in this first run.
-finish_uninstall "$installed" "Star Chart" "$work/uninstall.out" || true
+[[ ! -e $installed ]] || fail "the uninstall left the install folder: $(ls -A "$installed")"
+[[ ! -e $local_data/UnInstal ]] || fail "the uninstall left the setup log folder: $(ls -A "$local_data/UnInstal")"
 after=$(user_tree)
 [[ $after == "$before" ]] ||
   fail "the uninstall left the folders other than before: $(diff <(echo "$before") <(echo "$after"))"
