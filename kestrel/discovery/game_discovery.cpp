@@ -263,7 +263,10 @@ std::vector<std::string> nothing_found_report(const game_discovery& found) {
 }
 
 std::string nothing_found_summary(const game_discovery& found) {
-  std::string summary = "No install of Redguard found; looked in the Wine prefix";
+  // Where the game's own key was looked for: the Wine prefix's registry on
+  // Linux, the system's registry on Windows.
+  std::string summary = std::string("No install of Redguard found; looked in ") +
+                        (keys_in_wine_prefixes() ? "the Wine prefix" : "the registry");
   for (const launcher_summary& launcher : found.launchers)
     if (launcher.files_read > 0 || launcher.places > 0) summary += ", " + launcher.launcher;
   return summary;

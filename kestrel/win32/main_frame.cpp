@@ -209,8 +209,14 @@ discovery_options MainFrame::savegame_search() {
 
 void MainFrame::on_installs_found() {
   const game_discovery& found = search_->result();
-  const std::wstring text = found.installs.empty() ? to_wide(nothing_found_summary(found)) : prompt_of(IDS_IDLE_MESSAGE);
-  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (found.installs.empty()) {
+    // Across the whole bar, as a note, but kept until the next prompt: the
+    // first part alone is too narrow for the sentence.
+    show_note(nothing_found_summary(found));
+    KillTimer(window_, NOTE_TIMER);
+  } else {
+    SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(prompt_of(IDS_IDLE_MESSAGE).c_str()));
+  }
   // The whole of it, and how to name the folder, where the short line ends.
   std::string why;
   if (found.installs.empty())
