@@ -7,6 +7,13 @@
 # its lock file, so two runs started at the same instant, from any worktree,
 # never share a display; xvfb-run -a picks the number by looking for lock
 # files first and starting the server after, which two runs can both pass.
+#
+# -noreset: an X server resets when its last client goes, and a program that
+# connects meanwhile is refused. A program that first checks that the display
+# answers (connects and disconnects) and then opens its window, or xdotool
+# polling between two windows, would otherwise lose its connection now and
+# then on a busy machine; a desktop's server, with its other clients, never
+# resets.
 set -u
 server_arguments="-screen 0 1280x1024x24"
 if [[ ${1-} == -s ]]; then
@@ -27,7 +34,7 @@ stop() {
 trap stop EXIT
 mkfifo "$dir/display"
 # shellcheck disable=SC2086
-Xvfb -displayfd 3 -nolisten tcp $server_arguments 3>"$dir/display" 2>"$dir/server.err" &
+Xvfb -displayfd 3 -nolisten tcp -noreset $server_arguments 3>"$dir/display" 2>"$dir/server.err" &
 server=$!
 # Xvfb writes the number once it accepts connections; it closes the pipe
 # unwritten if it fails.
