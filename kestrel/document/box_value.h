@@ -14,3 +14,7 @@ std::int32_t box_value(const std::string& text, bool* clamped = nullptr);
 
 // The status bar's note when box_value clamped a number to kept.
 std::string clamped_note(std::int32_t kept);
+
+// How long such a note stays: long enough to be read, and gone once the
+// user goes on.
+constexpr int STATUS_NOTE_MS = 5000;

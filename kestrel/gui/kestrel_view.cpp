@@ -17,10 +17,8 @@
 QString clamped_text(std::int32_t kept) { return QString::fromStdString(clamped_note(kept)); }
 
 void show_status_note(QWidget* widget, const QString& text) {
-  // Long enough to be read, and gone once the user goes on.
-  constexpr int NOTE_MS = 5000;
   if (auto* frame = qobject_cast<QMainWindow*>(widget->window()))
-    if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(text, NOTE_MS);
+    if (frame->statusBar() != nullptr) frame->statusBar()->showMessage(text, STATUS_NOTE_MS);
 }
 
 namespace {

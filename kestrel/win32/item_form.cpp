@@ -104,7 +104,16 @@ void ItemForm::on_command(int id, int code) {
   wchar_t text[64] = L"";
   GetDlgItemTextW(window_, id, text, 64);
   const int field = static_cast<int>(box - std::begin(ITEM_FIELD_BOXES));
-  document_.change_value(current_item_, item_fields[field], box_value(to_utf8(text)));
+  bool clamped = false;
+  const std::int32_t value = box_value(to_utf8(text), &clamped);
+  document_.change_value(current_item_, item_fields[field], value);
+  if (!clamped) return;
+  // The box shows the number kept, not the one typed, with the caret after it.
+  updating_ = true;
+  set_box(field, value);
+  SendDlgItemMessageW(window_, id, EM_SETSEL, 0x7fffffff, 0x7fffffff);
+  updating_ = false;
+  if (note) note(clamped_note(value));
 }
 
 INT_PTR CALLBACK ItemForm::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {

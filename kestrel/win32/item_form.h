@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "framework/document/document.h"
 #include "kestrel/document/kestrel_doc.h"
@@ -25,6 +26,8 @@ class ItemForm : public fw::DocumentView, public item_display {
   void go_to_item(int index);
   // Told the item the form shows whenever it moves to another.
   std::function<void(int index)> item_shown;
+  // Told a note for the status bar (a number clamped to the 32-bit range).
+  std::function<void(const std::string& text)> note;
 
   void on_initial_show() override;
   void on_refresh() override { show_item(); }

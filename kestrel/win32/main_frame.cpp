@@ -8,6 +8,7 @@
 
 #include "framework/document/commands.h"
 #include "framework/document/messages.h"
+#include "kestrel/document/box_value.h"
 #include "kestrel/resources/editor_resources.h"
 #include "kestrel/discovery/backup_all.h"
 #include "kestrel/win32/about_box.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr wchar_t FRAME_CLASS[] = L"KestrelFrame";
 constexpr UINT_PTR INDICATOR_TIMER = 1;
 constexpr UINT INDICATOR_PERIOD_MS = 250;
+// Ends a note in the status bar.
+constexpr UINT_PTR NOTE_TIMER = 2;
 // The look-up's news for the window's thread.
 constexpr UINT INSTALL_SEARCH_NEWS = WM_APP + 1;
 // The file looked at again after the editor became the active program.
@@ -98,6 +101,7 @@ MainFrame::MainFrame() : recent_(RECENT_FILES) {
   if (window_ == nullptr) return;
   create_bars();
   form_ = std::make_unique<ItemForm>(window_, document_);
+  form_->note = [this](const std::string& text) { show_note(text); };
   document_.on_caption_changed = [this] { update_caption(); };
   document_.on_commands_changed = [this] { update_caption(); };
   document_.choose_save_path = [this](const std::string& suggested) { return choose_file(window_, true, suggested); };
@@ -287,9 +291,7 @@ void MainFrame::toggle_all_items() {
       return;
     }
     all_items_->item_chosen = [this](int index) { form_->go_to_item(index); };
-    all_items_->note = [this](const std::string& text) {
-      SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(to_wide(text).c_str()));
-    };
+    all_items_->note = [this](const std::string& text) { show_note(text); };
     all_items_->select_item(form_->current_item());
     form_->item_shown = [this](int index) { all_items_->select_item(index); };
   }
@@ -308,8 +310,18 @@ bool MainFrame::translate(MSG& message) {
 }
 
 void MainFrame::show_prompt(int id) {
+  KillTimer(window_, NOTE_TIMER);
+  SendMessageW(status_, SB_SIMPLE, FALSE, 0);
   const std::wstring prompt = prompt_of(id != 0 ? id : IDS_IDLE_MESSAGE);
   SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(prompt.c_str()));
+}
+
+void MainFrame::show_note(const std::string& text) {
+  // Across the whole bar, over the indicators: the form alone leaves the
+  // first part too narrow for a sentence.
+  SendMessageW(status_, SB_SIMPLE, TRUE, 0);
+  SendMessageW(status_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(to_wide(text).c_str()));
+  SetTimer(window_, NOTE_TIMER, STATUS_NOTE_MS, nullptr);
 }
 
 void MainFrame::show_indicators() {
@@ -429,6 +441,7 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_TIMER:
       if (w == INDICATOR_TIMER) show_indicators();
+      if (w == NOTE_TIMER) show_prompt(0);
       return 0;
     case WM_DROPFILES: {
       HDROP drop = reinterpret_cast<HDROP>(w);
@@ -457,6 +470,7 @@ LRESULT MainFrame::handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_DESTROY:
       KillTimer(window_, INDICATOR_TIMER);
+      KillTimer(window_, NOTE_TIMER);
       PostQuitMessage(0);
       return 0;
     default:

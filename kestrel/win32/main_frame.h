@@ -43,6 +43,8 @@ class MainFrame : public win32::object_window {
   void on_command(int id);
   void update_menu(HMENU menu);
   void show_prompt(int id);
+  // A note in the status bar's first part, until the next prompt.
+  void show_note(const std::string& text);
   void show_indicators();
   void update_caption();
   void open_file();

@@ -140,6 +140,9 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
           choice->folder_added(*folder);
           fill(dialog, *choice);
         }
+        // Back to the list, where Enter opens the row chosen (not another
+        // folder dialog).
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_SAVEGAME_LIST)), TRUE);
         return TRUE;
       }
       if (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <windows.h>
 
+#include "platform/file_size.h"
 #include "platform/name_digest.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
@@ -73,6 +74,10 @@ bool file_lock::take(const char* path, bool wait) {
     errno = EINVAL;
     return false;
   }
+  // A pipe or a device is not opened to be looked at: that would take a
+  // pipe's connection, and a console refuses an open without access.
+  const file_presence presence = probe_file(path);
+  if (presence.exists && presence.size < 0) return true;  // nothing a save replaces, so no lock
   std::wstring name;
   switch (look_at(to_wide_path(path), name)) {
     case looked::failed:

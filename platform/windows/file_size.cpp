@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/dirs.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 
@@ -10,6 +11,16 @@ namespace {
 long long size_of(const WIN32_FILE_ATTRIBUTE_DATA& data) {
   return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
                                 data.nFileSizeLow);
+}
+
+// Whether path names a device or a pipe rather than an entry of a folder:
+// the system's full form of such a name is in the device namespace
+// (\\.\pipe\..., and \\.\NUL for a reserved name such as NUL or CON in
+// any folder). \\.\C:\... is a disk's own path.
+bool in_device_namespace(const char* path) {
+  const std::string full = absolute_path(path);
+  if (full.size() < 5 || full.compare(0, 4, "\\\\.\\") != 0) return false;
+  return !(full.size() >= 6 && full[5] == ':');
 }
 
 }  // namespace
@@ -29,8 +40,14 @@ long long stream_file_size(std::FILE* stream) {
 file_presence probe_file(const char* path) {
   file_presence presence;
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (path == nullptr ||
-      !GetFileAttributesExW(to_wide_path(path).c_str(), GetFileExInfoStandard, &data))
+  if (path == nullptr) return presence;
+  // A pipe or a device is looked at no further: opening a pipe takes its
+  // only connection, and a read of it would wait for its writer.
+  if (in_device_namespace(path)) {
+    presence.exists = true;
+    return presence;
+  }
+  if (!GetFileAttributesExW(to_wide_path(path).c_str(), GetFileExInfoStandard, &data))
     return presence;
   presence.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   if (presence.link) {
@@ -53,7 +70,7 @@ file_presence probe_file(const char* path) {
     return presence;
   }
   presence.exists = true;
-  // A device has no entry in a folder on Windows: every file here has a size.
+  // Every entry of a folder has a size.
   presence.size = size_of(data);
   return presence;
 }

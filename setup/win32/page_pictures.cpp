@@ -1,7 +1,9 @@
 // setup-pages.exe PAGE [READY]: the background window with one of the wizard's
 // pages in front of it (129 Welcome, 130 the install folder, 131 the
-// install, 132 the shortcut, 133 the overwrite question, 134 Complete),
-// with the Star Chart example's texts, until it is closed: what
+// install, 132 the shortcut, 133 the overwrite question, 134 Complete) or
+// one of its boxes (cancel, rollback, error, warning, and the closing texts
+// kept and removed), with the Star Chart example's texts, until it is
+// closed: what
 // scripts/windows-screenshots takes pictures of. Once the page is drawn the
 // file READY is made, so that the picture waits on that and not on time. The pages come from the
 // same tables and windows as setup.exe's.
@@ -9,13 +11,17 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/windows/wide_text.h"
 #include "setup/resources/setup_resources.h"
 #include "setup/win32/background_window.h"
 #include "setup/wizard/install_progress.h"
 #include "setup/wizard/wizard_text.h"
+#include "win32/message_box.h"
 #include "win32/page_dialog.h"
 #include "win32/program_start.h"
 
@@ -59,12 +65,66 @@ void fill(win32::PageDialog& page, int id) {
   }
 }
 
+struct box_picture {
+  const char* name;
+  win32::box_kind kind;
+  const char* caption;
+  std::string text;
+};
+
+std::vector<box_picture> box_pictures() {
+  setup_config config;
+  config.app_title = "Star Chart";
+  config.app_email = "stars@example.org";
+  config.install_path = "C:\\Users\\player\\AppData\\Local\\Programs\\Star Chart\\";
+  const std::string windows = "C:\\Users\\player\\AppData\\Local\\UnInstal\\";
+  using win32::box_kind;
+  return {
+      {"cancel", box_kind::question, CAPTION_CANCEL, CANCEL_QUESTION},
+      {"rollback", box_kind::question, CAPTION_SETUP, ROLLBACK_QUESTION},
+      {"error", box_kind::error, CAPTION_SETUP_ERROR,
+       setup_error_text(DETAIL_LOAD_CONFIG, "The system cannot find the file specified.", config)},
+      {"warning", box_kind::warning, CAPTION_SETUP_WARNING, NO_UNINSTALLER_WARNING},
+      {"kept", box_kind::information, CAPTION_SETUP,
+       closing_message(config, windows + "Star Chart.log", windows + "Star Chart.bat")},
+      {"removed", box_kind::information, CAPTION_SETUP, rolled_back_message(config, true, "")},
+  };
+}
+
+// READY, made once a box of this thread is on the screen; polled on a
+// timer, which the box's own message loop runs.
+std::wstring box_ready;
+
+BOOL CALLBACK is_box(HWND window, LPARAM found) {
+  wchar_t name[16] = L"";
+  GetClassNameW(window, name, 16);
+  if (IsWindowVisible(window) && std::wcscmp(name, L"#32770") == 0) *reinterpret_cast<bool*>(found) = true;
+  return TRUE;
+}
+
+void CALLBACK look_for_box(HWND, UINT, UINT_PTR timer, DWORD) {
+  bool found = false;
+  EnumThreadWindows(GetCurrentThreadId(), is_box, reinterpret_cast<LPARAM>(&found));
+  if (!found) return;
+  KillTimer(nullptr, timer);
+  RedrawWindow(GetDesktopWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+  if (!box_ready.empty()) CloseHandle(CreateFileW(box_ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int id = argc > 1 ? std::atoi(argv[1]) : IDD_MESSAGE_PAGE;
   if (!win32::start_window_services()) return 1;
   BackgroundWindow background("Star Chart Application Setup...");
+  for (const box_picture& box : box_pictures()) {
+    if (argc < 2 || std::strcmp(argv[1], box.name) != 0) continue;
+    if (argc > 2) box_ready = to_wide(argv[2]);
+    SetTimer(nullptr, 0, 50, look_for_box);
+    // Answered, the box comes again: the picture is taken of it as it is.
+    for (;;) win32::message_box(background.window(), box.kind, box.caption, box.text);
+  }
   win32::PageDialog page(page_template(id == COMPLETE_PAGE ? IDD_MESSAGE_PAGE : id), background.window());
   fill(page, id);
   // Every button leaves the page up: a picture is taken of it as it is.

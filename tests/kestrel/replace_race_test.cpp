@@ -2,16 +2,24 @@
 // file: set, import and restore never replace a file they did not load. The
 // game comes in through the seam, slowed into the moment between the last
 // look and the new file taking the name, or just before the save begins.
+// Windows' move has no exchange of names: there the game comes in at the
+// flush of the new file, after which the name is looked at once more just
+// before the move.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kestrel/rgsavegame.h"
+#ifdef _WIN32
+#include "platform/windows/windows_calls.h"
+#else
 #include "platform/posix/posix_calls.h"
+#endif
 #include "tests/kestrel/cli_run.h"
 #include "tests/support/case_name.h"
 #include "tests/support/savegame_fixtures.h"
@@ -30,6 +38,12 @@ void game_saves_once() {
   saving();
 }
 
+#ifdef _WIN32
+BOOL WINAPI flush_after_the_game(HANDLE file) {
+  game_saves_once();
+  return original_windows_calls().flush_file_buffers(file);
+}
+#else
 int exchange_after_the_game(const char* first, const char* second) {
   game_saves_once();
   return original_posix_calls().exchange(first, second);
@@ -45,6 +59,7 @@ int no_exchange(const char*, const char*) {
   errno = EINVAL;
   return -1;
 }
+#endif
 
 struct race_case {
   const char* name;
@@ -55,18 +70,39 @@ struct race_case {
 
 const race_case RACE_CASES[] = {
     {"Set", {"set", "FILE", "2", "total=5"}, true},
+#ifndef _WIN32
     {"SetWithoutExchange", {"set", "FILE", "2", "total=5"}, false},
+#endif
     {"Import", {"import", "FILE", "JSON"}, true},
     {"Restore", {"restore", "FILE", "1"}, true},
 };
 
 void PrintTo(const race_case& c, std::ostream* out) { *out << c.name; }
 
+#ifdef _WIN32
+void let_the_game_in(const race_case&) {
+  windows_call_table table = original_windows_calls();
+  table.flush_file_buffers = flush_after_the_game;
+  set_windows_calls(table);
+}
+
+void restore_calls() { restore_windows_calls(); }
+#else
+void let_the_game_in(const race_case& c) {
+  posix_call_table table = original_posix_calls();
+  table.exchange = c.exchange ? exchange_after_the_game : no_exchange;
+  if (!c.exchange) table.fsync = fsync_after_the_game;
+  set_posix_calls(table);
+}
+
+void restore_calls() { restore_posix_calls(); }
+#endif
+
 class ReplaceRace : public testing::TestWithParam<race_case> {
  protected:
   void TearDown() override {
     game_saves = nullptr;
-    restore_posix_calls();
+    restore_calls();
   }
 };
 
@@ -90,13 +126,14 @@ TEST_P(ReplaceRace, TheGamesSaveSurvives) {
   const std::string games_save = example_savegame(games_items) + "the game's";
   const std::string games_new = folder.file("game.new");
   write_whole_file(games_new, games_save);
-  game_saves = [&] { ASSERT_EQ(std::rename(games_new.c_str(), path.c_str()), 0); };
-  posix_call_table table = original_posix_calls();
-  table.exchange = c.exchange ? exchange_after_the_game : no_exchange;
-  if (!c.exchange) table.fsync = fsync_after_the_game;
-  set_posix_calls(table);
+  game_saves = [&] {
+    std::error_code error;
+    std::filesystem::rename(games_new, path, error);
+    ASSERT_FALSE(error) << error.message();
+  };
+  let_the_game_in(c);
   const cli_run result = run(command);
-  restore_posix_calls();
+  restore_calls();
 
   EXPECT_EQ(game_saves, nullptr) << "the game never came in";
   EXPECT_EQ(read_whole_file(path), games_save);

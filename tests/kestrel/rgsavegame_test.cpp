@@ -1,25 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+
+#include "tests/support/child_process.h"
+#endif
 
 #include "kestrel/rgerrors.h"
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
 #include "tests/support/savegame_fixtures.h"
 #include "tests/support/case_name.h"
-#include "tests/support/child_process.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -124,15 +129,16 @@ TEST(SavegameLoad, ItemTagInAnyCaseIsTheItemRecord) {
 // refused without being opened, and so is a save over it.
 TEST(SavegameLoad, ANamedPipeIsRefusedUnopened) {
   TempDir folder;
-  std::string pipe = folder.file("pipe");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  NamedPipe named_pipe(folder, "pipe");
+  ASSERT_TRUE(named_pipe.made());
+  const char* pipe = named_pipe.path().c_str();
   CRGSaveGame savegame;
   error_code = 0;
-  EXPECT_FALSE(savegame.load(pipe.c_str()));
+  EXPECT_FALSE(savegame.load(pipe));
   EXPECT_EQ(error_code, ERR_NOT_REGULAR_FILE);
   ASSERT_TRUE(load_bytes(savegame, example_savegame()));
   error_code = 0;
-  EXPECT_FALSE(savegame.save(pipe.c_str()));
+  EXPECT_FALSE(savegame.save(pipe));
   EXPECT_EQ(error_code, ERR_NOT_REGULAR_FILE);
 }
 
@@ -140,6 +146,9 @@ TEST(SavegameLoad, ANamedPipeIsRefusedUnopened) {
 // to what the process has plus 256 MiB, a record claiming 4 GiB still fails
 // with 52 because nothing is allocated for it.
 TEST(SavegameLoad, LengthBeyondTheFileAllocatesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the address space is held in a child made by fork, which Windows has not";
+#else
   TempDir folder;
   std::string name = folder.file("damaged.sav");
   write_whole_file(name, SavegameBytes().record("SVGM", "").header("OPAQ", 0xfffffff0u).raw("12345"));
@@ -156,6 +165,7 @@ TEST(SavegameLoad, LengthBeyondTheFileAllocatesNothing) {
   });
   ASSERT_NE(status, -1) << "the load died";
   EXPECT_EQ(status, 0);
+#endif
 }
 
 // ---- Records --------------------------------------------------------------
@@ -338,6 +348,7 @@ TEST(SavegameOnDisk, WithNothingLoadedAnyFileCountsAsChanged) {
 
 // ---- Edits at the same moment ---------------------------------------------
 
+#ifndef _WIN32
 namespace {
 
 // Waits until process waits for a lock on a file (/proc/locks shows such a
@@ -405,6 +416,45 @@ TEST(SavegameLock, FollowsTheFileThatReplacedTheOneWaitedFor) {
   EXPECT_EQ(write(finish[1], "x", 1), 1);
   for (int end : {go[0], go[1], locked[0], locked[1], finish[0], finish[1]}) close(end);
 }
+#else
+// Windows' lock belongs to the savegame's name: the edit that waited while
+// the file was replaced holds the name, and a third edit is refused while
+// it does.
+TEST(SavegameLock, HoldsTheNameThroughTheFileThatReplacedIt) {
+  TempDir folder;
+  std::string path = folder.file("game.sav");
+  write_whole_file(path, example_savegame());
+  CRGSaveGame first;
+  ASSERT_TRUE(first.lock(path.c_str()) && first.load(path.c_str()));
+  std::atomic<int> second_locked{-1};
+  std::atomic<bool> finish{false};
+  std::thread second([&] {
+    CRGSaveGame savegame;
+    second_locked = savegame.lock(path.c_str()) ? 1 : 0;
+    while (!finish) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  struct thread_ender {
+    std::thread& thread;
+    std::atomic<bool>& finish;
+    ~thread_ender() {
+      finish = true;
+      thread.join();
+    }
+  } ender{second, finish};
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(second_locked, -1) << "the second edit did not wait";
+  first.get_item(2)->total = 1;
+  ASSERT_TRUE(first.save(path.c_str()));
+  first.unlock();
+  for (int attempt = 0; attempt < 10000 && second_locked == -1; ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(second_locked, 1);
+  CRGSaveGame third;
+  error_code = 0;
+  EXPECT_FALSE(third.try_lock(path.c_str())) << "the new file is not locked";
+  EXPECT_EQ(error_code, ERR_SAVEGAME_BUSY);
+}
+#endif
 
 TEST(SavegameLock, FailsLikeAnOpenThatFails) {
   TempDir folder;

@@ -1,33 +1,43 @@
 // A save replaces the file only once every byte is written and on disk; a
 // failure leaves the old file as it was and no temporary file behind. Each
 // test runs with the unnamed files of Linux and as on a file system that has
-// none, where the new content goes to a named temporary file.
+// none, where the new content goes to a named temporary file. Windows has
+// no file without a name: there the named temporary file is the only way.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
 #include "platform/atomic_file.h"
 #include "tests/support/savegame_fixtures.h"
+#include "tests/support/symbolic_links.h"
+#include "tests/support/temp_dir.h"
+#ifdef _WIN32
+#include "platform/windows/windows_calls.h"
+#else
 #include "tests/support/child_process.h"
 #include "tests/support/system_call_faults.h"
-#include "tests/support/temp_dir.h"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32
 // A savegame of about size bytes, loaded into savegame.
 void load_large(CRGSaveGame& savegame, const TempDir& folder, std::size_t size) {
   std::string name = folder.file("large-source.sav");
@@ -35,6 +45,7 @@ void load_large(CRGSaveGame& savegame, const TempDir& folder, std::size_t size) 
   ASSERT_TRUE(savegame.load(name.c_str()));
   fs::remove(name);
 }
+#endif
 
 // The child's exit status for a save that failed with expected_code.
 int failed_with(bool saved, std::int32_t expected_code) {
@@ -47,18 +58,25 @@ const std::string OLD_CONTENT = SavegameBytes().record("SVGM", "old").end();
 }  // namespace
 
 class SafeSave : public testing::TestWithParam<bool> {
+#ifndef _WIN32
  protected:
   void SetUp() override {
     if (!GetParam()) act_without_unnamed_files();
   }
   void TearDown() override { restore_posix_calls(); }
+#endif
 };
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Temporaries, SafeSave, testing::Values(false),
+#else
 INSTANTIATE_TEST_SUITE_P(Temporaries, SafeSave, testing::Bool(),
+#endif
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "Unnamed" : "Named";
                          });
 
+#ifndef _WIN32
 TEST_P(SafeSave, WriteThatFailsPartWayLeavesTheOldFile) {
   // A payload larger than the stream's buffer fails inside the writes; a
   // small one only when the buffer is flushed at the end.
@@ -82,6 +100,7 @@ TEST_P(SafeSave, WriteThatFailsPartWayLeavesTheOldFile) {
     EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"}) << payload;
   }
 }
+#endif
 
 TEST_P(SafeSave, ReadOnlyFileFailsToOpenAndStaysUnchanged) {
   TempDir folder;
@@ -93,12 +112,34 @@ TEST_P(SafeSave, ReadOnlyFileFailsToOpenAndStaysUnchanged) {
   CRGSaveGame savegame;
   ASSERT_TRUE(savegame.load(target.c_str()));
 
+#ifdef _WIN32
+  // The bits left are Windows' read-only attribute, which binds every user
+  // but Wine's run as the superuser: there the system's refusal of the
+  // file's opening for writing comes from the table of Windows calls.
+  windows_call_table table = original_windows_calls();
+  table.create_file = [](LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                         DWORD disposition, DWORD flags, HANDLE template_file) -> HANDLE {
+    const DWORD attributes = GetFileAttributesW(name);
+    if ((access & GENERIC_WRITE) != 0 && disposition == OPEN_EXISTING && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+    return original_windows_calls().create_file(name, access, share, security, disposition, flags, template_file);
+  };
+  set_windows_calls(table);
+  const int status = failed_with(savegame.save(target.c_str()), ERR_OPEN_FILE);
+  restore_windows_calls();
+  EXPECT_EQ(status, 0) << error_code;
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);  // for the folder's removal
+#else
   int status = in_child([&] {
     // The superuser may write any file: the save is tried as nobody.
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 12;
     return failed_with(savegame.save(target.c_str()), ERR_OPEN_FILE);
   });
   EXPECT_EQ(status, 0);
+#endif
   EXPECT_EQ(read_whole_file(target), OLD_CONTENT);
   EXPECT_EQ(folder.names(), std::set<std::string>{"game.sav"});
 }
@@ -120,6 +161,8 @@ TEST_P(SafeSave, TargetsThatCannotBeWrittenFailToOpen) {
   EXPECT_EQ(error_code, ERR_NULL_POINTER);
 }
 
+#ifndef _WIN32
+// Windows keeps no permission bits for a file's owner, group and others.
 TEST_P(SafeSave, ReplacedFileKeepsItsPermissionBits) {
   for (unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
     TempDir folder;
@@ -145,8 +188,10 @@ TEST_P(SafeSave, NewFileGetsTheUsualBits) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(mode_of(folder.file("new.sav")), 0640u);
 }
+#endif
 
 TEST_P(SafeSave, SymbolicLinkReplacesTheFileItPointsAt) {
+  SKIP_WITHOUT_SYMBOLIC_LINKS();
   TempDir folder;
   fs::create_directory(folder.file("saves"));
   std::string real = folder.file("saves/real.sav");
@@ -183,6 +228,7 @@ TEST_P(SafeSave, LongestFileNameStillSaves) {
   EXPECT_EQ(folder.names().size(), 1u);
 }
 
+#ifndef _WIN32
 // A save killed at any moment leaves the old file or the new one, and no
 // cut copy: the new content has no name until it is whole.
 TEST(KilledSave, LeavesTheOldOrTheNewFileAndNoTemporary) {
@@ -223,3 +269,4 @@ TEST(KilledSave, LeavesTheOldOrTheNewFileAndNoTemporary) {
     }
   }
 }
+#endif

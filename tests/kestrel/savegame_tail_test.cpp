@@ -1,6 +1,8 @@
 // The bytes after a savegame's end record: the load leaves them in the file
 // it read and holds none of them; the save copies them from that file, by
-// the kernel, also when another file has taken its name meanwhile.
+// the kernel, also when another file has taken its name meanwhile. Windows
+// holds them in memory instead (an open file there would stand in the way
+// of the save that replaces it): the save writes the bytes held.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,13 +13,22 @@
 #include "kestrel/rgsavegame.h"
 #include "lib/generr.h"
 #include "tests/support/savegame_fixtures.h"
+#ifndef _WIN32
 #include "tests/support/system_call_faults.h"
+#endif
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+const std::string TAIL = patterned_payload(3 * 1024 * 1024 + 17, 9);
+
+std::string savegame_with_tail() {
+  return SavegameBytes().record("SVGM", "head").items(example_items()).raw("END ").raw(TAIL).bytes();
+}
+
+#ifndef _WIN32
 // The kernel's copies, and the bytes they moved.
 long long range_bytes = 0;
 int range_calls = 0;
@@ -35,12 +46,10 @@ void count_kernel_copies() {
   };
   set_posix_calls(table);
 }
-
-const std::string TAIL = patterned_payload(3 * 1024 * 1024 + 17, 9);
-
-std::string savegame_with_tail() {
-  return SavegameBytes().record("SVGM", "head").items(example_items()).raw("END ").raw(TAIL).bytes();
-}
+#else
+void count_kernel_copies() {}
+void restore_posix_calls() {}
+#endif
 
 }  // namespace
 
@@ -64,13 +73,16 @@ TEST(SavegameTail, LoadHoldsNoneOfItAndTheSaveCopiesItFromTheLoadedFile) {
   restore_posix_calls();
   ASSERT_TRUE(ok) << error_code;
   EXPECT_TRUE(read_whole_file(saved) == bytes);
+#ifndef _WIN32
   EXPECT_EQ(range_bytes, static_cast<long long>(TAIL.size())) << "in " << range_calls << " calls";
+#endif
 
   // Saved twice, over its own file: the tail is kept from the first load.
   ASSERT_TRUE(savegame.save(saved.c_str()));
   EXPECT_TRUE(read_whole_file(saved) == bytes);
 }
 
+#ifndef _WIN32
 TEST(SavegameTail, WhereTheKernelCannotCopyTheBytesAreReadAndWritten) {
   TempDir folder;
   const std::string original = folder.file("game.sav");
@@ -88,8 +100,12 @@ TEST(SavegameTail, WhereTheKernelCannotCopyTheBytesAreReadAndWritten) {
   ASSERT_TRUE(ok);
   EXPECT_TRUE(read_whole_file(original) == savegame_with_tail());
 }
+#endif
 
-TEST(SavegameTail, ALoadedFileCutShortSinceFailsTheSaveAndKeepsTheTarget) {
+// A loaded file cut short since never gives a cut save: on Linux, where the
+// bytes stay in that file, the save fails and keeps the target; Windows
+// holds them from the load on, and writes them whole.
+TEST(SavegameTail, ALoadedFileCutShortSinceGivesNoCutSave) {
   TempDir folder;
   const std::string original = folder.file("game.sav");
   write_whole_file(original, savegame_with_tail());
@@ -99,8 +115,13 @@ TEST(SavegameTail, ALoadedFileCutShortSinceFailsTheSaveAndKeepsTheTarget) {
   fs::resize_file(original, 100);
   const std::string target = folder.file("target.sav");
   write_whole_file(target, "old");
+#ifdef _WIN32
+  ASSERT_TRUE(savegame.save(target.c_str())) << error_code;
+  EXPECT_TRUE(read_whole_file(target) == savegame_with_tail());
+#else
   EXPECT_FALSE(savegame.save(target.c_str()));
   EXPECT_EQ(error_code, ERR_WRITE_FILE);
   EXPECT_EQ(read_whole_file(target), "old");
+#endif
   EXPECT_EQ(folder.names(), (std::set<std::string>{"game.sav", "target.sav"}));
 }

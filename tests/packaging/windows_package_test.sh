@@ -3,7 +3,8 @@
 # windows-package makes them, under Wine in a prefix of its own
 # (scripts/wine-test), with the setup's folders the user's own:
 #   - the toolset's zip and the setup package's zip hold exactly the files
-#     they should, the programs being the built ones without their
+#     they should, every picture the README shows among them, the programs being
+#     the built ones without their
 #     debugging information, the others the source tree's, and the
 #     same bytes when they are made again;
 #   - the setup package, unpacked as a user would, installs the toolset
@@ -53,7 +54,8 @@ done
 for program in "${programs[@]}"; do
   "$root/scripts/strip-windows-program" "$program" "$work/expected/$(basename "$program")"
 done
-toolset_files="README.md examples/redguard.sav examples/star-chart/chart.txt examples/star-chart/data/stars.txt \
+toolset_files="README.md docs/images/linux-kestrel.png docs/images/linux-setup-directory.png \
+docs/images/windows-kestrel.png docs/images/windows-setup-directory.png examples/redguard.sav examples/star-chart/chart.txt examples/star-chart/data/stars.txt \
 examples/star-chart/readme.txt examples/star-chart/setup.ini kestrel-cli.exe kestrel.exe setup-cli.exe setup.exe \
 uninstal.exe"
 # zip | the folder it unpacks to | the files in it
@@ -78,6 +80,10 @@ for row in "${packages[@]}"; do
 $(diff <(echo "$expected") <(echo "$listed"))"
   rm -rf "$work/unpacked" && mkdir "$work/unpacked"
   unzip -q "$work/out/$zip" -d "$work/unpacked" || fail "$zip does not unpack"
+  # Each picture the README shows is in the package beside it.
+  for picture in $(grep -oE '!\[[^]]*\]\([^)]+\)' "$work/unpacked/$folder/README.md" | sed 's/^.*](//; s/)$//'); do
+    [[ -f $work/unpacked/$folder/$picture ]] || fail "$zip: README.md shows $picture, which it does not hold"
+  done
   for file in $files; do
     case $file in
       setup.ini) want=$setup_ini ;;

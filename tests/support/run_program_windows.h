@@ -81,9 +81,11 @@ inline std::string without_carriage_returns(const std::string& text) {
 }  // namespace run_program_detail
 
 // The arguments are one command line: quote a word with shell_word. The
-// environment holds NAME=value words added for the program alone.
-inline program_run run_program(const std::string& program, const std::string& arguments,
-                               const std::string& environment = "") {
+// environment holds NAME=value words added for the program alone. A
+// program still running after limit milliseconds is ended, with status 124
+// as timeout(1) gives on Linux.
+inline program_run run_program_for(DWORD limit, const std::string& program, const std::string& arguments,
+                                   const std::string& environment = "") {
   using namespace run_program_detail;
   TempDir folder;
   std::string out = folder.file("stdout"), err = folder.file("stderr");
@@ -109,7 +111,10 @@ inline program_run run_program(const std::string& program, const std::string& ar
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   if (started) {
     DWORD code = 0;
-    WaitForSingleObject(process.hProcess, INFINITE);
+    if (WaitForSingleObject(process.hProcess, limit) == WAIT_TIMEOUT) {
+      TerminateProcess(process.hProcess, 124);
+      WaitForSingleObject(process.hProcess, INFINITE);
+    }
     if (GetExitCodeProcess(process.hProcess, &code)) run.exit_status = static_cast<int>(code);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
@@ -117,4 +122,9 @@ inline program_run run_program(const std::string& program, const std::string& ar
   run.out = without_carriage_returns(read_whole_file(out));
   run.err = without_carriage_returns(read_whole_file(err));
   return run;
+}
+
+inline program_run run_program(const std::string& program, const std::string& arguments,
+                               const std::string& environment = "") {
+  return run_program_for(INFINITE, program, arguments, environment);
 }

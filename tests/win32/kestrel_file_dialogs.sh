@@ -16,6 +16,8 @@
 #  - File > Open Savegame: the last slot listed, of a folder that the
 #    editor's settings name, chosen, edited and saved, and that slot's file
 #    is the one changed;
+#  - Add Folder... in Open Savegame through the system's folder dialog: the
+#    folder kept in the settings and its slot listed and opened;
 #  - a recent file that is a folder, from the editor's settings: said at
 #    once, and gone from the list in the settings.
 set -euo pipefail
@@ -202,11 +204,42 @@ done
 stop_editor
 echo "kestrel.exe: Open Savegame listed the folder of its settings and opened the slot chosen"
 
+# Add Folder...: the system's folder dialog names a folder of one slot;
+# once the look-up begun again has it (its cache file names the folder),
+# that slot, the last row, is opened, edited and saved.
+mkdir -p "$work/byhand/SAVEGAME.004"
+cp "$savegame" "$work/byhand/SAVEGAME.004/SAVEGAME.SAV"
+start_editor
+wait_for "the look-up's end" sh -c "find '$WINEPREFIX/drive_c/users' -name installs.json | grep -q ."
+open_dialog "Open Savegame" alt+f v
+xdotool key alt+a
+# Searched for again while Wine makes and drops its windows (a search can
+# meet one that is gone).
+wait_for "the folder dialog" sh -c "xdotool search --onlyvisible --name '^Add Folder\$' >/dev/null 2>&1"
+folder_box=$(xdotool search --onlyvisible --name '^Add Folder$' 2>/dev/null | head -n 1)
+xdotool windowfocus --sync "$folder_box" 2>/dev/null || true
+xdotool type --delay 20 "$(windows_path "$work/byhand")"
+xdotool key Return
+wait_for "the folder dialog to close" sh -c "! xdotool search --onlyvisible --name '^Add Folder\$' >/dev/null"
+wait_for "the look-up with the folder" sh -c "find '$WINEPREFIX/drive_c/users' -name installs.json -exec grep -q byhand {} +"
+wine reg query 'HKCU\Software\Tavon\Kestrel\Savegames' /v Folders 2>/dev/null | grep -q byhand ||
+  fail "the folder added is not in the settings" "$savegame"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key --delay 60 End Return
+wait_for "the slot opened" sh -c "xdotool getwindowname $window | grep -q '^SAVEGAME\.SAV - kestrel\$'"
+edit_item1
+xdotool key ctrl+s
+wait_for "the added slot's save" cmp -s "$work/item1-42.sav" "$work/byhand/SAVEGAME.004/SAVEGAME.SAV"
+stop_editor
+echo "kestrel.exe: Add Folder kept the folder and Open Savegame opened its slot"
+
 # A recent file that is a folder: the editor's own file goes first in the
 # list, the folder second; choosing the folder says why at once, and the
 # list in the settings keeps only the editor's file.
 mkdir -p "$work/afolder"
 recent='HKCU\Software\Tavon\Kestrel\Recent File List'
+# The list the runs above left is put aside.
+wine reg delete "$recent" /f >/dev/null 2>&1 || true
 wine reg add "$recent" /v File1 /d "$(windows_path "$work/afolder")" /f >/dev/null 2>&1
 start_editor
 xdotool key --delay 60 alt+f 2
