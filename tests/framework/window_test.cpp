@@ -367,7 +367,7 @@ class IndicatorFrame : public FrameWindow {
   bool on_create() override { return create_status_bar(59393, {ID_INDICATOR_CAPS, ID_INDICATOR_NUM}); }
 };
 
-// Under X11 (run by the suite under xvfb-run) Caps Lock pressed through
+// Under X11 (run by the suite on a virtual display) Caps Lock pressed through
 // xdotool shows in its pane; on other platforms the panes stay blank.
 void WindowTest::lock_key_panes_follow_the_display_server() {
   frame_resources resources;

@@ -2,7 +2,7 @@
 # answer_message_boxes.sh CAPTION KEY PROGRAM [ARGUMENT...]
 # Runs PROGRAM on the X display, types KEY into the first message box whose
 # caption is CAPTION and Return into every later one, and exits with the
-# program's status. Run it under xvfb-run.
+# program's status. Run it on a display (tests/support/virtual_display.sh).
 #
 # A box can be found (mapped, named) before it takes keys, most of all under
 # Wine on a busy machine: a box that is still there half a second after its

@@ -364,13 +364,13 @@ TEST_F(UninstalProgramTest, TwoInstallsScriptsCommandNamesTheFirstInstall) {
   EXPECT_EQ(tree_of(temp.path()), before);
 }
 
-#ifdef XVFB_RUN
+#ifdef VIRTUAL_DISPLAY
 // On a display that answers, where the question would otherwise be asked in
 // a window that nobody here answers.
 TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
   install();
   terminal_run run =
-      run_on_terminal(XVFB_RUN, {"-a", uninstaller(), "--text", "UnInstal/Star Chart.log"},
+      run_on_terminal(VIRTUAL_DISPLAY, {uninstaller(), "--text", "UnInstal/Star Chart.log"},
                       package.string(), {}, {{"[y/N] ", "yes\n"}}, std::chrono::seconds(20));
   EXPECT_FALSE(run.timed_out) << run.output;
   EXPECT_EQ(run.exit_status, UNINSTALL_DONE) << run.output;
@@ -383,8 +383,8 @@ TEST_F(UninstalProgramTest, TextAsksOnTheTerminalWhenThereIsADisplay) {
 // The question in a window, answered on a virtual display: Alt+Y is Yes, and
 // Return takes the default, No.
 program_run answer_in_window(const std::string& key, const std::string& program) {
-  return run_program(XVFB_RUN,
-                     "-a " + shell_word(ANSWER_MESSAGE_BOXES) + " 'Uninstall Star Chart' " + key +
+  return run_program(VIRTUAL_DISPLAY,
+                     shell_word(ANSWER_MESSAGE_BOXES) + " 'Uninstall Star Chart' " + key +
                          " " + shell_word(program) + " UnInstal/Star Chart.log",
                      "LSAN_OPTIONS=suppressions=" + shell_word(WINDOW_LEAKS));
 }

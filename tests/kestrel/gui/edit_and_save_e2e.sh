@@ -10,7 +10,8 @@
 #   edit_and_save_e2e.sh KESTREL KESTREL_CLI SAVEGAME
 set -euo pipefail
 kestrel=$1 cli=$2 example=$3
-for tool in xvfb-run xdotool; do
+virtual_display=$(cd "$(dirname "$0")/../../support" && pwd)/virtual_display.sh
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
 done
 
@@ -55,7 +56,7 @@ chmod +x "$work/session"
 # between typing and saving.
 session() {
   local status=0
-  xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$work/savegame.sav" "$@" || status=$?
+  "$virtual_display" -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$work/savegame.sav" "$@" || status=$?
   if [[ $status -ne 0 ]]; then
     echo "FAIL: the editor's session ended with status $status" >&2
     exit 1

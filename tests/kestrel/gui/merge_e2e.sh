@@ -14,7 +14,8 @@
 #   merge_e2e.sh KESTREL KESTREL_CLI SAVEGAME
 set -euo pipefail
 kestrel=$1 cli=$2 example=$3
-for tool in xvfb-run xdotool openbox python3; do
+virtual_display=$(cd "$(dirname "$0")/../../support" && pwd)/virtual_display.sh
+for tool in Xvfb xdotool openbox python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
 done
 
@@ -156,7 +157,7 @@ SESSION
 chmod +x "$work/session"
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$work/savegame.sav" "$work" || status=$?
+"$virtual_display" -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$work/savegame.sav" "$work" || status=$?
 [[ $status -eq 0 ]] || { echo "FAIL: the editor's session ended with status $status" >&2; exit 1; }
 
 failures=0

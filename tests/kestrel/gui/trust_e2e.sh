@@ -14,7 +14,8 @@
 #   trust_e2e.sh KESTREL KESTREL_CLI SAVEGAME
 set -euo pipefail
 kestrel=$1 cli=$2 example=$3
-for tool in xvfb-run xdotool openbox; do
+virtual_display=$(cd "$(dirname "$0")/../../support" && pwd)/virtual_display.sh
+for tool in Xvfb xdotool openbox; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
 done
 
@@ -92,7 +93,7 @@ chmod +x "$work/session"
 
 cp "$example" "$work/original.sav"
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$cli" "$work/savegame.sav" "$work" || status=$?
+"$virtual_display" -s "-screen 0 1024x768x24" "$work/session" "$kestrel" "$cli" "$work/savegame.sav" "$work" || status=$?
 if [[ $status -ne 0 ]]; then
   echo "FAIL: the editor's session ended with status $status" >&2
   exit 1

@@ -12,7 +12,8 @@
 #   install_e2e.sh SETUP PACKAGE
 set -euo pipefail
 setup=$1 package=$2
-for tool in xvfb-run xdotool; do
+virtual_display=$(cd "$(dirname "$0")/../../support" && pwd)/virtual_display.sh
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/bootstrap installs it)" >&2; exit 1; }
 done
 
@@ -72,7 +73,7 @@ SESSION
 chmod +x "$work/session"
 
 status=0
-(cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/session" "$setup" "$target") || status=$?
+(cd "$work/elsewhere" && "$virtual_display" -s "-screen 0 1024x768x24" "$work/session" "$setup" "$target") || status=$?
 if [[ $status -ne 0 ]]; then
   echo "FAIL: the wizard's session ended with status $status" >&2
   exit 1
@@ -125,7 +126,7 @@ SESSION
 chmod +x "$work/cancel-session"
 before_cancel=$(tree)
 status=0
-(cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/cancel-session" "$setup") || status=$?
+(cd "$work/elsewhere" && "$virtual_display" -s "-screen 0 1024x768x24" "$work/cancel-session" "$setup") || status=$?
 [[ $status -eq 3 ]] || fail "the cancelled wizard ended with status $status, not 3"
 [[ "$before_cancel" == "$(tree)" ]] || fail "the cancelled wizard made: $(diff <(echo "$before_cancel") <(tree))"
 
@@ -158,6 +159,6 @@ wait "$wizard"
 SESSION
 chmod +x "$work/error-session"
 status=0
-(cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" "$work/error-session" "$work/bin/setup") || status=$?
+(cd "$work/elsewhere" && "$virtual_display" -s "-screen 0 1024x768x24" "$work/error-session" "$work/bin/setup") || status=$?
 [[ $status -eq 1 ]] || fail "the wizard without setup.ini ended with status $status, not 1"
 echo "installed Star Chart through the window, removed it again, cancelled a second run (3) and failed a third (1)"
