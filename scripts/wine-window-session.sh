@@ -44,6 +44,6 @@ wait_for() {
 
 own_display() {
   if [[ -z "${WINE_WINDOW_DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env WINE_WINDOW_DISPLAY=1 "$@"
+    exec "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../tests/support/virtual_display.sh" -s "-screen 0 1024x768x24" env WINE_WINDOW_DISPLAY=1 "$@"
   fi
 }

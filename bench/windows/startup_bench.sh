@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 goal=1.30
 
 if [[ -z "${STARTUP_BENCH_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env STARTUP_BENCH_DISPLAY=1 "$0" "$@"
+  exec "$here/../../tests/support/virtual_display.sh" -s "-screen 0 1024x768x24" env STARTUP_BENCH_DISPLAY=1 "$0" "$@"
 fi
 
 for program in "$build/kestrel/win32/kestrel.exe" "$build/bench/windows_bare_window.exe"; do

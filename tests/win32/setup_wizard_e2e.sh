@@ -35,7 +35,7 @@ answer=$5
 other_station=$6
 
 if [[ -z "${SETUP_E2E_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env SETUP_E2E_DISPLAY=1 "$0" "$@"
+  exec "$(dirname "$0")/../support/virtual_display.sh" -s "-screen 0 1024x768x24" env SETUP_E2E_DISPLAY=1 "$0" "$@"
 fi
 
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"

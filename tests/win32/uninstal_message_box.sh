@@ -9,7 +9,7 @@ uninstal=$2
 answer=$3
 
 if [[ -z "${UNINSTAL_E2E_DISPLAY:-}" ]]; then
-  exec xvfb-run -a env UNINSTAL_E2E_DISPLAY=1 "$0" "$@"
+  exec "$(dirname "$0")/../support/virtual_display.sh" env UNINSTAL_E2E_DISPLAY=1 "$0" "$@"
 fi
 
 source "$(dirname "$0")/../../scripts/wine-window-session.sh"
