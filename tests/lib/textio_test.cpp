@@ -11,6 +11,7 @@
 #include "lib/genmem.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sparse_file.h"
 
 namespace {
 
@@ -306,7 +307,7 @@ TEST_F(WholeFiles, ShortReadIsLoggedAndTheDataStillReturned) {
 TEST_F(WholeFiles, FileBeyondFourGigabytesIsRefused) {
   std::string huge = file("huge");
   write_whole_file(huge, "");
-  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 32) + 10);  // sparse
+  make_sized_file(huge, (std::uintmax_t{1} << 32) + 10);
   struct Reader {
     char* (*read)(const char*);
     const char* name;
@@ -326,7 +327,7 @@ TEST_F(WholeFiles, FileBeyondFourGigabytesIsRefused) {
 TEST_F(WholeFiles, SizeThatDoesNotFitThirtyTwoBitsIsAFailure) {
   std::string big = file("big");
   write_whole_file(big, "");
-  std::filesystem::resize_file(big, std::uintmax_t{1} << 31);  // sparse
+  make_sized_file(big, std::uintmax_t{1} << 31);
   EXPECT_EQ(get_filesize(big.c_str()), -1);
   std::FILE* stream = std::fopen(big.c_str(), "rb");
   ASSERT_NE(stream, nullptr);

@@ -16,6 +16,7 @@
 #include "platform/filemode.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sparse_file.h"
 
 namespace fs = std::filesystem;
 
@@ -130,7 +131,7 @@ TEST(ProbeEdges, LargeFileSizeInFull) {
   write_whole_file(path, "");
   const long long size = 5LL << 30;
   std::error_code error;
-  fs::resize_file(path, static_cast<std::uintmax_t>(size), error);
+  make_sized_file(path, static_cast<std::uintmax_t>(size), error);
   if (error) GTEST_SKIP() << "no sparse file of 5 GiB here: " << error.message();
   EXPECT_EQ(probe_file(path.c_str()).size, size);
 }

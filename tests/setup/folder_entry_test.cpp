@@ -12,6 +12,7 @@
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/symbolic_links.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sparse_file.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,7 @@ TEST_F(FolderEntryTest, TheRoomCountsEveryFileOfTheTree) {
   std::error_code error;
   for (const char* name : {"big/a/one.bin", "big/b/two.bin"}) {
     source_file(name, "");
-    fs::resize_file(source + "/" + name, std::uintmax_t{1} << 41, error);
+    make_sized_file(source + "/" + name, std::uintmax_t{1} << 41, error);
     if (error) GTEST_SKIP() << "no sparse file of 2 TB here: " << error.message();
   }
   ScriptedFrontend user;
